@@ -1,0 +1,92 @@
+// The file system as the game uses it: names found in any case, DOS-style
+// sharing modes as flock locks, whole-record reads and writes, line files,
+// and whole-file replacement by rename. Every failure is a RunTimeError with
+// the game's error number (a sharing conflict is 70).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace qd {
+
+// How a file is shared with other nodes while it is open.
+enum class Share {
+  kNone,       // single-node operation: no lock
+  kShared,     // others may read and write alongside (shared flock)
+  kDenyWrite,  // others may read but not write (exclusive flock for writers)
+  kExclusive,  // nobody else may open it (exclusive flock)
+};
+
+// The name of an existing file in `dir` matching `name` without regard to
+// case (an exact match wins); the upper-case form of `name` when none exists.
+// `name` may carry a directory part, which is used as it stands.
+std::string FindFile(const std::string& name);
+bool FileExists(const std::string& name);
+std::int64_t FileSize(const std::string& name);  // -1 when missing
+void DeleteFile(const std::string& name);         // missing is fine
+void RenameFile(const std::string& from, const std::string& to);
+// Deletes every file of the working directory whose name matches `pattern`
+// ("*" and "?" wildcards) without regard to case.
+void DeleteMatching(const std::string& pattern);
+// Names in the working directory matching `pattern`, without regard to case.
+std::vector<std::string> ListMatching(const std::string& pattern);
+bool WildcardMatch(const std::string& pattern, const std::string& name);
+
+// A file open with a sharing mode; closed (and unlocked) by the destructor.
+class OpenFile {
+ public:
+  enum Mode { kRead, kReadWrite, kAppend };
+  // Opens `name` (found in any case). kReadWrite and kAppend create a
+  // missing file; kRead of a missing file is error 53.
+  OpenFile(const std::string& name, Mode mode, Share share);
+  ~OpenFile();
+  OpenFile(const OpenFile&) = delete;
+  OpenFile& operator=(const OpenFile&) = delete;
+
+  std::int64_t Size() const;
+  // Reads exactly `n` bytes at `offset`; a short read is error 62.
+  std::string ReadAt(std::int64_t offset, std::size_t n) const;
+  std::string ReadAll() const;
+  void WriteAt(std::int64_t offset, const std::string& bytes);
+  void Append(const std::string& bytes);
+  void Truncate(std::int64_t size);
+  void Sync();
+  const std::string& name() const { return name_; }
+
+ private:
+  std::string name_;
+  int fd_ = -1;
+};
+
+// A random-access file of fixed-length records numbered from 1, no header.
+// Its record count is its length divided by the record length; a partial
+// tail is never read as a record.
+class RecordFile {
+ public:
+  RecordFile(const std::string& name, std::size_t record_length, Share share, bool writable = true);
+  std::int64_t Count() const;
+  std::string Read(std::int64_t n) const;  // record n, whole
+  void Write(std::int64_t n, const std::string& record);
+  std::int64_t Append(const std::string& record);  // returns its number
+  std::vector<std::string> ReadAllRecords() const;
+  OpenFile& file() { return file_; }
+
+ private:
+  OpenFile file_;
+  std::size_t length_;
+};
+
+// Text files: lines end in CR LF when written; a bare LF, a CR LF or a lone
+// trailing CR all end a line when read.
+std::vector<std::string> ReadLines(const std::string& name, Share share);
+std::vector<std::string> SplitLines(const std::string& bytes);
+void AppendLines(const std::string& name, const std::vector<std::string>& lines, Share share);
+
+// Writes `bytes` to a temporary name beside `name` and renames it over
+// `name`, so a reader sees the old file or the new one, never half of one.
+void ReplaceFile(const std::string& name, const std::string& bytes);
+// Whole file into memory (shared lock when asked).
+std::string ReadWholeFile(const std::string& name, Share share);
+
+}  // namespace qd

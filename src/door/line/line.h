@@ -1,0 +1,41 @@
+// The caller's connection. The door sends its output to a Line and reads the
+// caller's keys from it; which kind of line is chosen at start-up from the
+// configured port text and the command line.
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace qd {
+
+class Line {
+ public:
+  virtual ~Line() = default;
+  // The carrier is gone: the caller hung up (no DCD, end of file, hang-up,
+  // failed write, or SIGHUP/SIGTERM received).
+  virtual bool CarrierLost() = 0;
+  // At least one received byte is waiting.
+  virtual bool CharWaiting() = 0;
+  // The next received byte, or -1 when none is waiting. Never waits.
+  virtual int ReadChar() = 0;
+  // Sends every byte in order; returns when all are handed over. Bytes sent
+  // after the carrier is gone are dropped silently.
+  virtual void Send(const std::string& bytes) = 0;
+  // Releases the line and restores what the door changed; never hangs up.
+  virtual void Close() = 0;
+  // A descriptor to poll for input, or -1 when the line never has input.
+  virtual int PollFd() const = 0;
+};
+
+// The line of port 0: nothing is sent or received and the carrier is never lost.
+class NullLine : public Line {
+ public:
+  bool CarrierLost() override { return false; }
+  bool CharWaiting() override { return false; }
+  int ReadChar() override { return -1; }
+  void Send(const std::string&) override {}
+  void Close() override {}
+  int PollFd() const override { return -1; }
+};
+
+}  // namespace qd
