@@ -1,0 +1,49 @@
+// The configuration file QUORR-DR.CFG and the command line, as the start-up
+// leaves them for everybody else to read.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "common/files.h"
+
+namespace qd {
+
+struct DoorConfig {
+  std::string port_text;
+  std::string irq_text;
+  bool multi_node = false;
+  std::string bbs_name;
+  std::string sysop_name;
+  std::string drop_file_name;
+  std::string drop_file_full_name;
+  std::string log_setting;
+  std::string ascii_bulletin;
+  std::string ansi_bulletin;
+  std::string bbs_software;
+  std::string comment;
+  std::string node_text;
+  std::string config_file = "QUORR-DR.CFG";
+  // Command line, in capitals, and the switches noted from it.
+  std::string command_line;
+  bool fossil = false;
+  bool split = false;
+  bool alias = false;
+  bool local = false;
+};
+
+DoorConfig& Config();
+void ResetConfig();
+
+// Fills lines 1 to 11 of a configuration into `config` (trimming, the
+// multi-node flag, the drop file full name, the comment cut to 50, and in
+// multi-node operation the environment references). Throws RunTimeError
+// for fewer than 11 lines or a "%" without its partner.
+void ParseConfiguration(const std::vector<std::string>& lines, DoorConfig* config);
+
+// The sharing mode for the game's shared data files: shared in multi-node
+// operation, no lock otherwise.
+Share SharedMode();
+Share ExclusiveMode();
+
+}  // namespace qd

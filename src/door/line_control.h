@@ -1,0 +1,13 @@
+// Opening the caller's line, watching its carrier, and releasing it at the end.
+#pragma once
+
+namespace qd {
+
+void OpenLine();
+// Ends the visit (carrier dropped) when the caller has hung up.
+void CheckCarrier();
+// Releases the line and ends the program.
+[[noreturn]] void ShutDown();
+bool LineOpen();
+
+}  // namespace qd

@@ -1,0 +1,30 @@
+// The platform objects the game runs against, installed once at start-up
+// (real ones in main, fakes in tests). Game code reaches the console, the
+// sysop's keyboard, the caller's line and the clock only through these.
+#pragma once
+
+#include "door/clock.h"
+#include "door/console/console.h"
+#include "door/console/keyboard.h"
+#include "door/line/line.h"
+
+namespace qd {
+
+struct Platform {
+  Console* console = nullptr;
+  Keyboard* keyboard = nullptr;
+  Line* line = nullptr;
+  Clock* clock = nullptr;
+};
+
+Platform& ThePlatform();
+inline Console& TheConsole() { return *ThePlatform().console; }
+inline Clock& TheClock() { return *ThePlatform().clock; }
+inline Line& TheLine() { return *ThePlatform().line; }
+inline Keyboard& TheKeyboard() { return *ThePlatform().keyboard; }
+
+// Sleeps until a key or a received byte may be waiting, or `max_seconds`
+// have passed (a fake clock just moves on). Nothing spins.
+void WaitForInput(double max_seconds);
+
+}  // namespace qd
