@@ -1,0 +1,30 @@
+#include "door/ansi.h"
+
+namespace qd::ansi {
+namespace {
+// PC colour order to ANSI colour order: blue and red, cyan and brown swap.
+constexpr int kAnsiDigit[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+const std::string kEsc = "\x1b";
+}  // namespace
+
+std::string Foreground(int colour) {
+  if (colour == 16) return ClearScreen();
+  if (colour < 0 || colour > 16) return "";
+  return kEsc + (colour < 8 ? "[0;3" : "[1;3") + std::to_string(kAnsiDigit[colour % 8]) + "m";
+}
+
+std::string Background(int colour) {
+  if (colour < 0 || colour > 7) return "";
+  return kEsc + "[4" + std::to_string(kAnsiDigit[colour]) + "m";
+}
+
+std::string Position(int row, int col) {
+  return kEsc + "[" + std::to_string(row) + ";" + std::to_string(col) + "H";
+}
+
+std::string ClearToEndOfLine() { return kEsc + "[K"; }
+std::string MoveRight(const std::string& count) { return kEsc + "[" + count + "C"; }
+std::string ClearScreen() { return kEsc + "[2J"; }
+std::string EraseBack() { return "\b \b"; }
+
+}  // namespace qd::ansi

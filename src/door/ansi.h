@@ -1,0 +1,19 @@
+// The one emitter of ANSI escape sequences sent to the caller.
+#pragma once
+
+#include <string>
+
+namespace qd::ansi {
+
+// ESC "[0;3Xm" / "[1;3Xm" for colours 0-15, ESC "[2J" for 16, nothing above.
+std::string Foreground(int colour);
+// ESC "[4Xm" for 0-7, nothing otherwise.
+std::string Background(int colour);
+std::string Position(int row, int col);  // ESC "[row;colH"
+std::string ClearToEndOfLine();          // ESC "[K"
+std::string MoveRight(const std::string& count);  // ESC "[" count "C"
+std::string ClearScreen();               // ESC "[2J"
+// The erase of one character: backspace, space, backspace.
+std::string EraseBack();
+
+}  // namespace qd::ansi
