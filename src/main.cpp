@@ -1,1 +1,31 @@
-int main() { return 0; }
+// Quorrel Draw: one caller's visit per run, or one of the sysop's tools.
+#include <string>
+
+#include "common/errors.h"
+#include "door/clock.h"
+#include "door/console/console.h"
+#include "door/console/keyboard.h"
+#include "door/line/line.h"
+#include "door/platform.h"
+#include "visit/visit_driver.h"
+
+int main(int argc, char** argv) {
+  qd::RealClock clock;
+  qd::Console console;
+  qd::NoKeyboard keyboard;
+  qd::NullLine line;
+  qd::ThePlatform() = qd::Platform{&console, &keyboard, &line, &clock};
+
+  std::string command_line;
+  for (int i = 1; i < argc; ++i) command_line += (i > 1 ? " " : "") + std::string(argv[i]);
+
+  int status = 0;
+  try {
+    qd::RunVisit(command_line);
+  } catch (const qd::ProgramExit& exit) {
+    status = exit.status;
+  }
+  qd::ThePlatform().keyboard = &keyboard;
+  qd::DetachSysopTerminal();
+  return status;
+}

@@ -26,4 +26,27 @@ void ResetCaller();
 // the local-only flag and the display mode.
 void ReadDropFile();
 
+// The kinds of drop file, chosen by the configured name.
+enum class DropKind { kUnknown, kDoorSys, kCallInfo, kSfDoors, kChainTxt, kDorInfo, kDoor32 };
+
+// The kind named by a configured drop file name, compared in capitals.
+DropKind DropKindOf(const std::string& configured_name);
+
+struct DropFileOptions {
+  bool alias = false;          // the ALIAS switch: take the caller's alias
+  bool line_on_stdio = false;  // the line is standard input/output: never local
+};
+
+// What one drop file says, read from its lines (line 1 first).
+struct DropFileFields {
+  CallerInfo caller;
+  // A DORINFO line 5 without a space: its baud text cannot be taken.
+  bool baud_unreadable = false;
+};
+
+// The fields of a drop file of `kind` (not kUnknown). Pure: no files, no
+// effects.
+DropFileFields ParseDropFile(DropKind kind, const std::vector<std::string>& lines,
+                             const DropFileOptions& options);
+
 }  // namespace qd

@@ -9,5 +9,7 @@ void CheckCarrier();
 // Releases the line and ends the program.
 [[noreturn]] void ShutDown();
 bool LineOpen();
+// Marks the line open once OpenLine has installed it on the platform.
+void SetLineOpen(bool open);
 
 }  // namespace qd

@@ -23,6 +23,13 @@ inline Clock& TheClock() { return *ThePlatform().clock; }
 inline Line& TheLine() { return *ThePlatform().line; }
 inline Keyboard& TheKeyboard() { return *ThePlatform().keyboard; }
 
+// Shows the console on the process's terminal and reads the sysop's keys
+// from it, when standard input and output are a terminal. Returns whether
+// it did; otherwise the console stays headless.
+bool AttachSysopTerminal();
+// Gives the terminal back (at the end of the program).
+void DetachSysopTerminal();
+
 // Sleeps until a key or a received byte may be waiting, or `max_seconds`
 // have passed (a fake clock just moves on). Nothing spins.
 void WaitForInput(double max_seconds);

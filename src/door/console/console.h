@@ -73,6 +73,8 @@ class Console {
   // Renders text holding ANSI sequences (the title file) into the grid.
   void RenderAnsi(std::string_view text);
 
+  // Puts the console on a (new) renderer and shows the whole grid there.
+  void SetRenderer(std::unique_ptr<ConsoleRenderer> renderer);
   bool Monochrome() const;
   bool Headless() const { return !renderer_; }
   // Shows what has changed; called before every wait.

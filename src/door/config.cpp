@@ -1,0 +1,86 @@
+#include "door/config.h"
+
+#include <cstdlib>
+
+#include "common/errors.h"
+#include "common/text.h"
+
+namespace qd {
+
+DoorConfig& Config() {
+  static DoorConfig config;
+  return config;
+}
+
+void ResetConfig() { Config() = DoorConfig{}; }
+
+Share SharedMode() { return Config().multi_node ? Share::kShared : Share::kNone; }
+Share ExclusiveMode() { return Config().multi_node ? Share::kExclusive : Share::kNone; }
+
+namespace {
+
+// Finds the "%NAME%" reference in `text`: the position of the first "%" and
+// the variable's name. A "%" without its partner is a configuration error.
+bool FindReference(const std::string& text, std::size_t* start, std::size_t* end, std::string* name) {
+  std::size_t a = text.find('%');
+  if (a == std::string::npos) return false;
+  std::size_t b = text.find('%', a + 1);
+  if (b == std::string::npos) throw RunTimeError(kIllegalFunctionCall, "configuration: \"%\" without its partner");
+  *start = a;
+  *end = b;
+  *name = text.substr(a + 1, b - a - 1);
+  return true;
+}
+
+// "\" and "/" both separate directories in configured paths.
+std::string LinuxPath(std::string path) {
+  for (char& c : path)
+    if (c == '\\') c = '/';
+  return path;
+}
+
+std::string EnvValue(const std::string& name) {
+  const char* v = std::getenv(name.c_str());
+  return v ? v : "";
+}
+
+// Environment references in lines 1 and 6, used in multi-node operation.
+void ResolveReferences(DoorConfig* config) {
+  std::size_t a, b;
+  std::string name;
+  if (FindReference(config->port_text, &a, &b, &name)) {
+    std::string value = EnvValue(name);
+    if (!Trim(value).empty()) config->port_text = value;
+  }
+  if (FindReference(config->drop_file_full_name, &a, &b, &name)) {
+    std::string value = EnvValue(name);
+    if (!Trim(value).empty()) {
+      config->drop_file_full_name.replace(a, b - a + 1, value);
+      config->node_text = value;
+    }
+  }
+}
+
+}  // namespace
+
+void ParseConfiguration(const std::vector<std::string>& lines, DoorConfig* config) {
+  if (lines.size() < 11) throw RunTimeError(kInputPastEnd, "configuration has fewer than 11 lines");
+  config->port_text = Trim(lines[0]);
+  config->multi_node = Upper(Trim(lines[1])) == "Y";
+  config->bbs_name = Trim(lines[2]);
+  config->sysop_name = Trim(lines[3]);
+  config->drop_file_name = Trim(lines[4]);
+  config->drop_file_full_name = Trim(lines[5]) + config->drop_file_name;
+  config->log_setting = Trim(lines[6]);
+  config->ascii_bulletin = Trim(lines[7]);
+  config->ansi_bulletin = Trim(lines[8]);
+  config->bbs_software = Trim(lines[9]);
+  config->comment = Trim(lines[10]).substr(0, 50);
+  config->node_text.clear();
+  if (config->multi_node) ResolveReferences(config);
+  config->drop_file_full_name = LinuxPath(config->drop_file_full_name);
+  config->ascii_bulletin = LinuxPath(config->ascii_bulletin);
+  config->ansi_bulletin = LinuxPath(config->ansi_bulletin);
+}
+
+}  // namespace qd

@@ -1,0 +1,151 @@
+#include "door/console/curses_terminal.h"
+
+#include <curses.h>
+#include <langinfo.h>
+#include <unistd.h>
+
+#include <clocale>
+#include <cstring>
+
+#include "common/cp437.h"
+
+namespace qd {
+namespace {
+
+constexpr int kPcToCurses[8] = {COLOR_BLACK, COLOR_BLUE, COLOR_GREEN, COLOR_CYAN,
+                                COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
+
+// Key codes of the terminal's Ctrl+arrow keys, found through terminfo.
+int g_ctrl_left = -1, g_ctrl_right = -1, g_ctrl_end = -1;
+
+int ExtendedCode(const char* cap) {
+  const char* seq = tigetstr(const_cast<char*>(cap));
+  if (seq == nullptr || seq == reinterpret_cast<const char*>(-1)) return -1;
+  int code = key_defined(seq);
+  return code > 0 ? code : -1;
+}
+
+class CursesRenderer : public ConsoleRenderer {
+ public:
+  CursesRenderer() {
+    mono_ = !has_colors() || COLORS < 8;
+    if (!mono_) {
+      start_color();
+      for (int bg = 0; bg < 8; ++bg)
+        for (int fg = 0; fg < 8; ++fg)
+          if (bg * 8 + fg != 0) init_pair(static_cast<short>(bg * 8 + fg), kPcToCurses[fg], kPcToCurses[bg]);
+    }
+  }
+
+  void Draw(const Cell (&cells)[kScreenRows][kScreenCols], int cursor_row, int cursor_col,
+            bool cursor_visible) override {
+    for (int r = 0; r < kScreenRows; ++r) {
+      for (int c = 0; c < kScreenCols; ++c) {
+        const Cell& cell = cells[r][c];
+        wchar_t wch[2] = {static_cast<wchar_t>(Cp437ToUnicode(cell.ch)), 0};
+        int fg = cell.attr & 0x0F, bg = (cell.attr >> 4) & 0x07;
+        attr_t attrs = A_NORMAL;
+        short pair = 0;
+        if (mono_) {
+          if (bg != 0) attrs |= A_REVERSE;
+        } else {
+          pair = static_cast<short>(bg * 8 + (fg & 7));
+        }
+        if (fg & 8) attrs |= A_BOLD;
+        cchar_t cc;
+        setcchar(&cc, wch, attrs, pair, nullptr);
+        mvadd_wch(r, c, &cc);
+      }
+    }
+    curs_set(cursor_visible ? 1 : 0);
+    move(cursor_row - 1, cursor_col - 1);
+    refresh();
+  }
+
+  void Beep() override { beep(); }
+  bool Monochrome() const override { return mono_; }
+
+ private:
+  bool mono_ = false;
+};
+
+class CursesKeyboard : public Keyboard {
+ public:
+  std::string ReadKey() override {
+    for (;;) {
+      int code = getch();
+      if (code == ERR) return "";
+      bool after_escape = false;
+      if (code == 27) {
+        // Alt-letter arrives as ESC and the letter; ESC alone is Esc.
+        int next = getch();
+        if (next == ERR) return "\x1b";
+        code = next;
+        after_escape = true;
+      }
+      std::string key = DecodeCursesKey(code, after_escape);
+      if (!key.empty()) return key;
+    }
+  }
+  int PollFd() const override { return STDIN_FILENO; }
+};
+
+}  // namespace
+
+std::string DecodeCursesKey(int code, bool after_escape) {
+  auto ext = [](char scan) { return ExtendedKey(scan); };
+  if (after_escape) {
+    if (code == 'k' || code == 'K') return ext('%');  // Alt-K
+    return "";
+  }
+  if (code == g_ctrl_left && code > 0) return ext('s');
+  if (code == g_ctrl_right && code > 0) return ext('t');
+  if (code == g_ctrl_end && code > 0) return ext('u');
+  switch (code) {
+    case KEY_F(1): return ext(';');
+    case KEY_F(2): return ext('<');
+    case KEY_F(7): return ext('A');
+    case KEY_F(10): return ext('D');
+    case KEY_UP: return ext('H');
+    case KEY_DOWN: return ext('P');
+    case KEY_LEFT: return ext('K');
+    case KEY_RIGHT: return ext('M');
+    case KEY_HOME: return ext('G');
+    case KEY_END: return ext('O');
+    case KEY_PPAGE: return ext('I');
+    case KEY_NPAGE: return ext('Q');
+    case KEY_IC: return ext('R');
+    case KEY_DC: return ext('S');
+    case KEY_BACKSPACE: case 127: return "\b";
+    case KEY_ENTER: case '\n': return "\r";
+    default: break;
+  }
+  if (code >= 0 && code < 256) return std::string(1, static_cast<char>(code));
+  return "";
+}
+
+CursesSession::CursesSession() {
+  // Wide characters need a UTF-8 locale; fall back to C.UTF-8.
+  std::setlocale(LC_ALL, "");
+  if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_ALL, "C.UTF-8");
+  set_escdelay(25);
+  initscr();
+  raw();
+  noecho();
+  nonl();
+  keypad(stdscr, TRUE);
+  nodelay(stdscr, TRUE);
+  g_ctrl_left = ExtendedCode("kLFT5");
+  g_ctrl_right = ExtendedCode("kRIT5");
+  g_ctrl_end = ExtendedCode("kEND5");
+}
+
+CursesSession::~CursesSession() {
+  curs_set(1);
+  endwin();
+}
+
+std::unique_ptr<ConsoleRenderer> CursesSession::MakeRenderer() { return std::make_unique<CursesRenderer>(); }
+std::unique_ptr<Keyboard> CursesSession::MakeKeyboard() { return std::make_unique<CursesKeyboard>(); }
+
+}  // namespace qd

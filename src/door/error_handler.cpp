@@ -1,0 +1,129 @@
+#include "door/error_handler.h"
+
+#include "common/date.h"
+#include "common/files.h"
+#include "common/identity.h"
+#include "common/retry.h"
+#include "common/text.h"
+#include "door/config.h"
+#include "door/line_control.h"
+#include "door/platform.h"
+#include "door/screen.h"
+#include "door/startup.h"
+#include "door/terminal.h"
+#include "door/visit_clock.h"
+
+namespace qd {
+namespace {
+
+bool g_end_after_screen = false;
+bool g_error_reported = false;
+
+// The error screen of each start-up step.
+int StepScreen(int step) {
+  switch (step) {
+    case 1: return 10;
+    case 2: return 13;
+    case 3: return 15;
+    case 4: return 16;
+    case 8: return 17;
+    case 10: return 11;
+    default: return 0;
+  }
+}
+
+std::string ErrorText(int number) {
+  switch (number) {
+    case kFileNotFound: return "File not found";
+    case kDeviceIoError: return "Comm Port I/O Error";
+    case kBadFileName: return "Bad file name specified";
+    case kPermissionDenied: return "Permission denied";
+    case kPathNotFound: return "Path Not Found";
+    default: return "Unexplainable Error";
+  }
+}
+
+std::string LogName(const char* extension) { return std::string(kBaseName) + extension; }
+
+}  // namespace
+
+std::string ExitReasonText(int reason) {
+  switch (reason) {
+    case kAlreadyPlayedToday: return "Already Played Today";
+    case kQuitBeforePlaying: return "Quit Before Playing";
+    case kNormalExit: return "Normal Exit";
+    case kNoneAnsiAborted: return "None ANSI - Aborted Game";
+    case kNoToTimeAdjustment: return "Selected No, To Time Adjustment";
+    case kNoInputTimeOut: return "No-Input Time-Out";
+    case kCarrierDropped: return "Carrier Dropped";
+    case kTimeLimitExceeded: return "Time Limit Exceeded";
+    case kForcedOffBySysop: return "Forced Off By Sysop";
+    case kMaintenanceTimeOut: return "Maintenance Time-Out";
+    default: return "";
+  }
+}
+
+bool EndAfterScreen() { return g_end_after_screen; }
+void SetEndAfterScreen(bool on) { g_end_after_screen = on; }
+
+void ResetErrorHandler() {
+  g_end_after_screen = false;
+  g_error_reported = false;
+  ResetSharingRetries();
+}
+
+void InstallErrorTrap() {
+  InstallErrorHandler([](const RunTimeError& e) { HandleRunTimeError(e.number()); });
+}
+
+void HandleRunTimeError(int number) {
+  if (number == kPermissionDenied && Config().multi_node) {
+    Pause(1, false);
+    if (CountSharingRetry() > 25) ReportFatalError(number);
+    return;
+  }
+  Console& con = TheConsole();
+  con.SetColours(7, 0);
+  Terminal().foreground = 7;
+  Terminal().background = 0;
+  con.SetWindow(1, 23);
+  con.ClearWindow();
+  SetEndAfterScreen(true);
+  int screen = StepScreen(StartUpStep());
+  if (screen != 0) {
+    // An error screen that cannot itself be shown ends the program here.
+    InstallErrorHandler([](const RunTimeError&) { ShutDown(); });
+    ShowScreen(screen, false);
+    ShutDown();
+  }
+  ReportFatalError(number);
+}
+
+void ReportFatalError(int number) {
+  if (!g_error_reported) {
+    g_error_reported = true;
+    // A failure inside the report itself is not reported again.
+    InstallErrorHandler([](const RunTimeError&) { ShutDown(); });
+    for (int i = 0; i < 23; ++i) PrintAt("", -1, -1, 0, 0, 1);
+    PrintAt(ErrorText(number), -1, -1, 15, 0, 1);
+    PrintAt(std::string("Please notify SYSOP of program failure in ") + kTitle, -1, -1, 15, 0, 1);
+    Clock& clock = TheClock();
+    std::string line = std::string(kTitle) + " ERROR " + std::to_string(number) + " on " +
+                       FormatDate(clock.Today()) + " at " + FormatTimeHms(clock.SecondsSinceMidnight());
+    AppendLines(LogName(".ERR"), {line}, SharedMode());
+  }
+  ShutDown();
+}
+
+void WriteActivityLog(int reason) {
+  if (Upper(Config().log_setting) != "LOG") return;
+  std::vector<std::string> record = {
+      std::string(58, '='), InLine(),
+      "OUT: " + FormatTimeHm(TheClock().SecondsSinceMidnight()) + " " + ExitReasonText(reason)};
+  // Other nodes may read the log but not write it while this record goes in.
+  RunFileStep([&] {
+    AppendLines(LogName(".LOG"), record, Config().multi_node ? Share::kDenyWrite : Share::kNone);
+  });
+}
+
+}  // namespace qd

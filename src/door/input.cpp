@@ -1,0 +1,178 @@
+#include "door/input.h"
+
+#include "common/text.h"
+#include "door/ansi.h"
+#include "door/chat.h"
+#include "door/error_handler.h"
+#include "door/hooks.h"
+#include "door/line_control.h"
+#include "door/platform.h"
+#include "door/terminal.h"
+#include "door/visit_clock.h"
+
+namespace qd {
+namespace {
+
+// How long one pass of a key wait sleeps when nothing arrives.
+constexpr double kWaitSlice = 0.25;
+
+bool CallerConnected() { return !Terminal().local_only; }
+
+// The names of the local navigation keys, returned only in local mode.
+const char* NavigationKeyName(char scan) {
+  switch (scan) {
+    case 'M': return "ARROW_RT";
+    case 'K': return "ARROW_LF";
+    case 'H': return "ARROW_UP";
+    case 'P': return "ARROW_DN";
+    case 'G': return "HOME";
+    case 'O': return "END";
+    case 'I': return "PAGE_UP";
+    case 'Q': return "PAGE_DN";
+    case 'R': return "INSERT";
+    case 'S': return "DELETE";
+    default: return nullptr;
+  }
+}
+
+// Acts on a sysop function key. Alt-K only counts in the main loop.
+void ActOnSysopKey(char scan, bool allow_alt_k) {
+  switch (Upper(std::string(1, scan))[0]) {
+    case ';': AddMinute(); break;
+    case '<': RemoveMinute(); break;
+    case 'A': SysopChat(); break;
+    case 'D': ForceBackToBbs();
+    case '%': if (allow_alt_k) ToggleKeyboardMark(); break;
+    default: break;
+  }
+}
+
+bool IsExtended(const std::string& key) { return key.size() == 2 && key[0] == '\0'; }
+
+void IdleTimeOut() {
+  PrintAt("", 1, 1, 16, 0);
+  PrintAt("No input in ", 1, 1, 15, -1);
+  PrintHere("5", 4, -1);
+  PrintHere(" minutes! ", 15, -1);
+  EndVisitFromDoor(kNoInputTimeOut);
+}
+
+}  // namespace
+
+bool KeyInClass(const std::string& key, int key_class) {
+  static const std::string kSets[] = {"", "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ ",
+                                      "ABCDEFGHIJKLMNOPQRSTUVWXYZ ", "0123456789"};
+  if (key_class == kAnyKey || key_class < 0 || key_class > 3) return true;
+  std::string k = Upper(key);
+  return k.size() == 1 && kSets[key_class].find(k[0]) != std::string::npos;
+}
+
+std::string ReadLocalKey() { return TheKeyboard().ReadKey(); }
+
+std::string ReadLineKey() {
+  Line& line = TheLine();
+  if (!line.CharWaiting()) return "";
+  int c = line.ReadChar();
+  return c < 0 ? "" : std::string(1, static_cast<char>(c));
+}
+
+std::string ReadField(int row, int col, int fg, int bg, int max_len, int key_class, int echo_mode) {
+  TerminalState& t = Terminal();
+  VisitClock& clock = TheVisitClock();
+  Console& con = TheConsole();
+  SetColours(fg, bg);
+  std::string field;
+  int cur_col = col;
+  if (max_len > 1) {
+    PrintAt(std::string(static_cast<std::size_t>(max_len), ' '), row, col, fg, bg);
+    PrintAt("", row, col, fg, bg);
+    con.MoveTo(row, col);
+    con.ShowCursor(true);
+  }
+  NoteInput();
+  for (std::string k = ReadLocalKey(); !k.empty(); k = ReadLocalKey())
+    if (IsExtended(k)) ActOnSysopKey(k[1], false);
+  for (;;) {
+    if (CallerConnected() && NowSeconds() - clock.last_input >= kIdleLimitSeconds) IdleTimeOut();
+    CheckCarrier();
+    RefreshTime(false, false);
+    if (clock.warning_requested) {
+      int keep_fg = t.foreground, keep_bg = t.background;
+      if (Hooks().time_warning) Hooks().time_warning();
+      clock.warning_requested = false;
+      t.foreground = static_cast<std::int16_t>(keep_fg);
+      t.background = static_cast<std::int16_t>(keep_bg);
+      PrintHere("", keep_fg, keep_bg);
+    }
+    std::string k = ReadLocalKey();
+    if (IsExtended(k)) {
+      ActOnSysopKey(k[1], true);
+      const char* name = NavigationKeyName(static_cast<char>(Upper(std::string(1, k[1]))[0]));
+      if (!CallerConnected() && name != nullptr) {
+        t.last_key = name;
+        return t.last_key;
+      }
+      k.clear();
+    }
+    if (k.empty() && CallerConnected()) k = ReadLineKey();
+    if (k.empty()) {
+      WaitForInput(kWaitSlice);
+      continue;
+    }
+    NoteInput();
+    if (max_len > 1 && (k == "\b" || k == "\x07")) {
+      if (field.empty()) continue;
+      field.pop_back();
+      --cur_col;
+      con.MoveTo(row, cur_col);
+      con.Write(" ");
+      con.MoveTo(row, cur_col);
+      SendToCaller(ansi::EraseBack());
+      continue;
+    }
+    if (k == "\r") {
+      t.last_key = max_len > 1 ? field : k;
+      return t.last_key;
+    }
+    if (!KeyInClass(k, key_class)) continue;
+    // A line field takes printable characters only: control characters
+    // would end up in files and on other people's screens.
+    if (max_len > 1 && static_cast<unsigned char>(k[0]) < 32) continue;
+    if (max_len <= 1) {
+      t.last_key = k;
+      return t.last_key;
+    }
+    if (static_cast<int>(field.size()) >= max_len) continue;
+    field += k;
+    con.MoveTo(row, cur_col);
+    con.Write(k);
+    SendToCaller(echo_mode == 1 ? ansi::Position(row, cur_col) + k : k);
+    ++cur_col;
+  }
+}
+
+std::string WaitKey(int key_class) { return ReadField(-1, -1, -1, -1, 1, key_class, 0); }
+
+void DrainKeys() {
+  TerminalState& t = Terminal();
+  do {
+    t.last_key.clear();
+    CheckCarrier();
+    t.last_key = ReadLocalKey();
+    if (CallerConnected()) t.last_key = ReadLineKey();
+  } while (!t.last_key.empty());
+}
+
+int ReadConsoleKeyCode() {
+  for (;;) {
+    std::string k = ReadLocalKey();
+    if (k.empty()) {
+      WaitForInput(kWaitSlice);
+      continue;
+    }
+    if (IsExtended(k)) return 256 + static_cast<unsigned char>(k[1]);
+    return static_cast<unsigned char>(k[0]);
+  }
+}
+
+}  // namespace qd

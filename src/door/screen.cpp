@@ -1,0 +1,99 @@
+#include "door/screen.h"
+
+#include <algorithm>
+#include <string>
+
+#include "common/files.h"
+#include "common/identity.h"
+#include "common/retry.h"
+#include "common/text.h"
+#include "door/config.h"
+#include "door/error_handler.h"
+#include "door/input.h"
+#include "door/line_control.h"
+#include "door/screen_file.h"
+#include "door/terminal.h"
+#include "door/visit_clock.h"
+
+namespace qd {
+namespace {
+
+std::string LibraryName() { return std::string(kBaseName) + ".SLB"; }
+
+MacroValues CurrentMacroValues() {
+  const DoorConfig& config = Config();
+  MacroValues v;
+  v.title = kTitle;
+  v.version = kVersion;
+  v.notice = kNotice;
+  v.bbs_software = config.bbs_software;
+  v.comment = config.comment;
+  v.time_adjustment = TheVisitClock().time_adjustment;
+  v.bbs_name = config.bbs_name;
+  v.sysop_name = config.sysop_name;
+  v.base_name = kBaseName;
+  return v;
+}
+
+bool HotKeyStops() {
+  const TerminalState& t = Terminal();
+  return t.hot_key_mode && !t.last_key.empty() && t.hot_keys.find(Upper(t.last_key)) != std::string::npos;
+}
+
+// Draws a screen text code by code; in hot-key mode a hot key stops the
+// drawing and stays in last key.
+void DrawScreenText(const std::string& text) {
+  MacroValues values = CurrentMacroValues();
+  for (const ScreenCode& code : SplitScreenText(text)) {
+    switch (code.kind) {
+      case ScreenCode::kText: PrintHere(code.text, -1, -1); break;
+      case ScreenCode::kForeground: SetColours(code.a, -1); break;
+      case ScreenCode::kBackground: SetColours(-1, code.a); break;
+      case ScreenCode::kMoveRight: PrintHere("\x1bJ" + std::to_string(code.a), -1, -1); break;
+      case ScreenCode::kPosition: PrintAt("", code.a, code.b, -1, -1); break;
+      case ScreenCode::kMacro: PrintHere(ExpandMacro(code.text, values), -1, -1); break;
+    }
+    if (HotKeyStops()) return;
+  }
+}
+
+}  // namespace
+
+void ShowScreen(int number, bool clear_first) {
+  if (clear_first) PrintAt("", 1, 1, 16, 0);
+  std::string text = RunFileStep([&] { return ReadScreenText(LibraryName(), number, SharedMode()); });
+  DrawScreenText(text);
+  if (EndAfterScreen()) {
+    SetColours(7, 0);
+    ShutDown();
+  }
+}
+
+void ShowHelpFile(int fg) {
+  TheVisitClock().table_on_screen = false;
+  ShowScreen(18, true);
+  std::vector<std::string> lines =
+      RunFileStep([] { return ReadLines(std::string(kBaseName) + ".HPS", SharedMode()); });
+  int count = 0, col = 1;
+  for (std::string line : lines) {
+    ++count;
+    if (!line.empty() && line[0] == '~') {
+      line[0] = ' ';
+      col = std::max(1, 40 - static_cast<int>(line.size() / 2));
+    }
+    PrintAt(line, count + 3, col, fg, -1);
+    if (count == 18) {
+      count = 0;
+      ShowScreen(19, false);
+      if (Upper(WaitKey(kLettersDigits)) == "A") return;
+      EraseLines(4, 1, 21);
+      EraseLines(23, 1, 23);
+    }
+  }
+  ShowScreen(20, false);
+  WaitKey(kLettersDigits);
+  EraseLines(23, 26, 23);
+  ResetSharingRetries();
+}
+
+}  // namespace qd

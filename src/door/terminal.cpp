@@ -1,0 +1,181 @@
+#include "door/terminal.h"
+
+#include <algorithm>
+
+#include "common/identity.h"
+#include "common/retry.h"
+#include "common/files.h"
+#include "common/text.h"
+#include "door/ansi.h"
+#include "door/config.h"
+#include "door/input.h"
+#include "door/line_control.h"
+#include "door/platform.h"
+#include "door/visit_clock.h"
+
+namespace qd {
+
+TerminalState& Terminal() {
+  static TerminalState state;
+  return state;
+}
+
+void ResetTerminal() { Terminal() = TerminalState{}; }
+
+namespace {
+
+bool CallerConnected() { return !Terminal().local_only; }
+
+// Mono terminals keep the sequences but only black, grey and white.
+void MapMono(int* f, int* b) {
+  if (*f >= 0) {
+    if (*f == 0) *f = (*b == 7) ? 0 : 7;
+    else if (*f >= 1 && *f <= 7) *f = 7;
+    else if (*f >= 9 && *f <= 15) *f = 15;
+  }
+  if (*b >= 0 && *b <= 6) *b = 0;
+}
+
+// A monochrome console shows black, grey and white only; a background
+// means black on light grey.
+void SetMonochromeConsoleColours(int f, int b) {
+  Console& con = TheConsole();
+  int fg = con.Foreground(), bg = con.Background();
+  if (f >= 0) {
+    if (b > 0) { fg = 0; bg = 7; }
+    else fg = f == 0 ? 0 : (f <= 7 ? 7 : (f == 8 ? 8 : 15));
+  }
+  if (b >= 0) bg = b == 7 ? 7 : 0;
+  con.SetColours(fg, bg);
+}
+
+}  // namespace
+
+void SetColours(int f, int b) {
+  TerminalState& t = Terminal();
+  Console& con = TheConsole();
+  if (t.display_mode == 2) MapMono(&f, &b);
+  std::string fg_seq, bg_seq;
+  if (f >= 0) {
+    if (f <= 15) {
+      con.SetColours(f, con.Background());
+      t.foreground = static_cast<std::int16_t>(f);
+    }
+    fg_seq = ansi::Foreground(f);
+    // Normal-intensity sequences and the clear reset the caller's
+    // background: send the current one again.
+    if ((f <= 7 || f == 16) && b < 0 && t.background != 0) b = t.background;
+  }
+  if (b >= 0 && b <= 7) {
+    con.SetColours(con.Foreground(), b);
+    t.background = static_cast<std::int16_t>(b);
+    bg_seq = ansi::Background(b);
+  }
+  if (t.local_display_kind == 2) SetMonochromeConsoleColours(f, b);
+  std::string remote;
+  if (f == 16) {
+    remote = bg_seq + fg_seq;
+    con.ClearWindow();
+  } else {
+    remote = fg_seq + bg_seq;
+  }
+  if (CallerConnected() && !remote.empty()) SendToCaller(remote);
+}
+
+void SendToCaller(const std::string& bytes) {
+  if (!CallerConnected()) return;
+  CheckCarrier();
+  if (CallerConnected()) TheLine().Send(bytes);
+}
+
+void PrintAt(const std::string& text, int row, int col, int fg, int bg, int line_end) {
+  TerminalState& t = Terminal();
+  Console& con = TheConsole();
+  SetColours(fg, bg);
+  CheckCarrier();
+  std::string local = text;
+  if (text == "\x07" && CallerConnected()) local.clear();
+  std::string remote = row > 0 ? ansi::Position(row, col) : "";
+  if (local.size() >= 2 && local[0] == '\x1b' && local[1] == 'J') {
+    std::string count = local.substr(2);
+    remote += ansi::MoveRight(count);
+    long n = ReadNumber(count);
+    local.assign(n > 0 ? static_cast<std::size_t>(std::min<long>(n, 255)) : 0, ' ');
+  } else {
+    remote += local;
+  }
+  if (line_end == 1) remote += "\r\n";
+  if (row > 0) {
+    con.MoveTo(row, col);
+    con.ShowCursor(false);
+  }
+  con.Write(local);
+  if (line_end == 1) con.NewLine();
+  if (CallerConnected() && !remote.empty()) TheLine().Send(remote);
+  if (t.hot_key_mode) t.last_key = CallerConnected() ? ReadLineKey() : ReadLocalKey();
+}
+
+void PrintHere(const std::string& text, int fg, int bg) { PrintAt(text, -1, -1, fg, bg, 0); }
+
+void EraseLines(int first, int col, int last) {
+  Console& con = TheConsole();
+  for (int row = first; row <= last; ++row) {
+    if (CallerConnected()) SendToCaller(ansi::Position(row, col) + ansi::ClearToEndOfLine());
+    con.MoveTo(row, col);
+    con.ShowCursor(false);
+    con.Write(std::string(static_cast<std::size_t>(81 - col), ' '));
+  }
+}
+
+void ScrollWindow(int top, int left, int bottom, int right, int lines, int fill_colour) {
+  if (lines >= 1) lines %= 256;
+  TheConsole().ScrollRect(top, left, bottom, right, lines, static_cast<std::uint8_t>(fill_colour));
+}
+
+void ShowTitleFile() {
+  TerminalState& t = Terminal();
+  if (t.display_mode == 0) return;
+  std::string name = std::string(kBaseName) + (t.display_mode == 1 ? ".ANS" : ".ASC");
+  if (!FileExists(name)) return;
+  PrintAt("", 1, 1, 16, 0);
+  ResetSharingRetries();
+  std::string text = RunFileStep([&] { return ReadWholeFile(name, SharedMode()); });
+  if (!text.empty()) text.pop_back();  // the file's last byte is its end mark
+  std::size_t clear = text.find("\x1b[2J");
+  if (clear != std::string::npos) text.erase(clear, 4);
+  std::size_t p = text.size() / 23;
+  Console& con = TheConsole();
+  auto show = [&](const std::string& chunk) {
+    con.RenderAnsi(chunk);
+    if (CallerConnected()) {
+      CheckCarrier();
+      TheLine().Send(chunk);
+    }
+  };
+  for (std::size_t i = 0; i < 23; ++i) {
+    std::string chunk = text.substr(i * p, p);
+    con.RenderAnsi(chunk);
+    t.last_key = ReadLocalKey();
+    if (CallerConnected()) {
+      CheckCarrier();
+      t.last_key = ReadLineKey();
+      TheLine().Send(chunk);
+    }
+    if (Upper(t.last_key) == "S") {
+      ResetSharingRetries();
+      return;
+    }
+  }
+  show(text.substr(23 * p));
+  ResetSharingRetries();
+  Pause(5, true);
+}
+
+Date Today() { return TheClock().Today(); }
+int DaysInMonth() {
+  Date d = Today();
+  return DaysInMonthOf(d.month, d.year);
+}
+std::int16_t DayNumber() { return DayNumberOf(Today()); }
+
+}  // namespace qd

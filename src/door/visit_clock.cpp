@@ -1,0 +1,218 @@
+#include "door/visit_clock.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "common/identity.h"
+#include "door/config.h"
+#include "door/drop_file.h"
+#include "door/error_handler.h"
+#include "door/hooks.h"
+#include "door/input.h"
+#include "door/line_control.h"
+#include "door/platform.h"
+#include "door/screen.h"
+#include "door/startup.h"
+#include "door/terminal.h"
+
+namespace qd {
+
+VisitClock& TheVisitClock() {
+  static VisitClock clock;
+  return clock;
+}
+
+void ResetVisitClock() { TheVisitClock() = VisitClock{}; }
+
+std::int32_t NowSeconds() { return static_cast<std::int32_t>(std::lround(TheClock().SecondsSinceMidnight())); }
+
+void NoteInput() { TheVisitClock().last_input = NowSeconds(); }
+
+namespace {
+
+constexpr int kStatusFg = 0, kStatusBg = 7;
+
+// Runs `draw` on the status line (rows 24 and 25 of the local screen),
+// keeping the text window, colours and cursor of the game.
+template <typename Fn>
+void OnStatusLine(Fn draw) {
+  Console& con = TheConsole();
+  int row = con.Row(), col = con.Col(), top = con.WindowTop(), bottom = con.WindowBottom();
+  std::uint8_t attr = con.Attribute();
+  con.SetWindow(1, kScreenRows);
+  con.SetColours(kStatusFg, kStatusBg);
+  draw(con);
+  con.SetWindow(top, bottom);
+  con.SetColours(attr & 0x0F, attr >> 4);
+  con.MoveTo(row, col);
+}
+
+void WriteStatus(Console& con, int row, int col, const std::string& text) {
+  con.MoveTo(row, col);
+  con.Write(text);
+}
+
+// Puts the caller's cursor and colours back where the game left them.
+void RestoreCallerState(int fg, int bg) {
+  TerminalState& t = Terminal();
+  t.foreground = static_cast<std::int16_t>(fg);
+  t.background = static_cast<std::int16_t>(bg);
+  PrintHere("", fg, bg);
+}
+
+}  // namespace
+
+void SetTimeLimit(int minutes) {
+  VisitClock& c = TheVisitClock();
+  SetStartUpStep(8);
+  if (minutes > 99) minutes = 99;
+  c.seconds_left = 60 * minutes - 5;
+  double now = TheClock().SecondsSinceMidnight();
+  double to_midnight = 86400 - now - 5;
+  auto d = static_cast<std::int32_t>(std::lround(to_midnight));
+  if (d < c.seconds_left && Config().multi_node) {
+    c.time_adjustment = static_cast<std::int32_t>(std::lround(to_midnight / 60));
+    c.seconds_left = d;
+    c.end = 86395;
+  } else {
+    c.time_adjustment = 0;
+    c.end = static_cast<std::int32_t>(std::lround(now + c.seconds_left));
+  }
+  c.start = static_cast<std::int32_t>(std::lround(now));
+  c.minutes_left = static_cast<std::int16_t>(c.seconds_left / 60);
+  c.minutes_shown = -1;
+}
+
+void RefreshTime(bool force, bool no_warning) {
+  VisitClock& c = TheVisitClock();
+  std::int32_t now = NowSeconds();
+  if (!Config().multi_node && now < c.start) now += 86400;
+  c.seconds_left = c.end - now;
+  c.minutes_left = static_cast<std::int16_t>(std::floor(c.seconds_left / 60.0));
+  if (!force && c.minutes_left == c.minutes_shown) return;
+  c.minutes_shown = c.minutes_left;
+  if (c.seconds_left <= 0) {
+    if (c.door_phase == 2) {
+      ShowScreen(23, true);
+      EndVisitFromDoor(kTimeLimitExceeded);
+    }
+    c.pending_exit_reason = kTimeLimitExceeded;
+  }
+  TerminalState& t = Terminal();
+  int fg = t.foreground, bg = t.background;
+  OnStatusLine([&](Console& con) {
+    // The number with its sign place, left in a 3-character field.
+    std::string n = c.minutes_left < 0 ? std::to_string(c.minutes_left) : " " + std::to_string(c.minutes_left);
+    n.resize(std::max<std::size_t>(n.size(), 3), ' ');
+    WriteStatus(con, 24, 77, n);
+  });
+  if (c.table_on_screen) {
+    if (c.door_phase == 2 && c.time_used_row != 0) {
+      long used = std::lround((now - c.start) / 60.0);
+      PrintAt(std::to_string(used) + " ", c.time_used_row, c.time_used_col, c.time_fg, c.time_bg);
+      std::string left = std::to_string(c.minutes_left);
+      if (c.minutes_left < 10) left += " ";
+      PrintAt(left, c.time_left_row, c.time_left_col, c.time_fg, c.time_bg);
+    }
+    if (c.minutes_left < 4 && !no_warning) c.warning_requested = true;
+  }
+  RestoreCallerState(fg, bg);
+}
+
+void AddMinute() {
+  VisitClock& c = TheVisitClock();
+  double now = TheClock().SecondsSinceMidnight();
+  double cap = Config().multi_node ? 86400 - now - 5 : std::min(86400 - now, 5940.0);
+  if (c.seconds_left < std::lround(cap) && c.seconds_left < 5880) {
+    ++c.minutes_left;
+    c.seconds_left += 60;
+    c.end += 60;
+    NoteInput();
+  }
+  RefreshTime(true, true);
+}
+
+void RemoveMinute() {
+  VisitClock& c = TheVisitClock();
+  if (c.seconds_left > 60) {
+    --c.minutes_left;
+    c.seconds_left -= 60;
+    c.end -= 60;
+    NoteInput();
+  }
+  RefreshTime(true, false);
+}
+
+void Pause(double seconds, bool key_ends_it) {
+  TerminalState& t = Terminal();
+  Clock& clock = TheClock();
+  if (key_ends_it) DrainKeys();
+  double target = clock.SecondsSinceMidnight() + static_cast<float>(seconds);
+  if (target > 86400) {
+    target -= 86400;
+    while (clock.SecondsSinceMidnight() > target) WaitForInput(0.25);
+  }
+  for (;;) {
+    double now = clock.SecondsSinceMidnight();
+    if (now >= target) return;
+    if (key_ends_it) {
+      std::string k = t.local_only ? ReadLocalKey() : ReadLineKey();
+      if (!k.empty()) {
+        t.last_key = k;
+        return;
+      }
+      WaitForInput(std::min(0.25, target - now));
+    } else {
+      clock.Sleep(std::min(0.25, target - now));
+    }
+  }
+}
+
+void DrawStatusLine() {
+  Console& con = TheConsole();
+  std::uint8_t attr = con.Attribute();
+  con.SetWindow(1, kScreenRows);
+  con.ClearWindow();
+  con.SetWindow(24, 25);
+  con.SetColours(kStatusFg, kStatusBg);
+  con.ClearWindow();
+  std::string baud = "Baud: " + Caller().baud_text;
+  if (Config().fossil) baud += " F";
+  if (!Config().node_text.empty()) baud += " / Node " + Config().node_text;
+  WriteStatus(con, 24, 2, baud);
+  std::string title = std::string(kTitle) + " " + kVersion;
+  WriteStatus(con, 24, (79 - static_cast<int>(title.size())) / 2, title);
+  WriteStatus(con, 24, 72, "Time:");
+  std::string name = Caller().player_name.substr(0, 19);
+  std::string user = "User: [" + name + " ";
+  if (name.size() < 19) user += std::string(18 - name.size(), '*');
+  WriteStatus(con, 25, 2, user + "]");
+  WriteStatus(con, 25, 31, "[F1]=TimeUp");
+  WriteStatus(con, 25, 45, "[F2]=TimeDn");
+  WriteStatus(con, 25, 59, "[F7]=Chat");
+  WriteStatus(con, 25, 71, "[F10]=BBS");
+  con.SetWindow(1, 23);
+  con.SetColours(attr & 0x0F, attr >> 4);
+  con.MoveTo(1, 1);
+}
+
+void ToggleKeyboardMark() {
+  VisitClock& c = TheVisitClock();
+  c.keyboard_mark = !c.keyboard_mark;
+  TerminalState& t = Terminal();
+  int fg = t.foreground, bg = t.background;
+  OnStatusLine([&](Console& con) { WriteStatus(con, 24, 64, c.keyboard_mark ? "KeyBrd" : "      "); });
+  RestoreCallerState(fg, bg);
+}
+
+void ForceBackToBbs() {
+  PrintAt("* ", 12, 24, 14, 0);
+  PrintHere("Sysop Forcing You Back To BBS", 15, -1);
+  PrintHere(" *", 14, -1);
+  // The caller's play of this visit is kept: the closing procedure saves
+  // the record and the bulletins for this exit reason.
+  EndVisitFromDoor(kForcedOffBySysop);
+}
+
+}  // namespace qd

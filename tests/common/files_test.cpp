@@ -1,0 +1,104 @@
+#include "common/files.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "common/errors.h"
+
+namespace qd {
+namespace {
+
+class FilesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/qd-files-XXXXXX";
+    dir_ = mkdtemp(tmpl);
+    old_ = std::filesystem::current_path();
+    std::filesystem::current_path(dir_);
+  }
+  void TearDown() override {
+    std::filesystem::current_path(old_);
+    std::filesystem::remove_all(dir_);
+  }
+  void Write(const std::string& name, const std::string& bytes) { std::ofstream(name, std::ios::binary) << bytes; }
+  std::string dir_;
+  std::filesystem::path old_;
+};
+
+TEST_F(FilesTest, FindsNamesInAnyCaseAndWritesUpperCase) {
+  Write("Master.QD", "x");
+  EXPECT_EQ(FindFile("MASTER.QD"), "Master.QD");
+  EXPECT_TRUE(FileExists("master.qd"));
+  EXPECT_EQ(FindFile("timestmp.dat"), "TIMESTMP.DAT");
+  Write("nofeedbk.txt", "");
+  EXPECT_EQ(ListMatching("NOFEEDBK.*").size(), 1u);
+  Write("qd-1.dat", "");
+  Write("QD-12.DAT", "");
+  DeleteMatching("QD*.DAT");
+  EXPECT_FALSE(FileExists("QD-1.DAT"));
+  EXPECT_FALSE(FileExists("QD-12.DAT"));
+  EXPECT_TRUE(FileExists("MASTER.QD"));
+}
+
+TEST_F(FilesTest, RecordFileIgnoresAPartialTail) {
+  {
+    RecordFile f("REC.DAT", 4, Share::kNone);
+    EXPECT_EQ(f.Append("AAAA"), 1);
+    EXPECT_EQ(f.Append("BBBB"), 2);
+    f.Write(1, "CCCC");
+  }
+  std::ofstream("REC.DAT", std::ios::app | std::ios::binary) << "DD";
+  RecordFile f("rec.dat", 4, Share::kNone);
+  EXPECT_EQ(f.Count(), 2);
+  EXPECT_EQ(f.Read(1), "CCCC");
+  EXPECT_EQ(f.ReadAllRecords(), (std::vector<std::string>{"CCCC", "BBBB"}));
+  EXPECT_THROW(f.Read(3), RunTimeError);
+}
+
+TEST_F(FilesTest, MissingFileIsError53AndLockConflictIs70) {
+  try {
+    OpenFile f("NONE.DAT", OpenFile::kRead, Share::kNone);
+    FAIL();
+  } catch (const RunTimeError& e) {
+    EXPECT_EQ(e.number(), 53);
+  }
+  OpenFile held("LOCKED.DAT", OpenFile::kReadWrite, Share::kExclusive);
+  // flock conflicts between open file descriptions, also within one process.
+  try {
+    OpenFile second("LOCKED.DAT", OpenFile::kRead, Share::kShared);
+    FAIL();
+  } catch (const RunTimeError& e) {
+    EXPECT_EQ(e.number(), 70);
+  }
+  OpenFile unlocked("LOCKED.DAT", OpenFile::kRead, Share::kNone);
+  EXPECT_EQ(unlocked.Size(), 0);
+}
+
+TEST_F(FilesTest, SharedOpensCoexistAndKeepWritersOutOfDenyWrite) {
+  OpenFile a("S.DAT", OpenFile::kReadWrite, Share::kShared);
+  OpenFile b("S.DAT", OpenFile::kReadWrite, Share::kShared);
+  OpenFile reader("LOG.TXT", OpenFile::kReadWrite, Share::kShared);
+  EXPECT_THROW(OpenFile("LOG.TXT", OpenFile::kAppend, Share::kDenyWrite), RunTimeError);
+}
+
+TEST_F(FilesTest, LinesSplitOnCrLfAndAppendWithCrLf) {
+  Write("T.TXT", "one\r\ntwo\nthree");
+  EXPECT_EQ(ReadLines("t.txt", Share::kNone), (std::vector<std::string>{"one", "two", "three"}));
+  AppendLines("A.TXT", {"x", "y"}, Share::kNone);
+  EXPECT_EQ(ReadWholeFile("A.TXT", Share::kNone), "x\r\ny\r\n");
+}
+
+TEST_F(FilesTest, ReplaceFileLeavesNoTemporaryBehind) {
+  Write("BULL.ANS", "old");
+  ReplaceFile("bull.ans", "new contents");
+  EXPECT_EQ(ReadWholeFile("BULL.ANS", Share::kNone), "new contents");
+  EXPECT_EQ(ListMatching("*").size(), 1u);
+}
+
+}  // namespace
+}  // namespace qd

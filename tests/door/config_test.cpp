@@ -1,0 +1,63 @@
+#include "door/config.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include "common/errors.h"
+
+namespace qd {
+namespace {
+
+std::vector<std::string> Lines(const std::string& line1, const std::string& line2, const std::string& line6) {
+  return {line1, line2, " My BBS ", " Sam Sysop ", "DOOR.SYS", line6, "LOG", "/bbs/bull.asc", "/bbs/bull.ans",
+          "Mystic", std::string(60, 'c'), "10", "2", "20"};
+}
+
+TEST(Configuration, TrimsLinesJoinsTheDropFileAndCutsTheComment) {
+  DoorConfig c;
+  ParseConfiguration(Lines(" 1 ", "n", "/bbs/node1/"), &c);
+  EXPECT_EQ(c.port_text, "1");
+  EXPECT_FALSE(c.multi_node);
+  EXPECT_EQ(c.bbs_name, "My BBS");
+  EXPECT_EQ(c.sysop_name, "Sam Sysop");
+  EXPECT_EQ(c.drop_file_full_name, "/bbs/node1/DOOR.SYS");
+  EXPECT_EQ(c.comment, std::string(50, 'c'));
+}
+
+TEST(Configuration, BackslashesSeparateDirectories) {
+  DoorConfig c;
+  ParseConfiguration(Lines("1", "N", "/bbs/node1\\"), &c);
+  EXPECT_EQ(c.drop_file_full_name, "/bbs/node1/DOOR.SYS");
+}
+
+TEST(Configuration, EnvironmentReferencesOnlyInMultiNode) {
+  setenv("QDTEST_PORT", "2", 1);
+  setenv("QDTEST_NODE", "7", 1);
+  unsetenv("QDTEST_UNSET");
+  DoorConfig multi;
+  ParseConfiguration(Lines("%QDTEST_PORT%", " y ", "/bbs/node%QDTEST_NODE%/"), &multi);
+  EXPECT_TRUE(multi.multi_node);
+  EXPECT_EQ(multi.port_text, "2");
+  EXPECT_EQ(multi.drop_file_full_name, "/bbs/node7/DOOR.SYS");
+  EXPECT_EQ(multi.node_text, "7");
+
+  DoorConfig unset;
+  ParseConfiguration(Lines("%QDTEST_UNSET%", "Y", "/bbs/"), &unset);
+  EXPECT_EQ(unset.port_text, "%QDTEST_UNSET%");
+
+  DoorConfig single;
+  ParseConfiguration(Lines("%QDTEST_PORT%", "N", "/bbs/node%QDTEST_NODE%/"), &single);
+  EXPECT_EQ(single.port_text, "%QDTEST_PORT%");
+  EXPECT_EQ(single.drop_file_full_name, "/bbs/node%QDTEST_NODE%/DOOR.SYS");
+}
+
+TEST(Configuration, ShortFilesAndUnpairedPercentFail) {
+  DoorConfig c;
+  std::vector<std::string> ten(10, "x");
+  EXPECT_THROW(ParseConfiguration(ten, &c), RunTimeError);
+  EXPECT_THROW(ParseConfiguration(Lines("%OOPS", "Y", "/bbs/"), &c), RunTimeError);
+  EXPECT_THROW(ParseConfiguration(Lines("1", "Y", "/bbs/%OOPS/"), &c), RunTimeError);
+}
+
+}  // namespace
+}  // namespace qd

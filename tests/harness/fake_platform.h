@@ -1,0 +1,118 @@
+// A fake platform for unit tests: a headless console, scripted sysop keys,
+// a line that records what the caller is sent and plays back what the
+// caller types, and a fake clock. Installing it resets the door kit's state
+// records; the destructor puts the previous platform back.
+#pragma once
+
+#include <stdlib.h>
+
+#include <deque>
+#include <filesystem>
+#include <string>
+
+#include "door/clock.h"
+#include "door/config.h"
+#include "door/console/console.h"
+#include "door/console/keyboard.h"
+#include "door/drop_file.h"
+#include "door/error_handler.h"
+#include "door/hooks.h"
+#include "door/line/line.h"
+#include "door/line_control.h"
+#include "door/platform.h"
+#include "door/terminal.h"
+#include "door/visit_clock.h"
+#include "common/retry.h"
+
+namespace qd::test {
+
+// A fresh working directory for one test, holding copies of the shipped
+// data files (screen library, help, title files); removed afterwards.
+class ScratchDir {
+ public:
+  explicit ScratchDir(bool with_game_files = true) : old_(std::filesystem::current_path()) {
+    char tmpl[] = "/tmp/qd-test-XXXXXX";
+    path_ = mkdtemp(tmpl);
+    if (with_game_files)
+      for (const char* f : {"QUORR-DR.SLB", "QUORR-DR.HPS", "QUORR-DR.ANS", "QUORR-DR.ASC"}) {
+        std::filesystem::path from = std::filesystem::path(QD_GAME_DIR) / f;
+        if (std::filesystem::exists(from)) std::filesystem::copy_file(from, path_ / f);
+      }
+    std::filesystem::current_path(path_);
+  }
+  ~ScratchDir() {
+    std::filesystem::current_path(old_);
+    std::filesystem::remove_all(path_);
+  }
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path old_;
+  std::filesystem::path path_;
+};
+
+class FakeLine : public Line {
+ public:
+  bool CarrierLost() override { return carrier_lost; }
+  bool CharWaiting() override { return !input.empty(); }
+  int ReadChar() override {
+    if (input.empty()) return -1;
+    unsigned char c = static_cast<unsigned char>(input.front());
+    input.pop_front();
+    return c;
+  }
+  void Send(const std::string& bytes) override {
+    if (!carrier_lost) sent += bytes;
+  }
+  void Close() override { closed = true; }
+  int PollFd() const override { return -1; }
+  void Type(const std::string& keys) { input.insert(input.end(), keys.begin(), keys.end()); }
+
+  std::deque<char> input;
+  std::string sent;
+  bool carrier_lost = false;
+  bool closed = false;
+};
+
+class FakePlatform {
+ public:
+  // `remote`: a caller is connected on the fake line (colour display);
+  // otherwise the door is local-only.
+  explicit FakePlatform(bool remote = false) : saved_(ThePlatform()) {
+    ThePlatform() = Platform{&console, &keyboard, &line, &clock};
+    clock.Set(Date{2026, 3, 21}, 12 * 3600);
+    ResetTerminal();
+    ResetConfig();
+    ResetCaller();
+    ResetVisitClock();
+    ResetErrorHandler();
+    InstallErrorHandler(nullptr);
+    Hooks() = DoorHooks{};
+    Terminal().local_only = !remote;
+    Terminal().display_mode = 1;
+    SetLineOpen(remote);
+    console.SetWindow(1, 23);
+  }
+  ~FakePlatform() {
+    SetLineOpen(false);
+    Hooks() = DoorHooks{};
+    ThePlatform() = saved_;
+  }
+
+  // The text of a console row (code page 437 bytes), 80 characters.
+  std::string Row(int row) const {
+    std::string s;
+    for (int c = 1; c <= kScreenCols; ++c) s += static_cast<char>(console.At(row, c).ch);
+    return s;
+  }
+
+  Console console;
+  ScriptedKeyboard keyboard;
+  FakeLine line;
+  FakeClock clock;
+
+ private:
+  Platform saved_;
+};
+
+}  // namespace qd::test
