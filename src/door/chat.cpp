@@ -1,0 +1,161 @@
+#include "door/chat.h"
+
+#include <array>
+#include <string>
+
+#include "door/ansi.h"
+#include "door/input.h"
+#include "door/line_control.h"
+#include "door/platform.h"
+#include "door/screen.h"
+#include "door/terminal.h"
+#include "door/visit_clock.h"
+
+namespace qd {
+namespace {
+
+// The part of the screen the chat window covers, saved and put back.
+constexpr int kTop = 6, kBottom = 16, kLeft = 17, kRight = 64;
+constexpr int kWidth = kRight - kLeft + 1;
+using SavedCells = std::array<Cell, (kBottom - kTop + 1) * kWidth>;
+
+// Both panes start at column 20; a row is full at column 62, and Enter
+// puts its space in column 19 of the next row.
+constexpr int kPaneLeft = 20, kPaneFull = 62, kEnterCol = 19, kBlankWidth = 43;
+constexpr double kWaitSlice = 0.25;
+constexpr char kEsc = 27, kBackspace = 8, kBell = 7, kEnter = 13;
+
+struct Pane {
+  int top, bottom;
+  int colour;
+  int wrap_back_from;  // a backspace from this column goes to the row above
+  int row, col;
+};
+
+bool CallerConnected() { return !Terminal().local_only; }
+
+SavedCells SaveWindowArea() {
+  SavedCells saved;
+  const Console& con = TheConsole();
+  for (int r = kTop; r <= kBottom; ++r)
+    for (int c = kLeft; c <= kRight; ++c) saved[(r - kTop) * kWidth + (c - kLeft)] = con.At(r, c);
+  return saved;
+}
+
+// Writes the saved cells back on both screens, a run of cells of one
+// colour at a time. A control byte would act on a terminal instead of
+// showing, so it comes back as a blank.
+void RestoreWindowArea(const SavedCells& saved) {
+  for (int r = kTop; r <= kBottom; ++r) {
+    const Cell* row = &saved[(r - kTop) * kWidth];
+    for (int c = 0; c < kWidth;) {
+      std::string run;
+      int start = c;
+      for (; c < kWidth && row[c].attr == row[start].attr; ++c)
+        run += row[c].ch < 32 ? ' ' : static_cast<char>(row[c].ch);
+      int fg = row[start].attr % 16, bg = (row[start].attr / 16) % 128;
+      if (start == 0) PrintAt(run, r, kLeft, fg, bg);
+      else PrintHere(run, fg, bg);
+    }
+  }
+}
+
+// Local writes of the chat leave the game's current colours alone.
+void WriteLocal(int row, int col, const std::string& text, int fg) {
+  Console& con = TheConsole();
+  con.SetColours(fg, 0);
+  con.MoveTo(row, col);
+  con.Write(text);
+}
+
+// A full pane starts again from its top row, blanked.
+void BlankPane(const Pane& p) {
+  Console& con = TheConsole();
+  for (int r = p.top; r <= p.bottom; ++r) {
+    SendToCaller(ansi::Position(r, kPaneLeft) + ansi::Background(0) + std::string(kBlankWidth, ' '));
+    WriteLocal(r, kPaneLeft, std::string(kBlankWidth, ' '), con.Foreground());
+  }
+}
+
+// A printable key or Enter typed into a pane, echoed on both screens.
+void Type(Pane& p, char key) {
+  if (key == kEnter) {
+    ++p.row;
+    p.col = kEnterCol;
+    key = ' ';
+  }
+  if (p.col >= kPaneFull) {
+    p.col = kPaneLeft;
+    ++p.row;
+  }
+  if (p.row > p.bottom) {
+    BlankPane(p);
+    p.row = p.top;
+    p.col = kPaneLeft;
+  }
+  SendToCaller(ansi::Position(p.row, p.col) + ansi::Foreground(p.colour) + key);
+  WriteLocal(p.row, p.col, std::string(1, key), p.colour);
+  ++p.col;
+}
+
+// Erases the character left of the pane's cursor on both screens.
+void Erase(Pane& p) {
+  if (p.row == p.top && p.col == kPaneLeft) return;
+  WriteLocal(p.row, p.col - 1, " ", p.colour);
+  TheConsole().MoveTo(p.row, p.col - 1);
+  SendToCaller(ansi::Position(p.row, p.col) + ansi::EraseBack());
+  if (p.col == p.wrap_back_from) {
+    --p.row;
+    p.col = kPaneFull;
+  } else {
+    --p.col;
+  }
+}
+
+bool Printable(const std::string& key) {
+  return key.size() == 1 && ((key[0] >= ' ' && key[0] <= '~') || key[0] == kEnter);
+}
+
+}  // namespace
+
+void SysopChat() {
+  VisitClock& clock = TheVisitClock();
+  // 1-2. No time display while the window is up; keep what it covers.
+  bool table_was_on_screen = clock.table_on_screen;
+  clock.table_on_screen = false;
+  SavedCells saved = SaveWindowArea();
+  // 3. The window.
+  Terminal().last_key.clear();
+  ShowScreen(22, false);
+  // 4. The cursors.
+  Pane sysop{7, 10, 14, kPaneLeft, 7, kPaneLeft};
+  Pane caller{12, 15, 11, kEnterCol, 12, kPaneLeft};
+  PrintAt("", caller.row, caller.col, caller.colour, 0);
+  TheConsole().SetColours(caller.colour, 0);
+  TheConsole().MoveTo(sysop.row, sysop.col);
+  // 5. One pass per key; the caller cannot end the chat.
+  for (;;) {
+    RefreshTime(false, false);
+    CheckCarrier();
+    std::string sysop_key = ReadLocalKey();
+    std::string caller_key = CallerConnected() ? ReadLineKey() : "";
+    if (sysop_key.empty() && caller_key.empty()) {
+      WaitForInput(kWaitSlice);
+      continue;
+    }
+    if (sysop_key == std::string(1, kEsc)) break;
+    if (sysop_key == std::string(1, kBackspace)) {
+      Erase(sysop);
+      continue;
+    }
+    if (caller_key == std::string(1, kBell) || caller_key == std::string(1, kBackspace)) Erase(caller);
+    else if (Printable(caller_key)) Type(caller, caller_key[0]);
+    if (Printable(sysop_key)) Type(sysop, sysop_key[0]);
+  }
+  // 6-7. Put back what was underneath; the idle limit counts from now.
+  RestoreWindowArea(saved);
+  NoteInput();
+  if (table_was_on_screen) clock.table_on_screen = true;
+}
+
+}  // namespace qd

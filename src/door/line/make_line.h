@@ -1,0 +1,51 @@
+// Which line the caller is on, from the configured port text, the "FOSSIL"
+// switch and a DOOR32.SYS connection handle, and the line the door holds
+// for the visit.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "door/line/line.h"
+
+namespace qd {
+
+enum class LineKind {
+  kNone,             // port 0, another number, or text that is no number
+  kSerialDevice,     // a device path: /dev/ttyS0-3 for the standard ports
+  kStdio,            // "STDIO": standard input and output
+  kFossil,           // the "FOSSIL" switch: standard input and output
+  kInheritedSerial,  // DOOR32.SYS comm type 1: the BBS's serial descriptor
+  kInheritedTelnet,  // DOOR32.SYS comm type 2: the BBS's telnet socket
+};
+
+struct LineChoice {
+  LineKind kind = LineKind::kNone;
+  std::string device;   // kSerialDevice
+  int handle = -1;      // kInheritedSerial, kInheritedTelnet
+  int port_number = 0;  // the port text as a number ("&H" reads hexadecimal)
+};
+
+// The port text as a number: decimal, or hexadecimal after "&H".
+int PortNumber(const std::string& port_text);
+
+// Picks the line. `port_text` and `irq_text` are configuration line 1 split
+// at its first "/" (a device path is put together again). A DOOR32.SYS
+// handle (comm type 1 or 2) wins over the configuration.
+LineChoice ChooseLine(const std::string& port_text, const std::string& irq_text, bool fossil,
+                      int comm_type = -1, int comm_handle = -1);
+
+// The configured line is standard input/output (there the caller is
+// remote, whatever the drop file says).
+bool LineOnStandardIo(const std::string& port_text, const std::string& irq_text, bool fossil);
+
+// Builds the line of `choice`; RunTimeError 57 when a device or handle
+// cannot be used.
+std::unique_ptr<Line> MakeLine(const LineChoice& choice);
+
+// Makes `line` the platform's line for the rest of the run. It is kept
+// here, so its destructor gives the device back even when the program ends
+// without ShutDown.
+void InstallLine(std::unique_ptr<Line> line);
+
+}  // namespace qd

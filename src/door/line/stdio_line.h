@@ -1,0 +1,28 @@
+// The connection the BBS left on standard input and output (a pipe pair, a
+// socket or a pseudo-terminal). A terminal there is often left in cooked
+// mode with echo; it is switched to raw mode and given back at the end.
+#pragma once
+
+#include "door/line/fd_line.h"
+#include "door/line/raw_mode.h"
+
+namespace qd {
+
+class StdioLine : public FdLine {
+ public:
+  StdioLine();
+  // For tests: the same over another pair of descriptors.
+  StdioLine(int in_fd, int out_fd);
+  ~StdioLine() override;
+
+ protected:
+  void Release(bool carrier_lost) override { raw_.Restore(carrier_lost); }
+
+ private:
+  RawMode raw_;
+};
+
+// Standard input is a terminal, socket or pipe: something a caller can be on.
+bool StandardInputIsConnection();
+
+}  // namespace qd

@@ -1,0 +1,65 @@
+// Opening the caller's line at the end of the start-up.
+#include <string>
+
+#include "common/errors.h"
+#include "common/retry.h"
+#include "door/config.h"
+#include "door/drop_file.h"
+#include "door/line/hang_up.h"
+#include "door/line/make_line.h"
+#include "door/line/stdio_line.h"
+#include "door/line_control.h"
+#include "door/platform.h"
+#include "door/startup.h"
+#include "door/visit_clock.h"
+
+namespace qd {
+namespace {
+
+// The answer of a FOSSIL driver that is present.
+constexpr int kFossilSignature = 6484;
+
+// The FOSSIL driver's part is played by the BBS's own connection on
+// standard input/output: it "answers" when there is one to talk to.
+int FossilStatus(const LineChoice& choice) {
+  if (choice.port_number == 0) return -1;  // nothing opened: the switch's mark stays
+  return StandardInputIsConnection() ? kFossilSignature : 0;
+}
+
+// Local screen only: the caller's line is of no use yet.
+void TellSysop(const std::string& text) {
+  Console& con = TheConsole();
+  con.Write(text);
+  con.NewLine();
+}
+
+}  // namespace
+
+void OpenLine() {
+  const DoorConfig& config = Config();
+  const CallerInfo& caller = Caller();
+  LineChoice choice = ChooseLine(config.port_text, config.irq_text, config.fossil, caller.comm_type, caller.comm_handle);
+  if (choice.kind == LineKind::kFossil) {
+    int status = FossilStatus(choice);
+    if (status != kFossilSignature) {
+      TellSysop("Fossil Error #" + std::to_string(status) + " / ");
+      TellSysop("Shutting Down Door...");
+      TellSysop("Try Door Using Standard COM Port Addressing...");
+      Pause(5, true);
+      SetStartUpStep(0);
+      RunTimeError failure(kDoorError, "FOSSIL driver not found");
+      HandleFailure(failure);  // reports the failure and ends the program
+      throw failure;
+    }
+  }
+  std::unique_ptr<Line> line = RunFileStep([&] { return MakeLine(choice); });
+  if (choice.kind != LineKind::kNone) InstallHangUpSignals();
+  InstallLine(std::move(line));
+  SetLineOpen(true);
+  if (choice.kind == LineKind::kFossil) {
+    TellSysop("Using Dectected Fossil...");
+    Pause(1, true);
+  }
+}
+
+}  // namespace qd
