@@ -1,0 +1,265 @@
+#include "poker/hand_play.h"
+
+#include <string>
+
+#include "common/text.h"
+#include "door/input.h"
+#include "door/screen.h"
+#include "door/terminal.h"
+#include "door/visit_clock.h"
+#include "poker/bets.h"
+#include "poker/card_face.h"
+#include "poker/deck.h"
+#include "poker/evaluate.h"
+
+namespace qd {
+
+namespace {
+
+enum Colour : int {
+  kBlackColour = 0,
+  kCyan = 3,
+  kLightGrey = 7,
+  kLightGreen = 10,
+  kLightRed = 12,
+  kYellow = 14,
+  kWhite = 15,
+};
+
+// Labels and bet amounts: normal and selected foregrounds.
+constexpr int kNormal = kLightGreen;
+constexpr int kSelected = kLightRed;
+constexpr int kLabelBackground = kCyan;
+
+constexpr int kBankRow = 8, kBankCol = 11, kBankWidth = 15;
+constexpr int kBetRow = 9;
+constexpr int kNameRow = 1, kNameCol = 40, kNameWidth = 30;
+constexpr int kWinRow = 21, kWinCol = 50, kWinWidth = 9;
+constexpr int kMessageCol = 1, kMessageWidth = 32;
+constexpr int kSideCol = 77;      // the screens' side strip
+constexpr int kBoxCol = 5, kBoxWidth = 25;  // the screens' instruction box
+
+TableState g_table;
+
+std::string Spaces(int n) { return std::string(n, ' '); }
+
+std::string TwoDigits(int n) { return n < 10 && n >= 0 ? "0" + std::to_string(n) : std::to_string(n); }
+
+// Text centred as the table centres its name and win: column
+// 60 - (length + extra) / 2, rounded half to even.
+int CentredColumn(const std::string& text, int extra) {
+  return static_cast<int>(RoundHalfEvenDiv(120 - static_cast<std::int64_t>(text.size()) - extra, 2));
+}
+
+void WriteBetAmount(int fg) {
+  PrintAt(" " + std::to_string(g_table.bet_amount), kBetRow, g_table.bet_column - 1, fg, kBlackColour);
+}
+
+void SelectBet(int index) {
+  g_table.bet_index = static_cast<std::int16_t>(index);
+  g_table.bet_amount = BetChoiceOf(index).amount;
+  g_table.bet_column = BetChoiceOf(index).column;
+  g_table.bet = MoneyFromUnits(g_table.bet_amount);
+}
+
+void ChangeBet(bool raise, Money score) {
+  WriteBetAmount(kNormal);
+  SelectBet(raise ? RaiseBetIndex(g_table.bet_index, score) : LowerBetIndex(g_table.bet_index, score));
+  WriteBetAmount(kSelected);
+}
+
+void SetCursor(int card) {
+  g_table.cursor = static_cast<std::int16_t>(card);
+  g_table.label_column = static_cast<std::int16_t>(43 + 6 * (card - 1));
+}
+
+void WriteLabel(int card, int fg) {
+  const bool discard = g_table.hold_state[card - 1] == kDiscard;
+  PrintAt(discard ? "DISC" : "HOLD", kLabelRow, 43 + 6 * (card - 1) - 1, fg, kLabelBackground);
+}
+
+void MoveCursor(int step) {
+  WriteLabel(g_table.cursor, kNormal);
+  int card = g_table.cursor + step;
+  if (card < 1) card = 5;
+  if (card > 5) card = 1;
+  SetCursor(card);
+  WriteLabel(card, kSelected);
+}
+
+void ToggleHold() {
+  std::int16_t& state = g_table.hold_state[g_table.cursor - 1];
+  state = state == kHold ? kDiscard : kHold;
+  WriteLabel(g_table.cursor, kSelected);
+}
+
+void BlankColumn(int col, int first_row, int last_row, int width) {
+  for (int row = first_row; row <= last_row; ++row) PrintAt(Spaces(width), row, col, kBlackColour, kBlackColour);
+}
+
+void BlankRows(int col, int first_row, int last_row, int width) {
+  for (int row = first_row; row <= last_row; ++row) PrintAt(Spaces(width), row, col, -1, kBlackColour);
+}
+
+void EraseHandName() { PrintAt(Spaces(kNameWidth), kNameRow, kNameCol, kBlackColour, kBlackColour); }
+
+// Steps shared by the deal, the draw and the hold-stage redraw: the side
+// strip is cleared before the cards and the deal's screens come after them.
+void ShowScreensBeforeCards() {
+  BlankColumn(kSideCol, 5, 14, 3);
+  ShowScreen(59, false);
+}
+
+void ShowScreensAfterCards() {
+  BlankColumn(kSideCol, 16, 22, 3);
+  ShowScreen(54, false);
+  ShowScreen(61, false);
+  BlankRows(kBoxCol, 14, 17, kBoxWidth);
+  ShowScreen(33, false);
+}
+
+void RefuseBet() {
+  PrintAt("You don't have enough money", 20, 2, kYellow, kBlackColour);
+  PrintAt("to bet this amount. Please", 21, 2, kYellow, kBlackColour);
+  PrintAt("select a lower amount.", 22, 2, kYellow, kBlackColour);
+  Pause(3, true);
+  BlankRows(kMessageCol, 19, 23, kMessageWidth);
+}
+
+void DrawReplacements() {
+  HandSlots& slots = TheHandSlots();
+  int next = 5;
+  for (int card = 1; card <= 5; ++card) {
+    if (g_table.hold_state[card - 1] != kDiscard) continue;
+    ++next;
+    DrawCard(next, kCardRow, CardColumn(card));
+    slots[card] = HandSlot{static_cast<std::int16_t>(next), TheDeck()[next].rank};
+  }
+}
+
+void NameTheHand() {
+  HandSlots& slots = TheHandSlots();
+  const std::int16_t value = EvaluateHand(slots, TheDeck());
+  EraseHandName();
+  const HandName named = NameHand(value, slots[1].rank);
+  g_table.payout_code = named.payout_code;
+  PrintAt(named.name, kNameRow, CentredColumn(named.name, 10), kYellow, kBlackColour);
+}
+
+// The hold-stage key wait; returns when the hand is paid or left.
+HandEnd HoldStage(Money& score, const TableKeyHandler& other_keys) {
+  for (;;) {
+    EraseHandName();
+    std::string key = Upper(WaitKey(kAnyKey));
+    while (key == "7" || key == "9") {
+      ToggleHold();
+      key = Upper(WaitKey(kAnyKey));
+    }
+    if (key == " " || key == "5") {
+      g_table.first_deal_pending = false;
+      SetCursor(1);
+      DealOrDraw(score);
+      return HandEnd::kPaid;
+    }
+    if (key == "4" || key == "6") {
+      MoveCursor(key == "4" ? -1 : 1);
+    } else if (other_keys(key, TableStage::kHoldStage) == KeyOutcome::kLeaveHand) {
+      return HandEnd::kLeft;
+    }
+  }
+}
+
+}  // namespace
+
+TableState& TheTable() { return g_table; }
+void ResetTable() { g_table = TableState{}; }
+
+int CardColumn(int card) { return 41 + 6 * (card - 1); }
+
+void ShowBank(Money score) {
+  std::string text = GroupThousands(std::to_string(MoneyToUnits(score)));
+  if (text.size() < kBankWidth) text.insert(0, kBankWidth - text.size(), ' ');
+  PrintAt(text, kBankRow, kBankCol, kBlackColour, kLightGrey);
+}
+
+void ResetBet() {
+  SelectBet(1);
+  SetCursor(1);
+  PrintAt("1", kBetRow, 11, kSelected, kBlackColour);
+  g_table.first_deal_pending = true;
+}
+
+void StartHand() {
+  g_table.first_deal_pending = true;
+  NewShuffledDeck(Terminal().display_mode);
+}
+
+void ShowHandNumber(int hands_played, int hands_per_day) {
+  PrintAt(TwoDigits(hands_played), 6, 17, kWhite, kBlackColour);
+  PrintAt("OF", 6, 20, kYellow, kBlackColour);
+  PrintAt(TwoDigits(hands_per_day), 6, 23, kWhite, -1);
+}
+
+void ShowSelectedBet() { WriteBetAmount(kSelected); }
+
+HandEnd BetStage(Money& score, const TableKeyHandler& other_keys) {
+  LoadHandSlots(TheDeck(), TheHandSlots());
+  for (;;) {
+    const std::string key = Upper(WaitKey(kAnyKey));
+    if (key == " " || key == "5") {
+      g_table.hold_state.fill(kHold);
+      SetCursor(1);
+      if (DealOrDraw(score) == DealResult::kDealt) return HoldStage(score, other_keys);
+    } else if (key == "2" || key == "8") {
+      ChangeBet(key == "8", score);
+    } else if (other_keys(key, TableStage::kBetStage) == KeyOutcome::kLeaveHand) {
+      return HandEnd::kLeft;
+    }
+  }
+}
+
+DealResult DealOrDraw(Money& score) {
+  ShowScreensBeforeCards();
+  const bool deal = g_table.first_deal_pending;
+  if (deal) {
+    if (score < g_table.bet) {
+      RefuseBet();
+      return DealResult::kRefused;
+    }
+    score -= g_table.bet;
+    ShowBank(score);
+    for (int card = 1; card <= 5; ++card) DrawCard(card, kCardRow, CardColumn(card));
+  } else {
+    DrawReplacements();
+  }
+  ShowScreensAfterCards();
+  if (deal) return DealResult::kDealt;
+  BlankRows(kBoxCol, 14, 17, kBoxWidth);
+  ShowScreen(62, false);
+  ShowScreen(52, false);
+  NameTheHand();
+  SettleHand(score);
+  return DealResult::kSettled;
+}
+
+void SettleHand(Money& score) {
+  g_table.win = static_cast<std::int32_t>(MoneyToUnits(g_table.bet)) * PayoutMultiplier(g_table.payout_code);
+  score += MoneyFromUnits(g_table.win);
+  PrintAt(Spaces(kWinWidth), kWinRow, kWinCol, kBlackColour, kBlackColour);
+  const std::string text = " " + std::to_string(g_table.win);
+  PrintAt(text, kWinRow, CentredColumn(text, 12), kYellow, kBlackColour);
+  ShowBank(score);
+  g_table.win = 0;
+  g_table.payout_code = 0;
+}
+
+void RedrawHeldHand() {
+  ShowScreensBeforeCards();
+  for (int card = 1; card <= 5; ++card) {
+    DrawCard(TheHandSlots()[card].position, kCardRow, CardColumn(card));
+  }
+  ShowScreensAfterCards();
+  for (int card = 1; card <= 5; ++card) WriteLabel(card, card == g_table.cursor ? kSelected : kNormal);
+}
+
+}  // namespace qd
