@@ -1,0 +1,22 @@
+// The keys of the game table that are not play keys (redraw, graphics mode,
+// feedback, help, quit), the quit prompt, and the warning of the last
+// minutes while the table is on the screen.
+#pragma once
+
+#include <string>
+
+#include "poker/hand_play.h"
+
+namespace qd {
+
+// Acts on a key the bet-stage or hold-stage wait did not take.
+KeyOutcome TableKey(const std::string& key, TableStage stage);
+
+// "Quit Game [Y]es / [N]o" on row 23: "Y" gives the hand in play back and
+// ends the visit; returns on "N".
+void QuitGamePrompt();
+
+// The door kit's key wait runs this when it has asked for a warning.
+void TimeWarning();
+
+}  // namespace qd
