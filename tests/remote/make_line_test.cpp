@@ -1,0 +1,80 @@
+// Which line a configuration and a drop file select.
+#include "door/line/make_line.h"
+
+#include <gtest/gtest.h>
+
+#include "common/errors.h"
+
+namespace qd {
+namespace {
+
+TEST(PortNumber, DecimalAndHexadecimal) {
+  EXPECT_EQ(PortNumber("2"), 2);
+  EXPECT_EQ(PortNumber(" 4"), 4);
+  EXPECT_EQ(PortNumber("&H3F8"), 1016);
+  EXPECT_EQ(PortNumber("&h2e8"), 0x2E8);
+  EXPECT_EQ(PortNumber("COM1"), 0);
+  EXPECT_EQ(PortNumber("&HZZ"), 0);
+  EXPECT_EQ(PortNumber(""), 0);
+}
+
+TEST(ChooseLine, ConfigurationAndDropFile) {
+  struct Case {
+    const char* port;
+    const char* irq;
+    bool fossil;
+    int comm_type, comm_handle;
+    LineKind kind;
+    std::string device;
+    int port_number;
+    int handle;
+  };
+  const Case cases[] = {
+      {"1", "", false, -1, -1, LineKind::kSerialDevice, "/dev/ttyS0", 1, -1},
+      {"2", "", false, -1, -1, LineKind::kSerialDevice, "/dev/ttyS1", 2, -1},
+      {"4", "", false, -1, -1, LineKind::kSerialDevice, "/dev/ttyS3", 4, -1},
+      {"&H3F8", "4", false, -1, -1, LineKind::kSerialDevice, "/dev/ttyS0", 0x3F8, -1},
+      {"&H2E8", "5", false, -1, -1, LineKind::kSerialDevice, "/dev/ttyS3", 0x2E8, -1},
+      {"&H3E8", "", false, -1, -1, LineKind::kSerialDevice, "/dev/ttyS2", 0x3E8, -1},
+      {"5", "", false, -1, -1, LineKind::kNone, "", 5, -1},
+      {"&H2F0", "", false, -1, -1, LineKind::kNone, "", 0x2F0, -1},
+      {"0", "", false, -1, -1, LineKind::kNone, "", 0, -1},
+      {"%WCPORTID%", "", false, -1, -1, LineKind::kNone, "", 0, -1},
+      {"STDIO", "", false, -1, -1, LineKind::kStdio, "", 0, -1},
+      {"stdio", "", false, -1, -1, LineKind::kStdio, "", 0, -1},
+      {"/dev/ttyUSB0", "", false, -1, -1, LineKind::kSerialDevice, "/dev/ttyUSB0", 0, -1},
+      {"dev", "pts/3", false, -1, -1, LineKind::kSerialDevice, "dev/pts/3", 0, -1},
+      {"1", "", true, -1, -1, LineKind::kFossil, "", 1, -1},
+      {"0", "", true, -1, -1, LineKind::kFossil, "", 0, -1},
+      {"1", "", false, 2, 5, LineKind::kInheritedTelnet, "", 0, 5},
+      {"STDIO", "", true, 1, 6, LineKind::kInheritedSerial, "", 0, 6},
+      {"2", "", false, 0, -1, LineKind::kSerialDevice, "/dev/ttyS1", 2, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.port) + "/" + c.irq + (c.fossil ? " FOSSIL" : ""));
+    LineChoice got = ChooseLine(c.port, c.irq, c.fossil, c.comm_type, c.comm_handle);
+    EXPECT_EQ(got.kind, c.kind);
+    EXPECT_EQ(got.device, c.device);
+    if (c.handle < 0) {
+      EXPECT_EQ(got.port_number, c.port_number);
+    }
+    EXPECT_EQ(got.handle, c.handle);
+  }
+}
+
+TEST(LineOnStandardIo, StdioAndFossilOnly) {
+  EXPECT_TRUE(LineOnStandardIo("STDIO", "", false));
+  EXPECT_TRUE(LineOnStandardIo("1", "", true));
+  EXPECT_FALSE(LineOnStandardIo("1", "", false));
+  EXPECT_FALSE(LineOnStandardIo("0", "", false));
+}
+
+TEST(MakeLine, BadHandleIsCommPortError) {
+  LineChoice c;
+  c.kind = LineKind::kInheritedTelnet;
+  c.handle = 987;
+  EXPECT_THROW(MakeLine(c), RunTimeError);
+}
+
+}  // namespace
+}  // namespace qd
