@@ -1,0 +1,77 @@
+#include "records/allowance.h"
+
+#include "common/retry.h"
+#include "door/drop_file.h"
+#include "door/error_handler.h"
+#include "door/hooks.h"
+#include "door/screen.h"
+#include "door/terminal.h"
+#include "door/visit_clock.h"
+#include "records/day_check.h"
+#include "records/player_file.h"
+#include "records/record_hooks.h"
+#include "visit/visit_state.h"
+
+namespace qd {
+
+DayStart StartKnownPlayerDay(PlayerRecord* record, std::int16_t hands_per_day, const Date& today) {
+  DayStart start;
+  if (record->last_played == FormatDate(today)) {
+    // The same day again: hands played follows from the hands left, whatever
+    // the record says (the data editor may have changed it).
+    if (record->hands_left > 0) {
+      record->hands_played = static_cast<std::int16_t>(hands_per_day - record->hands_left);
+      start.can_play_today = true;
+    }
+    return start;
+  }
+  // Played ahead on an earlier day: that day's allowance, extra days used
+  // included, stands.
+  if (DayMark(*record, today.day) == kDayPlayed) return start;
+
+  record->days_played = static_cast<std::int16_t>(record->days_played + 1);
+  record->hands_left = hands_per_day;
+  record->hands_played = 0;
+  record->extra_days_used = 0;
+  record->last_played = FormatDate(today);
+  SetDayMark(record, today.day, kDayPlayed);
+  start.can_play_today = true;
+  start.record_changed = true;
+  return start;
+}
+
+void LoadPlayer() {
+  VisitState& visit = TheVisitState();
+  CurrentPlayerState& current = CurrentPlayer();
+  const Date today = Today();
+
+  FoundPlayer found = FindOrCreatePlayer(Caller().player_name, visit.hands_per_day, today);
+  current.record = found.record;
+  current.number = found.number;
+  visit.can_play_today = found.created;
+
+  if (LeagueActive() && TheRecordHooks().find_league_node) TheRecordHooks().find_league_node();
+
+  if (!found.created) {
+    DayStart start = StartKnownPlayerDay(&current.record, visit.hands_per_day, today);
+    visit.can_play_today = start.can_play_today;
+    if (start.record_changed) WritePlayerRecord(current.number, current.record);
+  }
+  ResetSharingRetries();
+
+  visit.missed_days_open = static_cast<std::int16_t>(CountOpenDays(current.record, 1, visit.today));
+  visit.ahead_days_open =
+      static_cast<std::int16_t>(CountOpenDays(current.record, visit.today + 1, DaysInMonth()));
+}
+
+void ShowPlayedToday() {
+  ShowScreen(44, true);
+  if (TheVisitState().extra_days_per_day <= CurrentPlayer().record.extra_days_used)
+    PrintAt("And Used All Extra Days", 10, 30, 3, 0);
+  else
+    PrintAt("And Have No Extra Days To Play", 10, 23, 3, 0);
+  Pause(5, true);
+  EndVisitFromDoor(kAlreadyPlayedToday);
+}
+
+}  // namespace qd

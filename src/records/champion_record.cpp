@@ -1,0 +1,71 @@
+#include "records/champion_record.h"
+
+#include "common/coding.h"
+#include "common/text.h"
+
+namespace qd {
+
+namespace {
+std::string Field(std::string_view text, std::size_t width) {
+  std::string out;
+  PutText(&out, text, width);
+  return out;
+}
+}  // namespace
+
+// Layout of the champion record (90 bytes, numbers little-endian, text
+// filled with spaces on the right):
+//
+//   offset size field
+//        0   30 last month's champion name
+//       30    8 last month's champion score (Money)
+//       38   10 month date "MM-DD-YYYY": the month in play
+//       48    2 creation day number (serial day of the first run)
+//       50   30 all-time champion name
+//       80    8 all-time champion score (Money)
+//       88    2 last day of the month on which a new day was recorded
+std::string EncodeChampionRecord(const ChampionRecord& r) {
+  std::string out;
+  out.reserve(kChampionRecordLength);
+  PutText(&out, r.last_month_name, 30);
+  PutFixed64(&out, r.last_month_score);
+  PutText(&out, r.month_date, 10);
+  PutFixed16(&out, r.creation_day_number);
+  PutText(&out, r.all_time_name, 30);
+  PutFixed64(&out, r.all_time_score);
+  PutFixed16(&out, r.last_day_seen);
+  return out;
+}
+
+ChampionRecord DecodeChampionRecord(std::string_view bytes) {
+  const char* p = bytes.data();
+  ChampionRecord r;
+  r.last_month_name = GetText(p, 30);
+  r.last_month_score = GetFixed64(p + 30);
+  r.month_date = GetText(p + 38, 10);
+  r.creation_day_number = GetFixed16(p + 48);
+  r.all_time_name = GetText(p + 50, 30);
+  r.all_time_score = GetFixed64(p + 80);
+  r.last_day_seen = GetFixed16(p + 88);
+  return r;
+}
+
+int ChampionMonth(const ChampionRecord& r) { return static_cast<int>(ReadNumber(r.month_date.substr(0, 2))); }
+
+int ChampionYear(const ChampionRecord& r) {
+  return r.month_date.size() < 10 ? 0 : static_cast<int>(ReadNumber(r.month_date.substr(6, 4)));
+}
+
+ChampionRecord FirstRunChampionRecord(const Date& today) {
+  ChampionRecord r;
+  r.last_month_name = Field("No Champ", 30);
+  r.last_month_score = 0;
+  r.month_date = FormatDate(Date{today.year, today.month, 1});
+  r.creation_day_number = DayNumberOf(today);
+  r.all_time_name = Field("Nobody", 30);
+  r.all_time_score = 0;
+  r.last_day_seen = static_cast<std::int16_t>(today.day);
+  return r;
+}
+
+}  // namespace qd

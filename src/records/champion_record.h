@@ -1,0 +1,42 @@
+// The champion file QUORR-DR.CHP: one 90-byte record with last month's
+// champion, the month in play, and the all-time champion.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "common/date.h"
+#include "common/money.h"
+
+namespace qd {
+
+inline constexpr std::size_t kChampionRecordLength = 90;
+inline constexpr const char* kChampionFile = "QUORR-DR.CHP";
+
+struct ChampionRecord {
+  std::string last_month_name = std::string(30, ' ');
+  Money last_month_score = 0;
+  std::string month_date = std::string(10, ' ');  // "MM-DD-YYYY"
+  std::int16_t creation_day_number = 0;
+  std::string all_time_name = std::string(30, ' ');
+  Money all_time_score = 0;
+  std::int16_t last_day_seen = 0;
+
+  bool operator==(const ChampionRecord&) const = default;
+};
+
+std::string EncodeChampionRecord(const ChampionRecord& r);
+// `bytes` holds at least kChampionRecordLength bytes.
+ChampionRecord DecodeChampionRecord(std::string_view bytes);
+
+// The month and year of the champion file's month date ("MM-DD-YYYY"); a
+// field that is no number reads 0.
+int ChampionMonth(const ChampionRecord& r);
+int ChampionYear(const ChampionRecord& r);
+
+// The record of a first run: "No Champ" and "Nobody" with 0, the first day
+// of the current month, today's day number and day.
+ChampionRecord FirstRunChampionRecord(const Date& today);
+
+}  // namespace qd

@@ -1,0 +1,110 @@
+#include "records/day_check.h"
+
+#include <memory>
+
+#include "common/files.h"
+#include "common/retry.h"
+#include "door/config.h"
+#include "door/error_handler.h"
+#include "door/hooks.h"
+#include "door/screen.h"
+#include "door/terminal.h"
+#include "door/visit_clock.h"
+#include "records/champion_file.h"
+#include "records/champion_record.h"
+#include "records/player_record.h"
+#include "records/rollover.h"
+#include "visit/visit_state.h"
+
+namespace qd {
+
+namespace {
+
+bool g_league_active = false;
+
+// One attempt to take the champion file alone: nothing when another node
+// holds it (only possible in multi-node operation).
+std::unique_ptr<RecordFile> TryHoldChampionFile() {
+  try {
+    return std::make_unique<RecordFile>(kChampionFile, kChampionRecordLength, ExclusiveMode());
+  } catch (const RunTimeError& e) {
+    if (e.number() == kPermissionDenied && Config().multi_node) return nullptr;
+    throw;
+  }
+}
+
+// Takes the champion file for the maintenance, waiting in one-second pauses
+// while another node's maintenance runs. A node that never gets it ends its
+// visit rather than work on files another node is rewriting.
+std::unique_ptr<RecordFile> HoldChampionFile() {
+  for (int pauses = 0;; ++pauses) {
+    std::unique_ptr<RecordFile> file = RunFileStep(TryHoldChampionFile);
+    if (file) return file;
+    if (pauses == kMaintenancePauses) EndVisitFromDoor(kMaintenanceTimeOut);
+    Pause(1.0, false);
+  }
+}
+
+// No champion file yet: the game starts afresh.
+ChampionRecord FirstRunSetUp(RecordFile* champion, const Date& today) {
+  RunFileStep([] {
+    DeleteFile(kPlayerFile);
+    DeleteMatching(kNodeScoreFiles);
+    DeleteFile(kMasterFile);
+    DeleteFile(kTimeStampFile);
+  });
+  ChampionRecord record = FirstRunChampionRecord(today);
+  RunFileStep([&] { champion->Write(1, EncodeChampionRecord(record)); });
+  ResetSharingRetries();
+  return record;
+}
+
+bool IsNewMonth(const ChampionRecord& record, const Date& today) {
+  return ChampionMonth(record) != today.month || ChampionYear(record) != today.year;
+}
+
+}  // namespace
+
+Maintenance RunDayMaintenance(const Date& today, const std::function<void()>& announce_rollover) {
+  std::unique_ptr<RecordFile> champion = HoldChampionFile();
+  if (RunFileStep([&] { return champion->Count(); }) < 1) {
+    VisitChampion() = FirstRunSetUp(champion.get(), today);
+    return Maintenance::kFirstRun;
+  }
+
+  ChampionRecord record = RunFileStep([&] { return DecodeChampionRecord(champion->Read(1)); });
+  ResetSharingRetries();
+  bool new_day = record.last_day_seen != today.day;
+  bool new_month = IsNewMonth(record, today);
+  Maintenance done = Maintenance::kSameDay;
+  if (new_day) {
+    record.last_day_seen = static_cast<std::int16_t>(today.day);
+    RunFileStep([&] { champion->Write(1, EncodeChampionRecord(record)); });
+    ResetSharingRetries();
+    done = Maintenance::kNewDay;
+  }
+  if (new_month) {
+    if (announce_rollover) announce_rollover();
+    MonthRollover(ChampionMonth(record), today, champion.get());
+    record = RunFileStep([&] { return DecodeChampionRecord(champion->Read(1)); });
+    done = Maintenance::kNewMonth;
+  } else if (new_day) {
+    RunFileStep([] { DeleteFile(kMaintenanceMarker); });
+  }
+  VisitChampion() = record;
+  return done;
+}
+
+void DayCheck() {
+  const Date today = Today();
+  VisitState& visit = TheVisitState();
+  visit.today = static_cast<std::int16_t>(today.day);
+  visit.day_in_play = visit.today;
+  RunDayMaintenance(today, [] { ShowScreen(34, true); });
+  g_league_active = FileExists("LEAGUE.QD");
+}
+
+bool LeagueActive() { return g_league_active; }
+void SetLeagueActive(bool active) { g_league_active = active; }
+
+}  // namespace qd

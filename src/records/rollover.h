@@ -1,0 +1,31 @@
+// The close of a month: the month's players ranked into the file itself, last
+// month's champion recorded, the player file and the league's master score
+// file archived under the month's number, the league's working files cleared.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "common/date.h"
+#include "common/files.h"
+
+namespace qd {
+
+inline constexpr const char* kMaintenanceMarker = "QUORR-DR.TMP";
+// The league's working files, cleared at the first run and at each month's
+// close.
+inline constexpr const char* kMasterFile = "MASTER.QD";
+inline constexpr const char* kNodeScoreFiles = "QD*.DAT";
+inline constexpr const char* kTimeStampFile = "TIMESTMP.DAT";
+
+// "MASTER." and the month number without a leading zero.
+std::string MasterArchiveName(int month);
+
+// Player records (whole, as stored) in ranking order.
+std::vector<std::string> RankRecords(const std::vector<std::string>& records);
+
+// Closes month `month` on `today`. `champion` is the champion file, which the
+// day maintenance holds (alone in multi-node operation) for the whole time.
+void MonthRollover(int month, const Date& today, RecordFile* champion);
+
+}  // namespace qd

@@ -1,0 +1,178 @@
+// Looking callers up, adding players, saving, ranking, and adding players
+// from several nodes at once.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <set>
+
+#include "common/files.h"
+#include "common/retry.h"
+#include "common/text.h"
+#include "door/config.h"
+#include "literal_exchange_sort.h"
+#include "records/champion_file.h"
+#include "records/player_file.h"
+#include "records_fixture.h"
+
+namespace qd {
+namespace {
+
+using test::Player;
+using test::ReadPlayerFile;
+using test::WritePlayers;
+
+class PlayerFileTest : public test::RecordsTest {};
+
+const Date kToday{2026, 3, 10};
+
+TEST_F(PlayerFileTest, MissingFileGivesTheCallerRecordOne) {
+  FoundPlayer found = FindOrCreatePlayer("SMITH", 20, kToday);
+  EXPECT_TRUE(found.created);
+  EXPECT_EQ(found.number, 1);
+  EXPECT_EQ(test::FileBytes(kPlayerFile), EncodePlayerRecord(NewPlayerRecord("SMITH", 20, kToday)));
+}
+
+TEST_F(PlayerFileTest, LookupComparesTrimmedNamesWithoutCaseOnTheFirstThirtyCharacters) {
+  const std::string long_name = "BARNABY ALGERNON FITZWILLIAM-SMYTHE";  // 35 characters
+  WritePlayers(kPlayerFile, {Player("JONES", 10), Player("SMITH", 20), Player("smith", 30),
+                             Player(long_name.substr(0, 30), 40)});
+  struct Case {
+    std::string caller;
+    int number;
+  };
+  const Case cases[] = {
+      {"Smith", 2},     // case and trailing spaces ignored; the lower of two equal names wins
+      {"SMITH", 2},
+      {"jones", 1},
+      {long_name, 4},   // a name longer than the field finds the record that keeps its start
+  };
+  for (const Case& c : cases) {
+    FoundPlayer found = FindOrCreatePlayer(c.caller, 20, kToday);
+    EXPECT_FALSE(found.created) << c.caller;
+    EXPECT_EQ(found.number, c.number) << c.caller;
+  }
+  EXPECT_EQ(ReadPlayerFile(kPlayerFile).size(), 4u);
+}
+
+TEST_F(PlayerFileTest, NewPlayersAreAppended) {
+  WritePlayers(kPlayerFile, {Player("JONES", 10), Player("SMITH", 20)});
+  FoundPlayer found = FindOrCreatePlayer("BROWN", 20, kToday);
+  EXPECT_TRUE(found.created);
+  EXPECT_EQ(found.number, 3);
+  std::vector<PlayerRecord> players = ReadPlayerFile(kPlayerFile);
+  ASSERT_EQ(players.size(), 3u);
+  EXPECT_EQ(players[2], NewPlayerRecord("BROWN", 20, kToday));
+}
+
+TEST_F(PlayerFileTest, SaveWritesInPlaceAndKeepsTheEditorsCounts) {
+  PlayerRecord smith = Player("SMITH", 20);
+  smith.wins = 4;
+  smith.hands_lost = 9;
+  smith.hands_folded = 2;
+  WritePlayers(kPlayerFile, {Player("JONES", 10), smith, Player("BROWN", 5)});
+  test::WriteChampion(FirstRunChampionRecord(kToday));
+
+  CurrentPlayer().number = FindOrCreatePlayer("SMITH", 20, kToday).number;
+  CurrentPlayer().record = ReadPlayerFile(kPlayerFile)[1];
+  CurrentPlayer().record.score = MoneyFromUnits(750);
+  SavePlayer();
+
+  std::vector<PlayerRecord> players = ReadPlayerFile(kPlayerFile);
+  ASSERT_EQ(players.size(), 3u);
+  smith.score = MoneyFromUnits(750);
+  EXPECT_EQ(players[1], smith);
+  EXPECT_EQ(players[0], Player("JONES", 10));
+  EXPECT_EQ(players[2], Player("BROWN", 5));
+}
+
+TEST_F(PlayerFileTest, SaveWithoutARecordWritesNothing) {
+  SavePlayer();
+  EXPECT_FALSE(FileExists(kPlayerFile));
+}
+
+TEST_F(PlayerFileTest, OnlyAHigherScoreMakesTheAllTimeChampion) {
+  ChampionRecord champion = FirstRunChampionRecord(kToday);
+  champion.all_time_name = Player("JONES", 0).name;
+  champion.all_time_score = MoneyFromUnits(900);
+  test::WriteChampion(champion);
+  WritePlayers(kPlayerFile, {Player("SMITH", 500)});
+  CurrentPlayer().number = 1;
+  CurrentPlayer().record = Player("SMITH", 900);
+
+  SavePlayer();  // equal: JONES stays
+  EXPECT_EQ(test::ReadChampion(), champion);
+
+  CurrentPlayer().record.score = MoneyFromUnits(900) + 1;
+  SavePlayer();
+  ChampionRecord after = test::ReadChampion();
+  EXPECT_EQ(after.all_time_name, Player("SMITH", 0).name);
+  EXPECT_EQ(after.all_time_score, MoneyFromUnits(900) + 1);
+  EXPECT_EQ(VisitChampion(), after);
+  champion.all_time_name = after.all_time_name;
+  champion.all_time_score = after.all_time_score;
+  EXPECT_EQ(after, champion);  // nothing else changed
+}
+
+TEST_F(PlayerFileTest, RankingMatchesThePassesOfNeighbourExchanges) {
+  std::mt19937 random(7);
+  for (int size : {0, 1, 2, 3, 10, 200}) {
+    for (int spread : {1, 3, 1000}) {  // few distinct scores give many ties
+      std::vector<RankEntry> list;
+      for (int i = 1; i <= size; ++i)
+        list.push_back({i, MoneyFromUnits(static_cast<int>(random() % spread)) - MoneyFromUnits(spread / 2)});
+      EXPECT_EQ(RankPlayers(list), literal::RankByPasses(list)) << size << " players, spread " << spread;
+    }
+  }
+}
+
+TEST_F(PlayerFileTest, EqualScoresKeepRecordOrder) {
+  std::vector<RankEntry> ranked = RankPlayers({{1, 5}, {2, 9}, {3, 5}, {4, 9}, {5, 7}});
+  EXPECT_EQ(ranked, (std::vector<RankEntry>{{2, 9}, {4, 9}, {5, 7}, {1, 5}, {3, 5}}));
+}
+
+// Eight nodes adding players at the same moment, each in its own process,
+// in multi-node operation with real locks. Each node's callers arrive one
+// after another, so the nodes keep racing for the next record number.
+std::vector<int> FirstVisits(const std::vector<std::vector<std::string>>& callers_by_node) {
+  return test::RunInProcesses(static_cast<int>(callers_by_node.size()), [&](int node) {
+    Config().multi_node = true;
+    int conflicts = 0;
+    InstallErrorHandler([&](const RunTimeError& e) {
+      if (e.number() != kPermissionDenied || ++conflicts > 100000) throw e;
+      usleep(100);  // another node holds the file: try again shortly
+    });
+    for (const std::string& name : callers_by_node[static_cast<std::size_t>(node)])
+      FindOrCreatePlayer(name, 20, kToday);
+  });
+}
+
+TEST_F(PlayerFileTest, ConcurrentFirstVisitsOfDifferentCallersGiveDistinctRecords) {
+  std::vector<std::vector<std::string>> callers(8);
+  std::set<std::string> all;
+  for (int node = 0; node < 8; ++node)
+    for (int k = 0; k < 40; ++k) {
+      callers[static_cast<std::size_t>(node)].push_back("NODE " + std::to_string(node) + " CALLER " + std::to_string(k));
+      all.insert(callers[static_cast<std::size_t>(node)].back());
+    }
+  for (int status : FirstVisits(callers)) ASSERT_EQ(status, 0);
+  std::vector<PlayerRecord> players = ReadPlayerFile(kPlayerFile);
+  std::set<std::string> stored;
+  for (const PlayerRecord& p : players) stored.insert(Trim(p.name));
+  EXPECT_EQ(players.size(), all.size());
+  EXPECT_TRUE(stored == all) << "a caller lost or duplicated";
+}
+
+TEST_F(PlayerFileTest, ConcurrentFirstVisitsOfOneCallerGiveOneRecord) {
+  std::vector<std::vector<std::string>> callers(8);
+  for (int node = 0; node < 8; ++node)
+    for (int k = 0; k < 40; ++k) callers[static_cast<std::size_t>(node)].push_back("CALLER " + std::to_string(k));
+  for (int status : FirstVisits(callers)) ASSERT_EQ(status, 0);
+  std::vector<PlayerRecord> players = ReadPlayerFile(kPlayerFile);
+  std::set<std::string> stored;
+  for (const PlayerRecord& p : players) stored.insert(Trim(p.name));
+  EXPECT_EQ(players.size(), 40u);
+  EXPECT_EQ(stored.size(), 40u);
+}
+
+}  // namespace
+}  // namespace qd
