@@ -1,0 +1,30 @@
+// The game's two bulletins for the BBS: the champions and the month's top
+// ten, once with ANSI colour and once as plain text.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "records/champion_record.h"
+#include "records/player_record.h"
+
+namespace qd {
+
+inline constexpr int kBulletinPlayers = 10;
+
+struct Bulletins {
+  std::string ansi;
+  std::string ascii;
+};
+
+// Both files' bytes (CR LF lines) for `champion` and the players in ranking
+// order; only the first ten players are listed.
+Bulletins MakeBulletins(const ChampionRecord& champion, const std::vector<PlayerRecord>& ranked);
+
+// Replaces both bulletins named by the configuration (nothing when either
+// name is empty). Each is written to a temporary name beside it and renamed
+// over it, so the BBS never reads half a bulletin, and a failed write leaves
+// the previous one in place.
+void WriteBulletins();
+
+}  // namespace qd

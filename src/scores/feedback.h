@@ -1,0 +1,36 @@
+// Feedback to the sysop: callers append short messages to QUORR-DR.MSG; the
+// sysop, playing under the configured sysop name, reads or deletes them
+// from the start menu.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace qd {
+
+inline constexpr const char* kFeedbackFile = "QUORR-DR.MSG";
+// Any file of this name, with any extension, switches feedback entry off.
+inline constexpr const char* kFeedbackSwitch = "NOFEEDBK.*";
+inline constexpr int kFeedbackLines = 14;
+inline constexpr int kFeedbackLineLength = 65;
+
+// The start menu's sysop mode: set when the menu is drawn for the sysop
+// while feedback is waiting; only KillFeedback clears it.
+bool SysopMode();
+void UpdateSysopMode();
+void ResetSysopMode();
+// The two lines the start menu adds in sysop mode (rows 22 and 23).
+void ShowSysopLines();
+
+// The lines a message is written with: each trimmed; space-only lines
+// inside the message kept as empty lines, trailing ones dropped.
+std::vector<std::string> FeedbackBody(const std::vector<std::string>& typed);
+
+// Asks for up to 14 lines and, once confirmed, appends them as a message.
+void LeaveFeedback();
+// Pages the feedback file on the screen, 14 lines at a time (sysop mode).
+void ReadFeedback();
+// Deletes the feedback file and leaves sysop mode.
+void KillFeedback();
+
+}  // namespace qd

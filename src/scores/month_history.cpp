@@ -1,0 +1,64 @@
+#include "scores/month_history.h"
+
+#include "common/files.h"
+#include "common/text.h"
+#include "door/input.h"
+#include "door/screen.h"
+#include "door/terminal.h"
+#include "records/player_record.h"
+#include "scores/colours.h"
+#include "scores/paging.h"
+#include "scores/standings.h"
+
+namespace qd {
+
+namespace {
+
+using namespace colour;
+
+constexpr int kScoreWidth = 9;
+constexpr int kDaysWidth = 12;
+const std::string kChooserKeys = "ABCDEFGHIJKLQ";
+
+// Screen 68 as a menu: a chooser key typed while it is drawn is taken at
+// once, otherwise the next chooser key.
+std::string ChooseMonth() {
+  TerminalState& terminal = Terminal();
+  terminal.hot_keys = kChooserKeys;
+  terminal.hot_key_mode = true;
+  ShowScreen(68, true);
+  terminal.hot_key_mode = false;
+  std::string key = Upper(terminal.last_key);
+  while (key.size() != 1 || kChooserKeys.find(key) == std::string::npos) key = Upper(WaitKey(kLettersDigits));
+  return key;
+}
+
+void PrintPlayerLine(int place, const PlayerRecord& record, int row) {
+  PrintAt(RankLabel(place, -1, 2), row, 2, kWhite, kUnchanged);
+  PrintHere(NameColumn(record), kLightCyan, kUnchanged);
+  PrintHere(ScoreColumn(record.score, kScoreWidth), kWhite, kUnchanged);
+  PrintHere(RightAligned(std::to_string(record.days_played), kDaysWidth), kYellow, kUnchanged);
+}
+
+}  // namespace
+
+int HistoryMonthOfKey(const std::string& key) {
+  const std::string k = Upper(key);
+  if (k.size() != 1 || k[0] < 'A' || k[0] > 'L') return 0;
+  return k[0] - 'A' + 1;
+}
+
+void ShowMonthHistory() {
+  for (;;) {
+    const int month = HistoryMonthOfKey(ChooseMonth());
+    if (month == 0) return;  // Q
+    const std::string archive = PlayerArchiveName(month);
+    // A month not archived yet: the chooser again, without a message.
+    if (!FileExists(archive)) continue;
+    ShowScreen(67, true);
+    PrintAt(MonthName(month), 1, 50, kYellow, kUnchanged);
+    if (!ShowRankedList(RankedPlayers(archive), PrintPlayerLine)) return;
+  }
+}
+
+}  // namespace qd

@@ -1,0 +1,181 @@
+#include "visit/menus.h"
+
+#include <string>
+
+#include "common/money.h"
+#include "common/text.h"
+#include "door/error_handler.h"
+#include "door/input.h"
+#include "door/screen.h"
+#include "door/terminal.h"
+#include "door/visit_clock.h"
+#include "league/league_scores.h"
+#include "records/day_check.h"
+#include "records/player_file.h"
+#include "scores/colours.h"
+#include "scores/end_visit.h"
+#include "scores/feedback.h"
+#include "scores/month_history.h"
+#include "scores/score_card.h"
+#include "visit/visit_state.h"
+
+namespace qd {
+
+namespace {
+
+using namespace colour;
+
+constexpr int kColourDisplay = 1;
+constexpr int kMonoDisplay = 2;
+
+bool g_scores_from_start_menu = false;
+
+void ClearScreen() { PrintAt("", 1, 1, kClear, kBlack); }
+
+// Draws a menu screen in hot-key mode and returns the key that stopped the
+// drawing (or whatever key came last, or none).
+std::string DrawMenu(int screen, const std::string& hot_keys, const std::function<void()>& after_screen = {}) {
+  TerminalState& terminal = Terminal();
+  terminal.hot_keys = hot_keys;
+  terminal.hot_key_mode = true;
+  ShowScreen(screen, true);
+  // A hot key that stopped the drawing is kept: the lines drawn after the
+  // screen would otherwise read over it.
+  std::string choice = terminal.last_key;
+  if (after_screen) {
+    after_screen();
+    if (choice.empty() || hot_keys.find(Upper(choice)) == std::string::npos) choice = terminal.last_key;
+  }
+  terminal.hot_key_mode = false;
+  return Upper(choice);
+}
+
+void SwitchDisplayMode() {
+  TerminalState& terminal = Terminal();
+  terminal.display_mode = terminal.display_mode == kMonoDisplay ? kColourDisplay : kMonoDisplay;
+}
+
+// The player's league entry, posted when the visit's play is over.
+void PostLeagueEntry() {
+  if (!LeagueActive()) return;
+  const CurrentPlayerState& player = CurrentPlayer();
+  const LeagueMenuHooks& hooks = TheLeagueMenuHooks();
+  PostLeagueScore(TheVisitState().bbs_name_key, TheVisitState().name_field_copy, MoneyToScore32(player.record.score),
+                  player.record.days_played, static_cast<std::int16_t>(player.number),
+                  hooks.league_node ? hooks.league_node() : 0);
+}
+
+void RunHook(const std::function<void()>& hook) {
+  if (hook) hook();
+}
+
+// The scores menu's loop. Returns only when opened from the start menu.
+void RunScoresMenu(bool from_start_menu) {
+  bool draw = true;
+  for (;;) {
+    std::string choice = draw ? DrawMenu(65, "1234") : Upper(WaitKey(kLettersDigits));
+    draw = true;
+    if (choice == "1") {
+      ShowScoreCard(!from_start_menu);
+    } else if (choice == "2") {
+      RunHook(TheLeagueMenuHooks().show_league_standings);
+    } else if (choice == "3") {
+      ShowMonthHistory();
+    } else if (choice == "4" && LeagueActive()) {
+      RunHook(TheLeagueMenuHooks().show_whos_who);
+    } else if (choice == "5") {
+      if (from_start_menu) return;
+      EndVisit(kNormalExit);
+    } else {
+      draw = false;
+    }
+  }
+}
+
+}  // namespace
+
+LeagueMenuHooks& TheLeagueMenuHooks() {
+  static LeagueMenuHooks hooks;
+  return hooks;
+}
+
+void ResetMenus() {
+  g_scores_from_start_menu = false;
+  ResetSysopMode();
+}
+
+void StartMenu() {
+  bool draw = true;
+  for (;;) {
+    std::string choice;
+    if (draw) {
+      UpdateSysopMode();
+      choice = DrawMenu(25, "1234567AFKR", SysopMode() ? ShowSysopLines : std::function<void()>{});
+    } else {
+      choice = Upper(WaitKey(kLettersDigits));
+    }
+    draw = true;
+    if (choice == "1") {
+      ClearScreen();
+      return;
+    } else if (choice == "2") {
+      g_scores_from_start_menu = true;
+      ScoresMenu();
+    } else if (choice == "3") {
+      ShowHelpFile(kWhite);
+    } else if (choice == "4") {
+      QuitBeforePlaying();
+    } else if (choice == "F") {
+      LeaveFeedback();
+    } else if (choice == "R") {
+      if (SysopMode()) ReadFeedback();
+    } else if (choice == "K") {
+      if (SysopMode()) KillFeedback();
+    } else if (choice == "A") {
+      SwitchDisplayMode();
+    } else {
+      draw = false;
+    }
+  }
+}
+
+void ScoresMenu() {
+  const bool from_start_menu = g_scores_from_start_menu;
+  if (!from_start_menu) {
+    PostLeagueEntry();
+    TheVisitClock().table_on_screen = false;
+  }
+  RunScoresMenu(from_start_menu);
+  g_scores_from_start_menu = false;
+}
+
+void EndOfVisitPrompt() {
+  TheVisitClock().table_on_screen = false;
+  for (int row = 20; row <= 22; ++row) PrintAt(std::string(28, ' '), row, 5, kUnchanged, kBlack);
+  ShowScreen(41, false);
+  for (;;) {
+    const std::string key = Upper(WaitKey(kLettersDigits));
+    if (key == "Y") {
+      g_scores_from_start_menu = false;
+      ScoresMenu();
+    } else if (key == "N") {
+      PostLeagueEntry();
+      ClearScreen();
+      EndVisit(kNormalExit);
+    }
+  }
+}
+
+void QuitBeforePlaying() {
+  ShowScreen(35, false);
+  for (;;) {
+    const std::string key = Upper(WaitKey(kLetters));
+    if (key == "Y") {
+      ClearScreen();
+      EndVisit(kQuitBeforePlaying);
+    }
+    if (key == "N") return;
+  }
+}
+
+}  // namespace qd
