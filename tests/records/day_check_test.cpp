@@ -1,0 +1,242 @@
+// The day and month maintenance: first run, new day, month rollover with its
+// archives and champions, and several nodes starting at once.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include "common/files.h"
+#include "common/retry.h"
+#include "common/text.h"
+#include "door/config.h"
+#include "door/error_handler.h"
+#include "literal_exchange_sort.h"
+#include "records/champion_file.h"
+#include "records/day_check.h"
+#include "records/record_hooks.h"
+#include "records/rollover.h"
+#include "records_fixture.h"
+#include "visit/visit_state.h"
+
+namespace qd {
+namespace {
+
+using test::FileBytes;
+using test::Player;
+using test::WriteFileBytes;
+
+std::string Padded(const std::string& s) { return s + std::string(30 - s.size(), ' '); }
+
+// The champion file of a month in play: March 2026, last day seen the 20th,
+// with an all-time champion.
+ChampionRecord MarchChampion() {
+  ChampionRecord r = FirstRunChampionRecord(Date{2026, 3, 1});
+  r.last_month_name = Padded("FEBRUARY TOP");
+  r.last_month_score = MoneyFromUnits(4321);
+  r.all_time_name = Padded("LEGEND");
+  r.all_time_score = MoneyFromUnits(99999);
+  r.last_day_seen = 20;
+  return r;
+}
+
+// A month of players with ties at the top and further down.
+std::vector<PlayerRecord> MarchPlayers() {
+  return {Player("ALICE", 300), Player("BOB", 812), Player("CAROL", 500), Player("DAVE", 812),
+          Player("ERIN", -40),  Player("FRANK", 500), Player("GRACE", 0),  Player("HEIDI", 812),
+          Player("IVAN", 501)};
+}
+
+class DayCheckTest : public test::RecordsTest {
+ protected:
+  void SetUpMarch() {
+    test::WriteChampion(MarchChampion());
+    test::WritePlayers(kPlayerFile, MarchPlayers());
+  }
+};
+
+TEST_F(DayCheckTest, FirstRunSetsTheGameUpAfresh) {
+  for (const char* f : {"QUORR-DR.DAT", "QD1.DAT", "qdnode.dat", "Master.QD", "TIMESTMP.DAT", "LEAGUE.QD"})
+    WriteFileBytes(f, "old");
+  EXPECT_EQ(RunDayMaintenance(Date{1997, 3, 7}), Maintenance::kFirstRun);
+
+  EXPECT_EQ(FileBytes(kChampionFile), EncodeChampionRecord(FirstRunChampionRecord(Date{1997, 3, 7})));
+  for (const char* f : {"QUORR-DR.DAT", "QD1.DAT", "qdnode.dat", "MASTER.QD", "TIMESTMP.DAT"})
+    EXPECT_FALSE(FileExists(f)) << f;
+  EXPECT_TRUE(FileExists("LEAGUE.QD"));
+  EXPECT_EQ(Trim(VisitChampion().last_month_name), "No Champ");
+  EXPECT_EQ(Trim(VisitChampion().all_time_name), "Nobody");
+}
+
+TEST_F(DayCheckTest, AnEmptyChampionFileCountsAsNone) {
+  WriteFileBytes(kChampionFile, "");
+  WriteFileBytes(kPlayerFile, "old");
+  EXPECT_EQ(RunDayMaintenance(Date{2026, 3, 7}), Maintenance::kFirstRun);
+  EXPECT_EQ(FileBytes(kChampionFile), EncodeChampionRecord(FirstRunChampionRecord(Date{2026, 3, 7})));
+  EXPECT_FALSE(FileExists(kPlayerFile));
+}
+
+TEST_F(DayCheckTest, NewDaysAndNewMonthsByTheChampionFilesDate) {
+  struct Case {
+    std::string month_date;
+    int last_day_seen;
+    Date today;
+    Maintenance expected;
+  };
+  const Case cases[] = {
+      {"03-01-2026", 20, {2026, 3, 20}, Maintenance::kSameDay},
+      {"03-01-2026", 20, {2026, 3, 21}, Maintenance::kNewDay},
+      {"03-01-2026", 20, {2026, 4, 1}, Maintenance::kNewMonth},
+      // The first visit of April falls on the day number last seen in March.
+      {"03-01-2026", 5, {2026, 4, 5}, Maintenance::kNewMonth},
+      // Back a year later in the same calendar month.
+      {"03-01-2025", 20, {2026, 3, 21}, Maintenance::kNewMonth},
+      {"03-01-2025", 21, {2026, 3, 21}, Maintenance::kNewMonth},
+  };
+  for (const Case& c : cases) {
+    ChampionRecord before = MarchChampion();
+    before.month_date = c.month_date;
+    before.last_day_seen = static_cast<std::int16_t>(c.last_day_seen);
+    test::WriteChampion(before);
+    test::WritePlayers(kPlayerFile, MarchPlayers());
+    WriteFileBytes(kMaintenanceMarker, "Temp File For Multi-Node Maintenance.\r\n");
+
+    EXPECT_EQ(RunDayMaintenance(c.today), c.expected) << c.month_date << " " << FormatDate(c.today);
+    ChampionRecord after = test::ReadChampion();
+    ChampionRecord expected = before;
+    expected.last_day_seen = static_cast<std::int16_t>(c.today.day);
+    if (c.expected == Maintenance::kNewMonth) {
+      expected.last_month_name = Padded("BOB");
+      expected.last_month_score = MoneyFromUnits(812);
+      expected.month_date = FormatDate(c.today);
+    }
+    EXPECT_EQ(after, expected) << c.month_date << " " << FormatDate(c.today);
+    EXPECT_EQ(VisitChampion(), after);
+    EXPECT_EQ(FileExists(kPlayerFile), c.expected != Maintenance::kNewMonth);
+    EXPECT_EQ(FileExists(kMaintenanceMarker), c.expected == Maintenance::kSameDay);
+  }
+}
+
+TEST_F(DayCheckTest, RolloverArchivesTheMonthInTheOrderOfTheExchangePasses) {
+  SetUpMarch();
+  // The archive must hold exactly what the passes of exchanges made of the
+  // file in place.
+  WriteFileBytes("expected.dat", FileBytes(kPlayerFile));
+  literal::RankFileByPasses("expected.dat");
+  WriteFileBytes("quorr-dr.3", "last year's March");  // replaced, whatever its case
+
+  EXPECT_EQ(RunDayMaintenance(Date{2026, 4, 2}), Maintenance::kNewMonth);
+
+  EXPECT_EQ(FileBytes(PlayerArchiveName(3)), FileBytes("expected.dat"));
+  EXPECT_EQ(ListMatching("QUORR-DR.*").size(), 2u);  // the archive and the champion file
+  std::vector<PlayerRecord> archived = test::ReadPlayerFile(PlayerArchiveName(3));
+  ASSERT_EQ(archived.size(), 9u);
+  // Equal scores keep the order in which the players first played.
+  EXPECT_EQ(Trim(archived[0].name), "BOB");
+  EXPECT_EQ(Trim(archived[1].name), "DAVE");
+  EXPECT_EQ(Trim(archived[2].name), "HEIDI");
+}
+
+TEST_F(DayCheckTest, RolloverRecordsLastMonthsChampionAndKeepsTheAllTimeOne) {
+  SetUpMarch();
+  EXPECT_EQ(RunDayMaintenance(Date{2026, 4, 2}), Maintenance::kNewMonth);
+  ChampionRecord expected = MarchChampion();
+  expected.last_month_name = Padded("BOB");
+  expected.last_month_score = MoneyFromUnits(812);
+  expected.month_date = "04-02-2026";
+  expected.last_day_seen = 2;
+  EXPECT_EQ(FileBytes(kChampionFile), EncodeChampionRecord(expected));
+}
+
+TEST_F(DayCheckTest, RolloverOfAnEmptyMonthLeavesABlankChampion) {
+  test::WriteChampion(MarchChampion());
+  EXPECT_EQ(RunDayMaintenance(Date{2026, 4, 2}), Maintenance::kNewMonth);
+  ChampionRecord after = test::ReadChampion();
+  EXPECT_EQ(after.last_month_name, std::string(30, ' '));
+  EXPECT_EQ(after.last_month_score, 0);
+  EXPECT_EQ(after.all_time_name, Padded("LEGEND"));
+}
+
+TEST_F(DayCheckTest, RolloverArchivesAndClearsTheLeaguesFiles) {
+  SetUpMarch();
+  WriteFileBytes("Master.QD", "march standings");
+  WriteFileBytes("MASTER.3", "standings of a year ago");
+  for (const char* f : {"QD1.DAT", "qd12.dat", "TimeStmp.DAT", "LEAGUE.QD", "IBBS.CHP"}) WriteFileBytes(f, "x");
+  int league_champions = 0;
+  TheRecordHooks().record_league_champion = [&] {
+    ++league_champions;
+    EXPECT_TRUE(FileExists("MASTER.QD"));  // the league ranks the month before it is archived
+  };
+
+  EXPECT_EQ(RunDayMaintenance(Date{2026, 4, 2}), Maintenance::kNewMonth);
+
+  EXPECT_EQ(league_champions, 1);
+  EXPECT_EQ(FileBytes("MASTER.3"), "march standings");
+  for (const char* f : {"MASTER.QD", "QD1.DAT", "qd12.dat", "TIMESTMP.DAT"}) EXPECT_FALSE(FileExists(f)) << f;
+  EXPECT_TRUE(FileExists("LEAGUE.QD"));
+  EXPECT_TRUE(FileExists("IBBS.CHP"));
+}
+
+TEST_F(DayCheckTest, DayCheckSetsTheVisitsDayAndTheLeagueFlag) {
+  test::WriteStandInScreens();
+  SetUpMarch();
+  WriteFileBytes("league.qd", "");
+  platform_.clock.Set(Date{2026, 4, 2}, 9 * 3600);
+  DayCheck();
+  EXPECT_EQ(TheVisitState().today, 2);
+  EXPECT_EQ(TheVisitState().day_in_play, 2);
+  EXPECT_TRUE(LeagueActive());
+  EXPECT_TRUE(FileExists(PlayerArchiveName(3)));
+}
+
+// Eight nodes whose first visits of April come at the same moment: exactly
+// one closes March; the others wait for it and go on in April.
+TEST_F(DayCheckTest, ExactlyOneOfSeveralNodesClosesTheMonth) {
+  SetUpMarch();
+  WriteFileBytes("expected.dat", FileBytes(kPlayerFile));
+  literal::RankFileByPasses("expected.dat");
+  TheRecordHooks().record_league_champion = [] { AppendLines("LEAGUE-CHAMPION.LOG", {"run"}, Share::kNone); };
+
+  std::vector<int> statuses = test::RunInProcesses(8, [](int) {
+    static RealClock real_clock;  // the wait for another node's maintenance really waits
+    ThePlatform().clock = &real_clock;
+    Config().multi_node = true;
+    InstallErrorHandler([](const RunTimeError& e) {
+      if (e.number() != kPermissionDenied) throw e;
+      usleep(1000);
+    });
+    _exit(10 + static_cast<int>(RunDayMaintenance(Date{2026, 4, 2})));
+  });
+
+  int closed = 0, went_on = 0;
+  for (int status : statuses) {
+    if (status == 10 + static_cast<int>(Maintenance::kNewMonth)) ++closed;
+    if (status == 10 + static_cast<int>(Maintenance::kSameDay)) ++went_on;
+  }
+  EXPECT_EQ(closed, 1);
+  EXPECT_EQ(went_on, 7);
+  EXPECT_EQ(FileBytes(PlayerArchiveName(3)), FileBytes("expected.dat"));
+  EXPECT_EQ(test::ReadChampion().last_month_name, Padded("BOB"));
+  EXPECT_EQ(ReadLines("LEAGUE-CHAMPION.LOG", Share::kNone).size(), 1u);
+}
+
+TEST_F(DayCheckTest, ANodeThatNeverGetsTheChampionFileEndsItsVisit) {
+  SetUpMarch();
+  Config().multi_node = true;
+  int reason = 0;
+  Hooks().end_visit = [&](int r) {
+    reason = r;
+    throw ProgramExit{0};
+  };
+  OpenFile other_node(kChampionFile, OpenFile::kReadWrite, Share::kExclusive);
+  const double start = platform_.clock.SecondsSinceMidnight();
+
+  EXPECT_THROW(RunDayMaintenance(Date{2026, 4, 2}), ProgramExit);
+  EXPECT_EQ(reason, kMaintenanceTimeOut);
+  EXPECT_EQ(ExitReasonText(reason), "Maintenance Time-Out");
+  EXPECT_NEAR(platform_.clock.SecondsSinceMidnight() - start, kMaintenancePauses, 0.01);
+  // Nothing was touched: the other node is still at work on these files.
+  EXPECT_EQ(test::ReadPlayerFile(kPlayerFile), MarchPlayers());
+  EXPECT_EQ(test::ReadChampion(), MarchChampion());
+}
+
+}  // namespace
+}  // namespace qd
