@@ -1,0 +1,83 @@
+// The console's field editor, shared by the sysop's tools: a text edited in
+// place within a fixed width on the local screen, in overwrite mode, ended
+// by Enter, Esc or an extended key the editor does not use itself.
+#pragma once
+
+#include <string>
+
+namespace qd {
+
+// Key codes as ReadConsoleKeyCode gives them: the character code, or 256
+// plus the PC scan code of an extended key.
+namespace keycode {
+constexpr int Extended(char scan) { return 256 + static_cast<unsigned char>(scan); }
+inline constexpr int kBackspace = 8;
+inline constexpr int kEnter = 13;
+inline constexpr int kEsc = 27;
+inline constexpr int kUp = Extended('H');
+inline constexpr int kDown = Extended('P');
+inline constexpr int kLeft = Extended('K');
+inline constexpr int kRight = Extended('M');
+inline constexpr int kHome = Extended('G');
+inline constexpr int kEnd = Extended('O');
+inline constexpr int kDelete = Extended('S');
+inline constexpr int kCtrlLeft = Extended('s');
+inline constexpr int kCtrlRight = Extended('t');
+inline constexpr int kCtrlEnd = Extended('u');
+}  // namespace keycode
+
+enum class FieldRule {
+  kAny,       // printable characters as typed
+  kCapitals,  // typed letters a-z become A-Z
+  kDigits,    // only 0-9 are accepted
+};
+
+// Where a field sits and how it is coloured while it is edited.
+struct FieldPlace {
+  int row = 1;
+  int col = 1;
+  int width = 1;
+  int fg = 0;
+  int bg = 7;
+};
+
+struct FieldEdit {
+  std::string text;  // as long as the field, or as the text when that is longer
+  int key = 0;       // the key that ended the edit
+};
+
+// The editing rules without the screen, one key at a time. The text is at
+// least `width` long (filled with spaces); a longer text keeps its length
+// and scrolls within the width, so nothing beyond the field is lost.
+class FieldBuffer {
+ public:
+  FieldBuffer(std::string text, int width, FieldRule rule, int cursor = 0);
+  // Acts on one key code; returns false for a key that ends the edit.
+  bool Apply(int key);
+  const std::string& text() const { return text_; }
+  int cursor() const { return cursor_; }
+  // The first character shown in the field.
+  int view() const { return view_; }
+
+ private:
+  void MoveTo(int pos);
+  void Type(int ch);
+  void DeleteAt(int pos);
+  int LastUsed() const;  // position after the last non-blank character
+  int NextWord() const;
+  int PreviousWord() const;
+
+  std::string text_;
+  int width_;
+  FieldRule rule_;
+  int cursor_ = 0;
+  int view_ = 0;
+};
+
+// Shows `text` at the place, lets the sysop edit it, and returns the edited
+// text and the ending key. `cursor` is where the cursor starts (0: the
+// field's first character). The field is left in the editing colours; the
+// caller prints it again in its own.
+FieldEdit EditField(const std::string& text, const FieldPlace& place, FieldRule rule, int cursor = 0);
+
+}  // namespace qd

@@ -1,0 +1,24 @@
+// Drawing on the sysop's local screen only, as the sysop's tools do: they run
+// with no caller, so nothing here goes to the line.
+#pragma once
+
+#include <string>
+
+namespace qd {
+
+// Writes `text` at (row, col) in the colours, one cell per byte (every byte
+// shown as its glyph, nothing acted on), cut at column 80; the cursor ends
+// after the text.
+void LocalPrint(const std::string& text, int row, int col, int fg, int bg);
+// The whole screen blank in light grey on black, the cursor at the top left.
+void ClearLocalScreen();
+// Screen n of the screen library on the local screen, optionally after
+// clearing it: colour, blank-run and position codes are obeyed, macro
+// fields are printed as they stand.
+void ShowLocalScreen(int number, bool clear_first);
+
+// `text` as it fits a field of `width` cells: filled with spaces, or, when
+// longer, its first cells with "»" in the last one to show that more follows.
+std::string FitField(const std::string& text, int width);
+
+}  // namespace qd

@@ -1,0 +1,63 @@
+#include "editor/data_editor.h"
+#include "editor/field_editor.h"
+#include "editor/local_console.h"
+#include "editor/record_fields.h"
+#include "door/input.h"
+
+namespace qd {
+namespace {
+
+constexpr int kFormScreen = 47;
+constexpr int kSavePromptScreen = 51;
+constexpr int kValueColour = 14;  // yellow on black
+
+void ShowHelp(const RecordField& field) {
+  for (int i = 0; i < 3; ++i) {
+    LocalPrint(std::string(64, ' '), 20 + i, 8, 7, 0);
+    if (field.help[i] != nullptr) LocalPrint(field.help[i], 20 + i, field.help_col, 7, 0);
+  }
+}
+
+void ShowValue(const RecordField& field, const std::string& text) {
+  LocalPrint(FitField(text, field.width), field.row, kRecordFieldColumn, kValueColour, 0);
+}
+
+// The save prompt: Esc saves, "A" abandons the changes; other keys wait.
+bool AskToSave() {
+  ShowLocalScreen(kSavePromptScreen, false);
+  for (;;) {
+    const int key = ReadConsoleKeyCode();
+    if (key == keycode::kEsc) return true;
+    if (key == 'A' || key == 'a') return false;
+  }
+}
+
+}  // namespace
+
+std::optional<PlayerRecord> EditPlayerRecord(const PlayerRecord& record) {
+  // 1. The form with the record's values.
+  ShowLocalScreen(kFormScreen, true);
+  RecordTexts texts = RecordFieldTexts(record);
+  for (int n = 1; n <= kRecordFieldCount; ++n) ShowValue(RecordFieldAt(n), texts[static_cast<std::size_t>(n - 1)]);
+  // 2. One field after another until Esc.
+  int n = 1;
+  for (;;) {
+    const RecordField& field = RecordFieldAt(n);
+    std::string& text = texts[static_cast<std::size_t>(n - 1)];
+    ShowHelp(field);
+    const FieldEdit edit = EditField(text, {field.row, kRecordFieldColumn, field.width, 0, 7}, field.rule);
+    text = edit.text;
+    ShowValue(field, text);
+    if (edit.key == keycode::kEnter || edit.key == keycode::kDown) {
+      n = n % kRecordFieldCount + 1;
+    } else if (edit.key == keycode::kUp) {
+      n = n == 1 ? kRecordFieldCount : n - 1;
+    } else if (edit.key == keycode::kEsc) {
+      // 3. The save prompt.
+      if (!AskToSave()) return std::nullopt;
+      return StoreRecordFields(record, texts);
+    }
+  }
+}
+
+}  // namespace qd

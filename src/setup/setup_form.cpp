@@ -1,0 +1,233 @@
+#include "setup/setup_form.h"
+
+#include <algorithm>
+
+#include "common/identity.h"
+#include "common/text.h"
+
+namespace qd {
+namespace {
+
+const SetupField kFields[kSetupFieldCount] = {
+    {2, 21, 40, 3},   // BBS name
+    {3, 21, 40, 4},   // sysop name
+    {4, 21, 1, 2},    // multi-node operation, Y or N
+    {4, 38, 16, 1},   // communication port
+    {4, 70, 1, 7},    // activity log, Y or N
+    {5, 30, 15, 10},  // BBS software
+    {5, 62, 12, 5},   // drop file name
+    {6, 32, 40, 6},   // drop file path
+    {7, 32, 40, 8},   // ASCII bulletin
+    {8, 32, 40, 9},   // ANSI bulletin
+    {9, 32, 2, 12},   // tries per day
+    {9, 70, 2, 13},   // extra days per day
+    {10, 34, 2, 14},  // play-ahead start day
+    {11, 22, 50, 11}, // comment
+};
+
+enum Field {
+  kMultiNode = 3,
+  kPort = 4,
+  kLog = 5,
+  kSoftware = 6,
+  kDropFile = 7,
+  kDropPath = 8,
+  kAsciiBulletin = 9,
+  kAnsiBulletin = 10,
+};
+
+struct BbsShortcut {
+  const char* software;
+  const char* drop_file;
+  const char* drop_path;  // nullptr: unchanged
+};
+
+const BbsShortcut kShortcuts[18] = {
+    {"Wildcat", "DOOR.SYS", "C:\\WC30\\WCWORK\\NODE1\\"},
+    {"Wildcat", "CALLINFO.BBS", nullptr},
+    {"PCBoard", "DOOR.SYS", nullptr},
+    {"GAP", "DOOR.SYS", nullptr},
+    {"Spitfire", "SFDOORS.DAT", nullptr},
+    {"QuickBBS", "DORINFO1.DEF", nullptr},
+    {"Remote Access", "DORINFO1.DEF", nullptr},
+    {"RBBS", "DORINFO1.DEF", nullptr},
+    {"T.A.G.", "DORINFO1.DEF", nullptr},
+    {"WWIV", "CHAIN.TXT", nullptr},
+    {"Telegard", "DOOR.SYS", nullptr},
+    {"Synchronet", "DOOR.SYS", nullptr},
+    {"TriBBS", "DOOR.SYS", nullptr},
+    {"VBBS", "DOOR.SYS", nullptr},
+    {"Ultra", "DOOR.SYS", nullptr},
+    {"PowerBBS", "DOOR.SYS", nullptr},
+    {"Powerboard", "DOOR.SYS", nullptr},
+    {"Renegade", "DOOR.SYS", nullptr},
+};
+
+// The five drop file types the help of field 7 numbers [1] to [5].
+const char* const kDropFiles[5] = {"DOOR.SYS", "CALLINFO.BBS", "SFDOORS.DAT", "DORINFO1.DEF", "CHAIN.TXT"};
+
+const std::vector<std::vector<HelpLine>> kHelp = {
+    // field 1
+    {{16, 19, "Enter the name of your Bulletin Board System."}, {18, 27, "ie. Tarn-Vex BBS"}},
+    // field 2
+    {{16, 22, "Enter the name of the System Operator."}, {18, 32, "ie. Orrin Vasko"}},
+    // field 3
+    {{15, 10, "This Door Game fully supports file sharing and record locking"},
+     {16, 10, "capabilities for Multi-Node Systems. Please enter 'Y' for yes"},
+     {17, 10, "or 'N' for no for Multi-Node Operation."}},
+    // field 4
+    {{15, 8, "If your using COM 1, 2, 3 or 4 with standard settings then simply"},
+     {16, 8, "select 1, 2, 3, or 4, which in most cases will be correct."},
+     {18, 8, "If you are running a non standard COM PORT then enter Hex Address"},
+     {19, 8, "for port to use along with IRQ to use in this format."},
+     {20, 16, "( ie. &H3F8/4 ). This is the Hex Address / IRQ."},
+     {22, 8, "Use %WCPORTID% to read port from WCPORTID environment variable."}},
+    // field 5
+    {{16, 9, "This door game can keep an independent activity log for it's use."},
+     {18, 17, "Enter 'Y' to keep log or 'N' to not keep a log."}},
+    // field 6
+    {{15, 21, "Select Number Of BBS Software Your Using:"},
+     {17, 5, " [1] Wildcat 3+ [2] Wildcat 2+    [3] PCBoard  [4] GAP     [5] SpitFire"},
+     {18, 5, " [6] QuickBBS   [7] RemoteAccess  [8] RBBS     [9] T.A.G. [10] WWIV"},
+     {19, 5, "[11] Telegard  [12] Synchronet   [13] TriBBS  [14] VBBS   [15] Ultra"},
+     {20, 5, "[16] PowerBBS  [17] Powerboard   [18] Renegade"},
+     {22, 22, "If not listed then please type in name."}},
+    // field 7
+    {{15, 4, "Below is a list of Drop Files that each BBS system creates. If you selected"},
+     {16, 4, "a listed BBS then the default filename in the box should be correct."},
+     {17, 4, "Otherwise you must use a converter to convert to one of these five formats."},
+     {18, 7, "[1] DOORS.SYS (Wildcat 3+, PCBoard, GAP, TAG, Telegard, Synchronet"},
+     {19, 7, "               TriBBS, VBBS, Ultra, PowerBBS, Powerboard, Renegrad)"},
+     {20, 7, "[2] CALLINFO.BBS (Wildcat 2.x)          [3] SFDOORS.DAT (Spitfire)"},
+     {21, 7, "[4] DORINFOx.DEF (QBBS, RA, RBBS)       [5] CHAIN.TST (WWIV)      "},
+     {22, 17, "Select File Type to use or use default if present:"}},
+    // field 8
+    {{15, 11, "Enter Drive & Path where the Callers Info File is located."},
+     {16, 11, "This file would be one of the following files which your BBS"},
+     {17, 11, "Software creates when exiting to a Door:"},
+     {19, 11, "DOOR.SYS  CALLINFO.BBS  SFDOORS.DAT  DORINFOx.DEF  CHAIN.TXT"},
+     {21, 20, "ie. C:\\BBS\\     (DO NOT include filename)"},
+     {22, 8, "ie. C:\\BBS\\NODE%WCNODEID%\\ to use WCNODEID environment variable."}},
+    // fields 9 and 10
+    {{16, 12, "This game creates ANSI (Color) and ASCII (Mono) Bulletins."},
+     {18, 18, "Enter Drive, Path and Name for each bulletin."},
+     {19, 25, "ie. C:\\BBS\\BULLETIN\\BULL99.ASC"},
+     {20, 25, "ie. C:\\BBS\\BULLETIN\\BULL99.ANS"}},
+    // field 11
+    {{16, 12, "Select number 1 to 99 for number of tries allowed each day."}, {18, 31, "Forty (40) Recommended"}},
+    // field 12
+    {{16, 9, "Select number 1 to 31 for number of Extra Days allowed per day."},
+     {17, 12, "This option effects both Missed Days and Play Ahead Days."},
+     {19, 31, "Two (2) Recommended:"}},
+    // field 13
+    {{16, 12, "Select number 1 to 31 for Start Day for Play Ahead Feature."},
+     {18, 11, "The day entered here is the day you want this feature enabled."},
+     {20, 18, "NOTE: Entering Thirty (31) will disable feature."}},
+    // field 14
+    {{16, 27, "50 Character Comment Line"},
+     {18, 18, "This line is designed for a dedication comment."},
+     {20, 20, "i.e. This door dedicated by (User's name)"}},
+};
+
+std::string& Text(SetupTexts* texts, int n) { return (*texts)[static_cast<std::size_t>(n - 1)]; }
+const std::string& Text(const SetupTexts& texts, int n) { return texts[static_cast<std::size_t>(n - 1)]; }
+
+// The number a field's text stands for when it is one from 1 to `highest`
+// (a name beginning with such a number counts as it), otherwise 0.
+int ListNumber(const std::string& text, int highest) {
+  const std::int64_t n = ReadNumber(Trim(text));
+  return n >= 1 && n <= highest ? static_cast<int>(n) : 0;
+}
+
+bool IsSeparator(char c) { return c == '/' || c == '\\'; }
+
+// Capitals for the file name of a path; the directories are Linux
+// directories, whose names are kept as typed.
+std::string UpperFileName(const std::string& path) {
+  const std::size_t sep = path.find_last_of("/\\");
+  if (sep == std::string::npos) return Upper(path);
+  return path.substr(0, sep + 1) + Upper(path.substr(sep + 1));
+}
+
+// A port given as a device path ("/dev/ttyS0") is kept as typed; port
+// numbers, addresses and "STDIO" take capitals.
+std::string UpperPort(const std::string& port) {
+  return TrimLeft(port).starts_with("/") ? port : Upper(port);
+}
+
+}  // namespace
+
+const SetupField& SetupFieldAt(int n) { return kFields[std::clamp(n, 1, kSetupFieldCount) - 1]; }
+
+const std::vector<HelpLine>& SetupHelp(int n) {
+  n = std::clamp(n, 1, kSetupFieldCount);
+  return kHelp[static_cast<std::size_t>(n <= kAsciiBulletin ? n - 1 : n - 2)];
+}
+
+std::string ConfigFileName(const std::string& command_line) {
+  std::string rest = command_line;
+  const std::size_t at = rest.find("SETUP");
+  if (at != std::string::npos) rest.replace(at, 5, 5, ' ');
+  rest = Trim(rest);
+  return rest.empty() ? std::string(kBaseName) + ".CFG" : rest;
+}
+
+SetupTexts FieldsFromLines(const std::vector<std::string>& lines) {
+  SetupTexts texts;
+  for (int n = 1; n <= kSetupFieldCount; ++n) {
+    const std::size_t line = static_cast<std::size_t>(SetupFieldAt(n).file_line - 1);
+    Text(&texts, n) = line < lines.size() ? lines[line] : "";
+  }
+  Text(&texts, kLog) = Upper(Trim(Text(texts, kLog))) == "LOG" ? "Y" : "N";
+  return texts;
+}
+
+int ConvertSetupField(int n, SetupTexts* texts) {
+  std::string& text = Text(texts, n);
+  int field10_cursor = 0;
+  switch (n) {
+    case kSoftware:
+      if (const int bbs = ListNumber(text, 18)) {
+        const BbsShortcut& s = kShortcuts[bbs - 1];
+        text = s.software;
+        Text(texts, kDropFile) = s.drop_file;
+        if (s.drop_path != nullptr) Text(texts, kDropPath) = s.drop_path;
+      }
+      break;
+    case kDropFile:
+      if (const int type = ListNumber(text, 5)) text = kDropFiles[type - 1];
+      text = Upper(text);
+      break;
+    case kAsciiBulletin: {
+      std::string& ansi = Text(texts, kAnsiBulletin);
+      const std::size_t dot = text.find('.');
+      text = UpperFileName(text);
+      if (dot != std::string::npos && Trim(ansi).empty()) {
+        ansi = text.substr(0, dot + 1);
+        field10_cursor = static_cast<int>(dot) + 1;
+      }
+      break;
+    }
+    case kAnsiBulletin: text = UpperFileName(text); break;
+    case kPort: text = UpperPort(text); break;
+    case kMultiNode:
+    case kLog: text = Upper(text); break;
+    default: break;
+  }
+  return field10_cursor;
+}
+
+std::string ConfigurationBytes(const SetupTexts& texts) {
+  SetupTexts t;
+  for (std::size_t i = 0; i < t.size(); ++i) t[i] = Trim(texts[i]);
+  std::string& path = Text(&t, kDropPath);
+  if (path.empty() || !IsSeparator(path.back())) path += '/';
+  Text(&t, kLog) = Upper(Text(t, kLog)) == "Y" ? "LOG" : "NOLOG";
+  std::vector<std::string> lines(kSetupFieldCount);
+  for (int n = 1; n <= kSetupFieldCount; ++n) lines[static_cast<std::size_t>(SetupFieldAt(n).file_line - 1)] = Text(t, n);
+  std::string bytes;
+  for (const std::string& line : lines) bytes += line + "\r\n";
+  return bytes;
+}
+
+}  // namespace qd
