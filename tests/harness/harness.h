@@ -13,18 +13,26 @@
 //     dir.WriteConfig();                 // QUORR-DR.CFG with the Config defaults
 //     Session game({.dir = dir.path(), .args = {"LOCAL"}});
 //     game.Start();                      // 80x25 pty, TERM xterm-256color, UTF-8 screen
-//     ASSERT_TRUE(game.WaitForText("Press"));
+//     ASSERT_TRUE(game.WaitForText("Press Any Key"));
+//     EXPECT_EQ(game.screen().At(23, 26).fg, 14);  // yellow, a PC colour number
 //     game.Send(" ");
-//     ASSERT_TRUE(game.WaitForText("Quit"));
-//     EXPECT_EQ(game.screen().At(1, 1).ch, U'╔');
-//     EXPECT_EQ(game.screen().At(1, 1).fg, 11);   // light cyan, PC colour number
-//     game.Send("q");
+//     ASSERT_TRUE(game.WaitForText("Back To The BBS"));
+//     game.Send("4");
+//     game.Send("y");
 //     ASSERT_TRUE(game.WaitForExit());
 //     EXPECT_EQ(game.exit_code(), 0);
-//     EXPECT_TRUE(dir.Exists("QUORR-DR.LOG"));
+//     EXPECT_THAT(dir.ReadFile("QUORR-DR.LOG"), testing::HasSubstr("Quit Before Playing"));
 //   }
 //
-// A caller on a second line (a serial-like device, or a socket handle):
+// A caller on the game's standard input/output (a stdio door), seeing code
+// page 437 on an ANSI terminal:
+//
+//   dir.WriteConfig({.port = "STDIO"});
+//   dir.WriteLines("DOOR.SYS", {...});
+//   Session game({.dir = dir.path(), .term = "ansi", .charset = Charset::Cp437});
+//
+// A caller on a second line (a serial-like device, or a socket handle), the
+// console being the sysop's:
 //
 //   Session game({.dir = dir.path()});
 //   Terminal& caller = game.AddPty();                // CP437, TERM "ansi"
@@ -32,6 +40,14 @@
 //   game.Start();
 //   ASSERT_TRUE(caller.WaitForText("Press"));
 //   caller.SendKey(Key::Up);                         // ESC [ A
+//   EXPECT_EQ(caller.screen().At(1, 1).ch, U'╔');    // sent as byte 0xC9
+//
+// Keys: Send() writes bytes as typed; SendKey() sends what the terminal type
+// sends for a named key (F1, arrows...); Alt('k') gives ESC k.
+//
+// Screens: the console follows the alternate screen of an xterm, so once an
+// ncurses program has ended it shows the screen from before; check what the
+// program drew before waiting for its end.
 //
 // Rows and columns count from 1, as the game's screens do. Every Wait* pumps
 // all of the session's descriptors with poll() until its condition holds, the
@@ -232,7 +248,8 @@ class Terminal {
   // Raw bytes arriving at or after offset `from` of received().
   testing::AssertionResult WaitForBytes(std::string_view bytes, size_t from = 0,
                                         Duration timeout = kWait);
-  // Until nothing has arrived for `quiet` (the program waits for input).
+  // Until nothing has arrived for `quiet`, counted from the call or the last
+  // arrival, whichever is later (the program waits for input).
   testing::AssertionResult WaitForQuiet(Duration quiet = Duration(300),
                                         Duration timeout = kWait);
 

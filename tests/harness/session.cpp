@@ -70,7 +70,7 @@ void SetVar(Env& env, const std::string& name, const std::string& value) {
 
 Env BuildEnvironment(const Options& options) {
   Env env = {{"PATH", "/usr/local/bin:/usr/bin:/bin"},
-             {"HOME", options.dir},
+             {"HOME", options.dir.empty() ? "/" : options.dir},
              {"LANG", "C.UTF-8"},
              {"TZ", "UTC"},
              {"TERM", options.term}};

@@ -126,9 +126,10 @@ testing::AssertionResult Terminal::WaitForBytes(std::string_view bytes, size_t f
 }
 
 testing::AssertionResult Terminal::WaitForQuiet(Duration quiet, Duration timeout) {
-  auto deadline = SteadyClock::now() + timeout;
+  auto start = SteadyClock::now();
+  auto deadline = start + timeout;
   for (;;) {
-    auto quiet_until = last_arrival_ + quiet;
+    auto quiet_until = std::max(last_arrival_, start) + quiet;
     auto now = SteadyClock::now();
     if (now >= quiet_until) return testing::AssertionSuccess();
     if (now >= deadline) break;
