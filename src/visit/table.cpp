@@ -1,0 +1,127 @@
+#include "visit/table.h"
+
+#include <string>
+
+#include "common/text.h"
+#include "door/error_handler.h"
+#include "door/hooks.h"
+#include "door/input.h"
+#include "door/screen.h"
+#include "door/terminal.h"
+#include "door/visit_clock.h"
+#include "poker/hand_play.h"
+#include "records/player_file.h"
+#include "visit/table_keys.h"
+#include "visit/visit_state.h"
+
+namespace qd {
+
+namespace {
+
+constexpr int kBoardScreen = 60;
+constexpr int kCyan = 3, kLightRed = 12, kYellow = 14, kWhite = 15, kBlack = 0;
+
+// Where the loop of set-ups starts: the board (a new table, a redraw, an
+// extra day) or the next hand after a paid one.
+enum class TableStep { kBoard, kNextHand };
+
+// The carry-over for a player whose money is gone: 500 again.
+void GiveBankruptCarryOver(PlayerRecord& record) {
+  PrintAt("You ", 20, 5, kCyan, kBlack);
+  PrintHere("Bankrupted ", kWhite, -1);
+  PrintHere("Last Time", kCyan, -1);
+  PrintAt("You Will Be Given ", 22, 2, -1, -1);
+  PrintHere("500 ", kWhite, -1);
+  PrintHere("Today.", kCyan, -1);
+  record.score = kStartingMoney;
+  Pause(3, true);
+  ShowBank(record.score);
+  SetColours(-1, kBlack);
+  for (int row = 19; row <= 23; ++row) PrintAt(std::string(32, ' '), row, 1, -1, kBlack);
+}
+
+// Counts the hand about to start. When the day's hands are used up the
+// end-of-play offer follows; when the money is gone the visit ends. Returns
+// false when the hands are used up and an extra day was taken.
+bool CountHand(PlayerRecord& record) {
+  if (record.hands_left > 0 && record.score > 0) {
+    ++record.hands_played;
+    --record.hands_left;
+    return true;
+  }
+  if (record.score > 0) {
+    PrintAt("Game Finished.", 20, 6, kLightRed, kBlack);
+    PrintHere(" Press Any Key...", -1, -1);
+    WaitKey(kLettersDigits);
+    RunEndOfPlay();
+    return false;
+  }
+  record.hands_left = 0;
+  PrintAt("Game Finished.", 20, 8, kLightRed, kBlack);
+  PrintAt(" You've Bankrupted!", 21, 6, kYellow, kBlack);
+  PrintAt(" Press Any Key...", 22, 7, kLightRed, kBlack);
+  WaitKey(kLettersDigits);
+  RunEndOfVisitPrompt();
+}
+
+}  // namespace
+
+TableHooks& TheTableHooks() {
+  static TableHooks hooks;
+  return hooks;
+}
+
+void RunEndOfPlay() {
+  if (!TheTableHooks().end_of_play) RunEndOfVisitPrompt();
+  TheTableHooks().end_of_play();
+}
+
+void RunEndOfVisitPrompt() {
+  if (TheTableHooks().end_of_visit_prompt) TheTableHooks().end_of_visit_prompt();
+  EndVisitFromDoor(kNormalExit);
+}
+
+void DrawBoard() {
+  const VisitState& visit = TheVisitState();
+  const PlayerRecord& record = CurrentPlayer().record;
+  ShowScreen(kBoardScreen, true);
+  PrintAt(MonthName(Today().month) + " " + OrdinalDay(visit.day_in_play) + " ", 4, 15, kWhite, -1);
+  PrintAt(std::to_string(record.days_played), 5, 17, -1, -1);
+  ShowBank(record.score);
+  TheVisitClock().table_on_screen = true;
+  RefreshTime(true, false);
+}
+
+void ShowTableHandNumber() {
+  ShowHandNumber(CurrentPlayer().record.hands_played, TheVisitState().hands_per_day);
+}
+
+void SetUpTable() {
+  TableStep step = TableStep::kBoard;
+  for (;;) {
+    VisitState& visit = TheVisitState();
+    PlayerRecord& record = CurrentPlayer().record;
+    const bool redraw = visit.redraw_only;
+    if (step == TableStep::kBoard) {
+      DrawBoard();
+      if (!redraw) ResetBet();
+      if (record.score <= 0) GiveBankruptCarryOver(record);
+    }
+    if (!redraw) {
+      StartHand();
+      if (!CountHand(record)) {
+        step = TableStep::kBoard;  // an extra day: a new table
+        continue;
+      }
+    }
+    ShowTableHandNumber();
+    if (redraw) {
+      visit.redraw_only = false;
+      ShowSelectedBet();
+    }
+    const HandEnd end = BetStage(record.score, TableKey);
+    step = end == HandEnd::kPaid ? TableStep::kNextHand : TableStep::kBoard;
+  }
+}
+
+}  // namespace qd
