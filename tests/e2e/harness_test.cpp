@@ -87,6 +87,13 @@ TEST(HarnessScreen, TracksCursorAndFindsText) {
   EXPECT_THAT(s.screen().Dump(), HasSubstr(" 5 |         xy\n"));
 }
 
+TEST(HarnessScreen, KeepsWhatAnAlternateScreenProgramDrewLast) {
+  Session s(Shell("printf 'before\\033[?1049h\\033[2J\\033[3;1Hclosing\\033[?1049l'"));
+  s.Start();
+  ASSERT_TRUE(s.WaitForExit());
+  EXPECT_EQ(s.screen().Row(3), "closing");
+}
+
 TEST(HarnessScreen, AnswersCursorPositionRequests) {
   Session s(Shell("stty raw -echo; printf '\\033[3;4H\\033[6n';"
                   "dd bs=1 count=6 2>/dev/null | od -An -tx1"));

@@ -45,9 +45,9 @@
 // Keys: Send() writes bytes as typed; SendKey() sends what the terminal type
 // sends for a named key (F1, arrows...); Alt('k') gives ESC k.
 //
-// Screens: the console follows the alternate screen of an xterm, so once an
-// ncurses program has ended it shows the screen from before; check what the
-// program drew before waiting for its end.
+// Screens have no alternate screen (BBS terminals have none either): what an
+// ncurses program drew last stays readable after it has ended, so a closing
+// screen can be checked after WaitForExit, even one shown for a moment.
 //
 // Rows and columns count from 1, as the game's screens do. Every Wait* pumps
 // all of the session's descriptors with poll() until its condition holds, the

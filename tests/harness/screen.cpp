@@ -65,7 +65,6 @@ Screen::Screen(Charset charset, int rows, int cols)
     return c;
   }();
   vterm_screen_set_callbacks(vt_->screen, &callbacks, &cursor_visible_);
-  vterm_screen_enable_altscreen(vt_->screen, 1);
   vterm_output_set_callback(vt_->term, OnOutput, &reply_);
   vterm_screen_reset(vt_->screen, 1);
 }
