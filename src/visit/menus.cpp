@@ -1,5 +1,6 @@
 #include "visit/menus.h"
 
+#include <functional>
 #include <string>
 
 #include "common/money.h"
@@ -9,7 +10,9 @@
 #include "door/screen.h"
 #include "door/terminal.h"
 #include "door/visit_clock.h"
+#include "league/league_file.h"
 #include "league/league_scores.h"
+#include "league/league_screens.h"
 #include "records/day_check.h"
 #include "records/player_file.h"
 #include "scores/colours.h"
@@ -55,18 +58,15 @@ void SwitchDisplayMode() {
   terminal.display_mode = terminal.display_mode == kMonoDisplay ? kColourDisplay : kMonoDisplay;
 }
 
-// The player's league entry, posted when the visit's play is over.
+// The player's league entry, posted when the visit's play is over. A score
+// beyond the 32-bit range is posted as the nearest 32-bit value.
 void PostLeagueEntry() {
   if (!LeagueActive()) return;
+  const VisitState& visit = TheVisitState();
   const CurrentPlayerState& player = CurrentPlayer();
-  const LeagueMenuHooks& hooks = TheLeagueMenuHooks();
-  PostLeagueScore(TheVisitState().bbs_name_key, TheVisitState().name_field_copy, MoneyToScore32(player.record.score),
+  PostLeagueScore(visit.bbs_name_key, visit.name_field_copy, MoneyToScore32(player.record.score),
                   player.record.days_played, static_cast<std::int16_t>(player.number),
-                  hooks.league_node ? hooks.league_node() : 0);
-}
-
-void RunHook(const std::function<void()>& hook) {
-  if (hook) hook();
+                  FindLeagueNode(visit.bbs_name_key));
 }
 
 // The scores menu's loop. Returns only when opened from the start menu.
@@ -78,11 +78,11 @@ void RunScoresMenu(bool from_start_menu) {
     if (choice == "1") {
       ShowScoreCard(!from_start_menu);
     } else if (choice == "2") {
-      RunHook(TheLeagueMenuHooks().show_league_standings);
+      ShowLeagueStandings();
     } else if (choice == "3") {
       ShowMonthHistory();
     } else if (choice == "4" && LeagueActive()) {
-      RunHook(TheLeagueMenuHooks().show_whos_who);
+      ShowWhosWho();
     } else if (choice == "5") {
       if (from_start_menu) return;
       EndVisit(kNormalExit);
@@ -93,11 +93,6 @@ void RunScoresMenu(bool from_start_menu) {
 }
 
 }  // namespace
-
-LeagueMenuHooks& TheLeagueMenuHooks() {
-  static LeagueMenuHooks hooks;
-  return hooks;
-}
 
 void ResetMenus() {
   g_scores_from_start_menu = false;

@@ -2,20 +2,7 @@
 // menu, the end-of-visit prompt and the quit-before-playing prompt.
 #pragma once
 
-#include <cstdint>
-#include <functional>
-
 namespace qd {
-
-// Where the scores menu meets the league screens and the league node
-// number. The league installs them at start-up; left empty, "2" and "4"
-// show nothing and the score is posted to node 0.
-struct LeagueMenuHooks {
-  std::function<void()> show_league_standings;
-  std::function<void()> show_whos_who;
-  std::function<std::int16_t()> league_node;
-};
-LeagueMenuHooks& TheLeagueMenuHooks();
 
 // Loops until the caller chooses to play ("1"); returns with the screen
 // cleared. Every other way out ends the visit.

@@ -1,0 +1,163 @@
+// Helpers for the scores and menu tests: a scratch game directory with the
+// shipped screens, the fake platform with a caller on the line, a clock that
+// stops the run when a wait has nothing left to read, and builders for
+// player and champion files.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "common/files.h"
+#include "common/money.h"
+#include "door/config.h"
+#include "door/platform.h"
+#include "harness/fake_platform.h"
+#include "records/champion_file.h"
+#include "records/champion_record.h"
+#include "records/day_check.h"
+#include "records/player_file.h"
+#include "records/player_record.h"
+#include "scores/feedback.h"
+#include "visit/menus.h"
+#include "visit/visit_state.h"
+
+namespace qd::test {
+
+// Thrown by the clock when a key wait has had nothing to read for a while:
+// the run under test has stopped at a prompt and the screen can be read.
+struct StoppedAtWait {};
+
+// A fake clock that moves on while the program sleeps, but gives up once
+// the caller's typed keys have not moved for 10 fake seconds (longer than
+// any pause of the game, far shorter than the idle limit).
+class StopWhenIdleClock : public FakeClock {
+ public:
+  explicit StopWhenIdleClock(const FakeLine& line) : line_(line) {}
+  void Sleep(double seconds) override {
+    if (line_.input.size() != last_size_) {
+      last_size_ = line_.input.size();
+      idle_ = 0;
+    }
+    idle_ += seconds;
+    if (idle_ > 10) {
+      idle_ = 0;
+      throw StoppedAtWait{};
+    }
+    Advance(seconds);
+  }
+
+ private:
+  const FakeLine& line_;
+  std::size_t last_size_ = 0;
+  double idle_ = 0;
+};
+
+struct PlayerSpec {
+  std::string name;
+  std::int64_t units = 0;
+  std::string last_played = "03-21-2026";
+  std::int16_t days_played = 1;
+};
+
+inline PlayerRecord MakePlayer(const PlayerSpec& spec) {
+  PlayerRecord r;
+  r.name = spec.name.substr(0, kPlayerNameWidth);
+  r.name.resize(kPlayerNameWidth, ' ');
+  r.score = MoneyFromUnits(spec.units);
+  r.last_played = spec.last_played;
+  r.days_played = spec.days_played;
+  return r;
+}
+
+inline void WritePlayers(const std::string& file, const std::vector<PlayerSpec>& players) {
+  RecordFile out(file, kPlayerRecordLength, Share::kNone);
+  for (const PlayerSpec& p : players) out.Append(EncodePlayerRecord(MakePlayer(p)));
+}
+
+// "Player 1" ... "Player n" with falling scores (n * 1000 down to 1000).
+inline std::vector<PlayerSpec> NumberedPlayers(int n) {
+  std::vector<PlayerSpec> out;
+  for (int i = 1; i <= n; ++i) out.push_back({"Player " + std::to_string(i), (n - i + 1) * 1000});
+  return out;
+}
+
+inline void WriteChampion(const ChampionRecord& champion) {
+  RecordFile out(kChampionFile, kChampionRecordLength, Share::kNone);
+  out.Write(1, EncodeChampionRecord(champion));
+}
+
+inline std::string FileBytes(const std::string& name) {
+  std::ifstream in(name, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+inline void WriteBytes(const std::string& name, const std::string& bytes) {
+  std::ofstream(name, std::ios::binary) << bytes;
+}
+
+inline std::size_t Count(const std::string& haystack, const std::string& needle) {
+  std::size_t n = 0;
+  for (std::size_t at = haystack.find(needle); at != std::string::npos; at = haystack.find(needle, at + 1)) ++n;
+  return n;
+}
+
+class ScoresTest : public ::testing::Test {
+ protected:
+  enum class Outcome { kReturned, kStopped, kEnded };
+
+  ScoresTest() {
+    ThePlatform().clock = &clock_;
+    clock_.Set(Date{2026, 3, 21}, 12 * 3600);
+    ResetCurrentPlayer();
+    ResetVisitState();
+    ResetVisitChampion();
+    ResetMenus();
+    SetLeagueActive(false);
+    Config().bbs_name = "The Quiet Harbour BBS";
+    Config().bbs_software = "Harbourside";
+    Config().log_setting = "LOG";
+  }
+
+  // Runs `fn` until it returns, ends the program, or waits with no keys
+  // left.
+  Outcome Run(const std::function<void()>& fn) {
+    try {
+      fn();
+      return Outcome::kReturned;
+    } catch (const StoppedAtWait&) {
+      return Outcome::kStopped;
+    } catch (const ProgramExit&) {
+      return Outcome::kEnded;
+    }
+  }
+
+  // The current player, loaded as the visit's record.
+  void LoadCurrent(int number, const PlayerSpec& spec) {
+    CurrentPlayer().number = number;
+    CurrentPlayer().record = MakePlayer(spec);
+    TheVisitState().name_field_copy = CurrentPlayer().record.name;
+  }
+
+  // Where `text` starts on console row `row` (1-based column), 0 if absent.
+  int ColumnOf(int row, const std::string& text) const {
+    const std::size_t at = platform_.Row(row).find(text);
+    return at == std::string::npos ? 0 : static_cast<int>(at) + 1;
+  }
+  std::string Trimmed(int row) const {
+    std::string r = platform_.Row(row);
+    while (!r.empty() && r.back() == ' ') r.pop_back();
+    return r;
+  }
+
+  ScratchDir dir_;
+  FakePlatform platform_{true};
+  StopWhenIdleClock clock_{platform_.line};
+};
+
+}  // namespace qd::test
