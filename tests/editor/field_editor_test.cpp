@@ -1,0 +1,118 @@
+#include "editor/field_editor.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "editor/key_script.h"
+#include "harness/fake_platform.h"
+
+namespace qd {
+namespace {
+
+using namespace keycode;
+
+std::vector<int> Typed(const std::string& s) { return std::vector<int>(s.begin(), s.end()); }
+std::vector<int> operator+(std::vector<int> a, const std::vector<int>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+struct EditCase {
+  const char* what;
+  std::string text;
+  int width;
+  FieldRule rule;
+  std::vector<int> keys;  // none of them ends the edit
+  std::string want;
+  int want_cursor;
+};
+
+TEST(FieldBuffer, EditsInOverwriteModeWithTheCursorKeys) {
+  const EditCase cases[] = {
+      {"typing overwrites", "ABC", 5, FieldRule::kAny, Typed("xy"), "xyC  ", 2},
+      {"capitals rule", "", 6, FieldRule::kCapitals, Typed("smith1"), "SMITH1", 5},
+      {"digits rule refuses letters", "", 4, FieldRule::kDigits, Typed("1a2-b3"), "123 ", 3},
+      {"a full field keeps the cursor on its last place", "", 2, FieldRule::kAny, Typed("123"), "13", 1},
+      {"Left stops at the start", "AB", 3, FieldRule::kAny, std::vector<int>{kLeft, kLeft} + Typed("z"), "zB ", 1},
+      {"Right stops at the end", "AB", 3, FieldRule::kAny, std::vector<int>{kRight, kRight, kRight} + Typed("z"),
+       "ABz", 2},
+      {"End goes after the last character", "AB   ", 5, FieldRule::kAny, std::vector<int>{kEnd} + Typed("C"),
+       "ABC  ", 3},
+      {"Home goes to the start", "ABC", 3, FieldRule::kAny, std::vector<int>{kEnd, kHome} + Typed("x"), "xBC", 1},
+      {"Backspace deletes to the left", "ABCD", 6, FieldRule::kAny, {kRight, kRight, kBackspace}, "ACD   ", 1},
+      {"Backspace at the start does nothing", "AB", 2, FieldRule::kAny, {kBackspace}, "AB", 0},
+      {"Delete deletes at the cursor", "ABCD", 4, FieldRule::kAny, {kRight, kDelete}, "ACD ", 1},
+      {"Ctrl+End clears to the end", "ABCDE", 5, FieldRule::kAny, {kRight, kRight, kCtrlEnd}, "AB   ", 2},
+      {"Ctrl+Right to the next word, then after the last", "ONE TWO THREE", 15, FieldRule::kAny,
+       {kCtrlRight, kCtrlRight}, "ONE TWO THREE  ", 8},
+      {"Ctrl+Right from the last word", "ONE TWO", 10, FieldRule::kAny, {kCtrlRight, kCtrlRight}, "ONE TWO   ", 7},
+      {"Ctrl+Left to the start of a word", "ONE TWO THREE", 15, FieldRule::kAny,
+       std::vector<int>{kEnd, kCtrlLeft, kCtrlLeft} + Typed("x"), "ONE xWO THREE  ", 5},
+      {"control characters and bytes above 126 are refused", "A", 3, FieldRule::kAny, {9, 1, 0xC3, 0xA9},
+       "A  ", 0},
+  };
+  for (const EditCase& c : cases) {
+    FieldBuffer b(c.text, c.width, c.rule);
+    for (int key : c.keys) EXPECT_TRUE(b.Apply(key)) << c.what << ": key " << key;
+    EXPECT_EQ(b.text(), c.want) << c.what;
+    EXPECT_EQ(b.cursor(), c.want_cursor) << c.what;
+  }
+}
+
+TEST(FieldBuffer, EndsOnEnterEscAndExtendedKeysItDoesNotUse) {
+  for (int key : {kEnter, kEsc, kUp, kDown, Extended('I'), Extended('Q'), Extended(';'), Extended('R')}) {
+    FieldBuffer b("AB", 4, FieldRule::kAny);
+    EXPECT_FALSE(b.Apply(key)) << key;
+    EXPECT_EQ(b.text(), "AB  ");
+  }
+}
+
+TEST(FieldBuffer, ATextLongerThanTheFieldScrollsAndKeepsItsTail) {
+  FieldBuffer b("ABCDEFGH", 4, FieldRule::kAny);
+  EXPECT_EQ(b.view(), 0);
+  b.Apply(kEnd);
+  EXPECT_EQ(b.cursor(), 7);
+  EXPECT_EQ(b.view(), 4);
+  b.Apply('z');
+  EXPECT_EQ(b.text(), "ABCDEFGz");
+  b.Apply(kHome);
+  EXPECT_EQ(b.view(), 0);
+  b.Apply(kDelete);
+  EXPECT_EQ(b.text(), "BCDEFGz ");
+}
+
+TEST(EditField, DrawsTheFieldInItsColoursAndReturnsTheEndingKey) {
+  test::FakePlatform p;
+  test::KeyScript keys;
+  ThePlatform().keyboard = &keys;
+  keys.Type("jo").Extended('P');
+  const FieldEdit e = EditField("SMITH", {5, 34, 8, 0, 7}, FieldRule::kCapitals);
+  EXPECT_EQ(e.text, "JOITH   ");
+  EXPECT_EQ(e.key, kDown);
+  EXPECT_EQ(p.Row(5).substr(33, 8), "JOITH   ");
+  EXPECT_EQ(p.console.At(5, 34).attr, 0x70);  // black on light grey
+  EXPECT_EQ(p.console.At(5, 42).attr, 0x07);  // the field ends at its width
+}
+
+TEST(EditField, StartsAtTheGivenCursor) {
+  test::FakePlatform p;
+  test::KeyScript keys;
+  ThePlatform().keyboard = &keys;
+  keys.Type("ANS").Enter();
+  const FieldEdit e = EditField("C:\\BBS\\BULL99.", {8, 32, 40, 0, 7}, FieldRule::kAny, 14);
+  EXPECT_EQ(e.text, "C:\\BBS\\BULL99.ANS" + std::string(23, ' '));
+}
+
+TEST(EditField, ShowsTheViewOfATextLongerThanTheField) {
+  test::FakePlatform p;
+  test::KeyScript keys;
+  ThePlatform().keyboard = &keys;
+  keys.Extended('O').Enter();
+  const FieldEdit e = EditField("ABCDEFGHIJ", {8, 32, 4, 0, 7}, FieldRule::kAny);
+  EXPECT_EQ(e.text, "ABCDEFGHIJ");
+  EXPECT_EQ(p.Row(8).substr(31, 5), "GHIJ ");
+}
+
+}  // namespace
+}  // namespace qd

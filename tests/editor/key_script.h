@@ -1,0 +1,55 @@
+// Keys for the sysop's tools in unit tests: a script of keys that, once it
+// is used up, throws OutOfKeys instead of waiting for ever, so a test can
+// stop a tool at any point and look at the screen. Keys may be held back
+// until the fake clock reaches a time (a pause that a key would end).
+#pragma once
+
+#include <deque>
+#include <string>
+
+#include "door/clock.h"
+#include "door/console/keyboard.h"
+
+namespace qd::test {
+
+struct OutOfKeys {};
+
+class KeyScript : public Keyboard {
+ public:
+  explicit KeyScript(Clock* clock = nullptr, double from = 0) : clock_(clock), from_(from) {}
+
+  // Ordinary keys, one character each.
+  KeyScript& Type(const std::string& text) {
+    for (char c : text) keys_.push_back(std::string(1, c));
+    return *this;
+  }
+  // An extended key by its scan character ('H' Up, 'P' Down, 's' Ctrl+Left ...).
+  KeyScript& Extended(char scan, int times = 1) {
+    for (int i = 0; i < times; ++i) keys_.push_back(ExtendedKey(scan));
+    return *this;
+  }
+  KeyScript& Esc() {
+    keys_.push_back("\x1b");
+    return *this;
+  }
+  KeyScript& Enter(int times = 1) {
+    for (int i = 0; i < times; ++i) keys_.push_back("\r");
+    return *this;
+  }
+
+  std::string ReadKey() override {
+    if (clock_ != nullptr && clock_->SecondsSinceMidnight() < from_) return "";
+    if (keys_.empty()) throw OutOfKeys{};
+    std::string k = keys_.front();
+    keys_.pop_front();
+    return k;
+  }
+  int PollFd() const override { return -1; }
+
+ private:
+  Clock* clock_;
+  double from_;
+  std::deque<std::string> keys_;
+};
+
+}  // namespace qd::test
