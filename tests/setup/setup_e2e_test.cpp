@@ -1,0 +1,137 @@
+// The setup run as a sysop runs it: the real program under a pseudo-terminal,
+// "SETUP" on its command line, keys typed at the form.
+#include <gtest/gtest.h>
+
+#include "harness/harness.h"
+
+namespace qd {
+namespace {
+
+using namespace qd::test;
+
+const char kField1Help[] = "Enter the name of your Bulletin Board System.";
+const char kPortHelp[] = "If your using COM 1, 2, 3 or 4";
+const char kSavePrompt[] = "Save configuration file [Y]es / [N]o ?";
+
+// Types a field's text and Enter, and waits until the next field's help shows.
+void Field(Session& s, const std::string& text, const char* next_help) {
+  s.Send(text + "\r");
+  ASSERT_TRUE(s.WaitForText(next_help)) << text;
+}
+
+// Esc, then the answer once the prompt is there (Esc and a letter sent
+// together would read as Alt and the letter).
+void EscThen(Session& s, const std::string& answer) {
+  s.SendKey(Key::Escape);
+  ASSERT_TRUE(s.WaitForText(kSavePrompt));
+  s.Send(answer);
+}
+
+TEST(SetupRun, TypesANewConfigurationThatStartsTheGame) {
+  GameDir dir;
+  {
+    Session s({.dir = dir.path(), .args = {"SETUP"}});
+    s.Start();
+    ASSERT_TRUE(s.WaitForText("Configuration File Not Found, Editing New File"));
+    ASSERT_TRUE(s.WaitForText(kField1Help));
+    Field(s, "Tarn-Vex BBS", "Enter the name of the System Operator.");
+    Field(s, "Orrin Vasko", "Multi-Node Operation.");
+    Field(s, "n", kPortHelp);
+    Field(s, "0", "independent activity log");
+    Field(s, "n", "Select Number Of BBS Software Your Using:");
+    // The WWIV shortcut: its name, and its drop file in the next field.
+    Field(s, "10", "Below is a list of Drop Files");
+    EXPECT_EQ(s.screen().Text(5, 30, 15), "WWIV           ");
+    EXPECT_EQ(s.screen().Text(5, 62, 12), "CHAIN.TXT   ");
+    Field(s, "", "Enter Drive & Path where the Callers Info File is located.");
+    Field(s, "/home/bbs/node1", "Enter Drive, Path and Name for each bulletin.");
+    Field(s, "/home/bbs/qd.asc", "Enter Drive, Path and Name for each bulletin.");
+    // The ANSI bulletin is prefilled up to the dot, with the cursor after it.
+    ASSERT_TRUE(s.WaitForScreen([](const Screen& sc) { return sc.Cursor() == Position{8, 45}; }, "cursor after the dot"));
+    EXPECT_EQ(s.screen().Text(8, 32, 13), "/home/bbs/QD.");
+    Field(s, "ans", "number of tries allowed each day");
+    Field(s, "10", "Extra Days allowed per day");
+    Field(s, "2", "Start Day for Play Ahead Feature");
+    Field(s, "15", "50 Character Comment Line");
+    s.Send("For the regulars");
+    EscThen(s, "y");
+    ASSERT_TRUE(s.WaitForExit());
+    EXPECT_EQ(s.exit_code(), 0);
+  }
+  const std::vector<std::string> want = {"0",         "N",    "Tarn-Vex BBS",     "Orrin Vasko",
+                                         "CHAIN.TXT", "/home/bbs/node1/", "NOLOG", "/home/bbs/QD.ASC",
+                                         "/home/bbs/QD.ANS", "WWIV", "For the regulars", "10", "2", "15"};
+  EXPECT_EQ(dir.ReadLines("QUORR-DR.CFG"), want);
+  EXPECT_EQ(dir.ReadFile("QUORR-DR.CFG").substr(0, 3), "0\r\n");
+  // The game starts locally with what was typed.
+  Session game({.dir = dir.path(), .args = {"LOCAL"}});
+  game.Start();
+  ASSERT_TRUE(game.WaitForText("Tarn-Vex BBS"));
+  ASSERT_TRUE(game.WaitForText("Orrin Vasko"));
+  EXPECT_TRUE(game.screen().Row(25).find("ORRIN VASKO") != std::string::npos) << game.screen().Dump();
+}
+
+TEST(SetupRun, AnEmptyFormSavedAtOnceWritesFourteenLines) {
+  GameDir dir;
+  Session s({.dir = dir.path(), .args = {"SETUP"}});
+  s.Start();
+  ASSERT_TRUE(s.WaitForText(kField1Help));
+  EscThen(s, "y");
+  ASSERT_TRUE(s.WaitForExit());
+  const std::vector<std::string> lines = dir.ReadLines("QUORR-DR.CFG");
+  ASSERT_EQ(lines.size(), 14u);
+  EXPECT_EQ(lines[5], "/");
+  EXPECT_EQ(lines[6], "NOLOG");
+}
+
+TEST(SetupRun, EscThenEscGoesBackToTheSameField) {
+  GameDir dir;
+  dir.WriteConfig();
+  Session s({.dir = dir.path(), .args = {"SETUP"}});
+  s.Start();
+  ASSERT_TRUE(s.WaitForText(kField1Help));
+  s.Send("\r\r\r");
+  ASSERT_TRUE(s.WaitForText(kPortHelp));
+  EscThen(s, "\x1b");
+  ASSERT_TRUE(s.WaitForText("] Up   [↓] Down   [DEL] Delete   [ESC] Quit"));
+  ASSERT_TRUE(s.WaitForText(kPortHelp));
+  EXPECT_EQ(s.screen().Cursor(), (Position{4, 38}));
+  // Still the port: what is typed now lands in line 1.
+  s.Send("stdio");
+  EscThen(s, "y");
+  ASSERT_TRUE(s.WaitForExit());
+  EXPECT_EQ(dir.ReadLines("QUORR-DR.CFG")[0], "STDIO");
+}
+
+TEST(SetupRun, EscThenNLeavesTheFileUntouched) {
+  GameDir dir;
+  dir.WriteConfig();
+  const std::string before = dir.ReadFile("QUORR-DR.CFG");
+  Session s({.dir = dir.path(), .args = {"SETUP"}});
+  s.Start();
+  ASSERT_TRUE(s.WaitForText(kField1Help));
+  s.Send("Another BBS\r");
+  ASSERT_TRUE(s.WaitForText("Enter the name of the System Operator."));
+  EscThen(s, "n");
+  ASSERT_TRUE(s.WaitForExit());
+  EXPECT_EQ(s.exit_code(), 0);
+  EXPECT_EQ(dir.ReadFile("QUORR-DR.CFG"), before);
+}
+
+TEST(SetupRun, TheFileNamedOnTheCommandLineIsTheOneWritten) {
+  GameDir dir;
+  dir.WriteConfig();
+  const std::string before = dir.ReadFile("QUORR-DR.CFG");
+  Session s({.dir = dir.path(), .args = {"SETUP", "node2.cfg"}});
+  s.Start();
+  ASSERT_TRUE(s.WaitForText("Configuration File Not Found, Editing New File"));
+  ASSERT_TRUE(s.WaitForText(kField1Help));
+  s.Send("Node Two BBS");
+  EscThen(s, "y");
+  ASSERT_TRUE(s.WaitForExit());
+  EXPECT_EQ(dir.ReadLines("NODE2.CFG").at(2), "Node Two BBS");
+  EXPECT_EQ(dir.ReadFile("QUORR-DR.CFG"), before);
+}
+
+}  // namespace
+}  // namespace qd
