@@ -46,10 +46,10 @@ TEST_F(ScoreCardTest, PagesTenPlayersAtATime) {
     SCOPED_TRACE(c.players);
     std::filesystem::remove(kPlayerFile);
     WritePlayers(kPlayerFile, NumberedPlayers(c.players));
-    platform_.line.sent.clear();
-    if (c.asks_to_go_on) platform_.line.Type("x");
+    line_.sent.clear();
+    if (c.asks_to_go_on) line_.Type("x");
     EXPECT_EQ(Run([] { ShowScoreCard(false); }), Outcome::kStopped);
-    EXPECT_EQ(Count(platform_.line.sent, "*** \x1b[1;37m[ ]ontinue   [ ]bort \x1b[1;31m***"), c.asks_to_go_on ? 1u : 0u);
+    EXPECT_EQ(Count(line_.sent, "*** \x1b[1;37m[ ]ontinue   [ ]bort \x1b[1;31m***"), c.asks_to_go_on ? 1u : 0u);
     EXPECT_EQ(Trimmed(10).substr(0, c.row_10.size()), c.row_10);
     for (int row = 11; row <= 19; ++row) EXPECT_EQ(Trimmed(row).empty(), c.asks_to_go_on) << row;
     EXPECT_EQ(ColumnOf(21, "Press any key to continue..."), 26);
@@ -60,9 +60,9 @@ TEST_F(ScoreCardTest, PagesTenPlayersAtATime) {
 TEST_F(ScoreCardTest, AbortAtTheQuestionReturnsAtOnceInEitherCase) {
   WritePlayers(kPlayerFile, NumberedPlayers(25));
   for (const char* key : {"A", "a"}) {
-    platform_.line.Type(key);
+    line_.Type(key);
     EXPECT_EQ(Run([] { ShowScoreCard(false); }), Outcome::kReturned) << key;
-    EXPECT_EQ(Count(platform_.line.sent, "Press any key"), 0u);
+    EXPECT_EQ(Count(line_.sent, "Press any key"), 0u);
   }
 }
 
@@ -70,7 +70,7 @@ TEST_F(ScoreCardTest, AfterPlayTheRecordIsSavedFirstAndMayBecomeChampion) {
   WriteChampion(FirstRunChampionRecord(Date{2026, 3, 1}));
   WritePlayers(kPlayerFile, NumberedPlayers(2));
   LoadCurrent(2, {"Player 2", 7777});
-  platform_.line.Type(" ");
+  line_.Type(" ");
   EXPECT_EQ(Run([] { ShowScoreCard(true); }), Outcome::kReturned);
   EXPECT_EQ(ReadPlayers(kPlayerFile)[1].score, MoneyFromUnits(7777));
   EXPECT_EQ(ColumnOf(3, "All Time Champion is Player 2 with 7,777"), 20);

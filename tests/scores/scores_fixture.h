@@ -29,6 +29,25 @@
 
 namespace qd::test {
 
+// The caller's line. Unpaced, every typed key is there at once, as when a
+// caller types ahead. Paced, a key becomes readable only when the program
+// waits for input, as when a caller reads each screen before answering:
+// nothing typed is read while a screen is drawn.
+class TestLine : public FakeLine {
+ public:
+  bool CharWaiting() override { return (!paced || released_) && FakeLine::CharWaiting(); }
+  int ReadChar() override {
+    if (paced && !released_) return -1;
+    released_ = false;
+    return FakeLine::ReadChar();
+  }
+  void Release() { released_ = true; }
+  bool paced = false;
+
+ private:
+  bool released_ = false;
+};
+
 // Thrown by the clock when a key wait has had nothing to read for a while:
 // the run under test has stopped at a prompt and the screen can be read.
 struct StoppedAtWait {};
@@ -38,8 +57,9 @@ struct StoppedAtWait {};
 // any pause of the game, far shorter than the idle limit).
 class StopWhenIdleClock : public FakeClock {
  public:
-  explicit StopWhenIdleClock(const FakeLine& line) : line_(line) {}
+  explicit StopWhenIdleClock(TestLine& line) : line_(line) {}
   void Sleep(double seconds) override {
+    line_.Release();
     if (line_.input.size() != last_size_) {
       last_size_ = line_.input.size();
       idle_ = 0;
@@ -53,7 +73,7 @@ class StopWhenIdleClock : public FakeClock {
   }
 
  private:
-  const FakeLine& line_;
+  TestLine& line_;
   std::size_t last_size_ = 0;
   double idle_ = 0;
 };
@@ -113,6 +133,7 @@ class ScoresTest : public ::testing::Test {
 
   ScoresTest() {
     ThePlatform().clock = &clock_;
+    ThePlatform().line = &line_;
     clock_.Set(Date{2026, 3, 21}, 12 * 3600);
     ResetCurrentPlayer();
     ResetVisitState();
@@ -137,6 +158,11 @@ class ScoresTest : public ::testing::Test {
     }
   }
 
+  // Keys typed ahead at a screen drawn in hot-key mode. Clearing the screen
+  // polls the line once and drops what it reads (a key pressed at that very
+  // moment is lost), so the keys are preceded by one that may be lost.
+  void TypeAtMenu(const std::string& keys) { line_.Type(" " + keys); }
+
   // The current player, loaded as the visit's record.
   void LoadCurrent(int number, const PlayerSpec& spec) {
     CurrentPlayer().number = number;
@@ -157,7 +183,8 @@ class ScoresTest : public ::testing::Test {
 
   ScratchDir dir_;
   FakePlatform platform_{true};
-  StopWhenIdleClock clock_{platform_.line};
+  TestLine line_;
+  StopWhenIdleClock clock_{line_};
 };
 
 }  // namespace qd::test
