@@ -7,11 +7,13 @@
 #include "door/console/console.h"
 #include "door/platform.h"
 #include "door/screen_file.h"
+#include "door/visit_clock.h"
 
 namespace qd {
 namespace {
 
 constexpr char kMoreFollows = '\xAF';  // "»"
+constexpr double kReadingSeconds = 10;
 
 std::uint8_t Attr(int fg, int bg) { return static_cast<std::uint8_t>(((bg & 0x07) << 4) | (fg & 0x0F)); }
 
@@ -51,6 +53,8 @@ void ShowLocalScreen(int number, bool clear_first) {
     }
   }
 }
+
+void LetTheSysopRead() { Pause(kReadingSeconds, true); }
 
 std::string FitField(const std::string& text, int width) {
   const auto w = static_cast<std::size_t>(std::max(width, 0));

@@ -17,6 +17,11 @@ void ClearLocalScreen();
 // fields are printed as they stand.
 void ShowLocalScreen(int number, bool clear_first);
 
+// Holds a closing message on the screen until the sysop presses a key, for at
+// most ten seconds: the terminal is given back when the program ends, and
+// the last screen goes with it.
+void LetTheSysopRead();
+
 // `text` as it fits a field of `width` cells: filled with spaces, or, when
 // longer, its first cells with "»" in the last one to show that more follows.
 std::string FitField(const std::string& text, int width);

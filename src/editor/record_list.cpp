@@ -74,6 +74,7 @@ void RunDataEditor() {
     if (names.empty()) {
       ClearLocalScreen();
       LocalPrint("No Records To Edit...", 1, 1, 7, 0);
+      LetTheSysopRead();
       ShutDown();
     }
     DrawList(names);

@@ -81,6 +81,7 @@ SetupTexts ReadExistingFile(const std::string& name) {
       rule.c_str(),
   };
   for (int i = 0; i < 9; ++i) LocalPrint(note[i], i + 1, 1, 7, 0);
+  LetTheSysopRead();
   ShutDown();
 }
 

@@ -67,7 +67,7 @@ class DataEditor : public ::testing::Test {
 };
 
 TEST_F(DataEditor, AnEmptyOrMissingFileHasNoRecordsToEdit) {
-  EXPECT_FALSE(RunUntilKeysRunOut());
+  ASSERT_TRUE(RunUntilKeysRunOut());  // the message waits for the sysop
   EXPECT_EQ(p.Row(1).substr(0, 21), "No Records To Edit...");
   EXPECT_EQ(FileSize(kPlayerFile), 0);  // opening it created it empty
 }

@@ -27,6 +27,15 @@ void EscThen(Session& s, const std::string& answer) {
   s.Send(answer);
 }
 
+// After "Y": the closing note, which stays until a key is pressed.
+void SaveAndClose(Session& s) {
+  EscThen(s, "y");
+  ASSERT_TRUE(s.WaitForText("and may be edited with any word processer or text editor."));
+  s.Send(" ");
+  ASSERT_TRUE(s.WaitForExit());
+  EXPECT_EQ(s.exit_code(), 0);
+}
+
 TEST(SetupRun, TypesANewConfigurationThatStartsTheGame) {
   GameDir dir;
   {
@@ -54,9 +63,7 @@ TEST(SetupRun, TypesANewConfigurationThatStartsTheGame) {
     Field(s, "2", "Start Day for Play Ahead Feature");
     Field(s, "15", "50 Character Comment Line");
     s.Send("For the regulars");
-    EscThen(s, "y");
-    ASSERT_TRUE(s.WaitForExit());
-    EXPECT_EQ(s.exit_code(), 0);
+    SaveAndClose(s);
   }
   const std::vector<std::string> want = {"0",         "N",    "Tarn-Vex BBS",     "Orrin Vasko",
                                          "CHAIN.TXT", "/home/bbs/node1/", "NOLOG", "/home/bbs/QD.ASC",
@@ -76,8 +83,7 @@ TEST(SetupRun, AnEmptyFormSavedAtOnceWritesFourteenLines) {
   Session s({.dir = dir.path(), .args = {"SETUP"}});
   s.Start();
   ASSERT_TRUE(s.WaitForText(kField1Help));
-  EscThen(s, "y");
-  ASSERT_TRUE(s.WaitForExit());
+  SaveAndClose(s);
   const std::vector<std::string> lines = dir.ReadLines("QUORR-DR.CFG");
   ASSERT_EQ(lines.size(), 14u);
   EXPECT_EQ(lines[5], "/");
@@ -98,8 +104,7 @@ TEST(SetupRun, EscThenEscGoesBackToTheSameField) {
   EXPECT_EQ(s.screen().Cursor(), (Position{4, 38}));
   // Still the port: what is typed now lands in line 1.
   s.Send("stdio");
-  EscThen(s, "y");
-  ASSERT_TRUE(s.WaitForExit());
+  SaveAndClose(s);
   EXPECT_EQ(dir.ReadLines("QUORR-DR.CFG")[0], "STDIO");
 }
 
@@ -127,8 +132,7 @@ TEST(SetupRun, TheFileNamedOnTheCommandLineIsTheOneWritten) {
   ASSERT_TRUE(s.WaitForText("Configuration File Not Found, Editing New File"));
   ASSERT_TRUE(s.WaitForText(kField1Help));
   s.Send("Node Two BBS");
-  EscThen(s, "y");
-  ASSERT_TRUE(s.WaitForExit());
+  SaveAndClose(s);
   EXPECT_EQ(dir.ReadLines("NODE2.CFG").at(2), "Node Two BBS");
   EXPECT_EQ(dir.ReadFile("QUORR-DR.CFG"), before);
 }

@@ -39,6 +39,7 @@ class Setup : public ::testing::Test {
   }
 
   // Runs the setup until the script runs out (true) or the program ends.
+  // After saving, the script runs out in the closing note's wait for a key.
   bool RunUntilKeysRunOut() {
     try {
       RunSetup();
@@ -62,7 +63,7 @@ class Setup : public ::testing::Test {
 TEST_F(Setup, SavingAtOnceKeepsAnExistingFileAndShowsTheClosingNote) {
   WriteExisting();
   keys.Esc().Type("y");
-  EXPECT_FALSE(RunUntilKeysRunOut());
+  ASSERT_TRUE(RunUntilKeysRunOut());  // the note waits for the sysop
   EXPECT_EQ(ReadLines("QUORR-DR.CFG", Share::kNone), kExisting);
   EXPECT_EQ(Text(2, 1, 30), "    NOTE! NOTE! NOTE! NOTE! NO");
   EXPECT_EQ(Text(8, 1, 55), "       for each node, or rename it and run setup again.");
@@ -85,7 +86,7 @@ TEST_F(Setup, TheFormShowsTheFileAndALongValueRunsOnBeyondItsField) {
 TEST_F(Setup, ALongValueIsKeptWhenItsFieldIsLeftAndEditedWhenItIsChanged) {
   WriteExisting();
   keys.Extended('H').Type("X").Extended('O').Type("Z").Esc().Type("Y");  // Up: field 14, the comment
-  EXPECT_FALSE(RunUntilKeysRunOut());
+  ASSERT_TRUE(RunUntilKeysRunOut());
   std::vector<std::string> want = kExisting;
   want[10] = "X" + std::string(58, 'c') + "Z";
   EXPECT_EQ(ReadLines("QUORR-DR.CFG", Share::kNone), want);
@@ -125,7 +126,7 @@ TEST_F(Setup, ANewFileNamedOnTheCommandLineIsTypedFromAnEmptyForm) {
   keys.Type("ans").Enter();  // after the prefilled "/home/bbs/QD."
   keys.Type("40").Enter().Type("2").Enter().Type("15").Enter();
   keys.Type("For the regulars").Esc().Type("Y");
-  EXPECT_FALSE(RunUntilKeysRunOut());
+  ASSERT_TRUE(RunUntilKeysRunOut());
   EXPECT_FALSE(FileExists("QUORR-DR.CFG"));
   EXPECT_EQ(ReadLines("NODE2.CFG", Share::kNone),
             (std::vector<std::string>{"STDIO", "Y", "Tarn-Vex BBS", "Orrin Vasko", "CHAIN.TXT", "/home/bbs/node2/",

@@ -1,0 +1,138 @@
+// The player-record editor run as a sysop runs it: the real program under a
+// pseudo-terminal, "EDIT" on its command line, a player file in the scratch
+// directory.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "harness/harness.h"
+#include "records/player_record.h"
+
+namespace qd {
+namespace {
+
+using namespace qd::test;
+
+PlayerRecord Player(int i) {
+  char name[16];
+  std::snprintf(name, sizeof name, "PLAYER %02d", i);
+  PlayerRecord r;
+  r.name = name;
+  r.score = MoneyFromUnits(100 * i);
+  r.days_played = 4;
+  r.hands_left = 0;
+  r.hands_played = 40;
+  r.last_played = "03-20-2026";
+  r.day_map = std::string(16, 'O') + "XXXX" + std::string(11, 'O');
+  return r;
+}
+
+std::string Players(int count) {
+  std::string bytes;
+  for (int i = 1; i <= count; ++i) bytes += EncodePlayerRecord(Player(i));
+  return bytes;
+}
+
+std::string RecordAt(const std::string& file, int n) {
+  return file.substr(static_cast<std::size_t>(n - 1) * kPlayerRecordLength, kPlayerRecordLength);
+}
+
+// Black on light grey, or reverse video where the console is monochrome.
+bool Highlighted(const Cell& c) { return (c.fg == 0 && c.bg == 7) || (c.reverse && c.bg == 0); }
+
+class EditRun : public ::testing::Test {
+ protected:
+  void Start(int players) {
+    dir.WriteConfig();
+    dir.WriteFile(kPlayerFile, Players(players));
+    session.Start();
+    ASSERT_TRUE(session.WaitForText("PLAYER 01"));
+  }
+
+  // Enter on the selected player, then waits for the name field's help.
+  void OpenRecord() {
+    session.SendKey(Key::Enter);
+    ASSERT_TRUE(session.WaitForText("This is the name of the player. Be careful editing this."));
+  }
+
+  void EscThen(const std::string& answer) {
+    session.SendKey(Key::Escape);
+    ASSERT_TRUE(session.WaitForText("Save this record?"));
+    session.Send(answer);
+    ASSERT_TRUE(session.WaitForText("Choose a player with the arrow keys"));
+  }
+
+  void Quit() {
+    session.SendKey(Key::Escape);
+    ASSERT_TRUE(session.WaitForExit());
+    EXPECT_EQ(session.exit_code(), 0);
+  }
+
+  GameDir dir;
+  Session session{{.dir = dir.path(), .args = {"EDIT"}}};
+};
+
+TEST_F(EditRun, TwelveDownsScrollTheListUnderTheBar) {
+  Start(25);
+  for (int i = 0; i < 12; ++i) session.SendKey(Key::Down);
+  ASSERT_TRUE(session.WaitForScreen([](const Screen& s) { return s.Text(17, 26, 9) == "PLAYER 13"; }, "record 13 on row 17"));
+  EXPECT_TRUE(Highlighted(session.screen().At(17, 26)));
+  EXPECT_FALSE(Highlighted(session.screen().At(16, 26)));
+  EXPECT_EQ(session.screen().Text(8, 26, 9), "PLAYER 04");
+  EXPECT_EQ(session.screen().Text(16, 26, 9), "PLAYER 12");
+  Quit();
+}
+
+TEST_F(EditRun, ASavedRecordIsStoredInCapitalsWithoutLettersInItsNumbers) {
+  Start(3);
+  session.SendKey(Key::Down);
+  OpenRecord();
+  session.Send("jones    \r");
+  ASSERT_TRUE(session.WaitForText("This is the total Monthly Score."));
+  session.Send("x9y9z9");
+  ASSERT_TRUE(session.WaitForScreen([](const Screen& s) { return s.Text(6, 34, 4) == "999 "; }, "999 in the score"));
+  EXPECT_EQ(session.screen().Text(5, 34, 6), "JONES ");
+  EscThen("\x1b");
+  ASSERT_TRUE(session.WaitForScreen([](const Screen& s) { return s.Text(9, 26, 6) == "JONES "; }, "the new name in the list"));
+  // The record read back by the editor: the form shows what was saved.
+  session.SendKey(Key::Down);
+  OpenRecord();
+  EXPECT_EQ(session.screen().Text(5, 34, 6), "JONES ");
+  EXPECT_EQ(session.screen().Text(6, 34, 4), "999 ");
+  EscThen("a");
+  Quit();
+  const std::string file = dir.ReadFile(kPlayerFile);
+  ASSERT_EQ(file.size(), 3 * kPlayerRecordLength);
+  PlayerRecord want = Player(2);
+  want.name = "JONES" + std::string(25, ' ');
+  want.score = MoneyFromUnits(999);
+  want.last_played = "03-20-2026";
+  EXPECT_EQ(DecodePlayerRecord(RecordAt(file, 2)), DecodePlayerRecord(EncodePlayerRecord(want)));
+  const std::string before = Players(3);
+  EXPECT_EQ(RecordAt(file, 1), RecordAt(before, 1));
+  EXPECT_EQ(RecordAt(file, 3), RecordAt(before, 3));
+}
+
+TEST_F(EditRun, EscThenALeavesTheRecordUnchanged) {
+  Start(2);
+  OpenRecord();
+  session.Send("zz\r77");
+  ASSERT_TRUE(session.WaitForScreen([](const Screen& s) { return s.Text(6, 34, 3) == "770"; }, "the typed score"));
+  EscThen("a");
+  EXPECT_EQ(session.screen().Text(8, 26, 9), "PLAYER 01");
+  Quit();
+  EXPECT_EQ(dir.ReadFile(kPlayerFile), Players(2));
+}
+
+TEST_F(EditRun, AnEmptyPlayerFileHasNoRecordsToEdit) {
+  dir.WriteConfig();
+  session.Start();
+  ASSERT_TRUE(session.WaitForText("No Records To Edit..."));
+  session.Send(" ");  // the message stays until a key is pressed
+  ASSERT_TRUE(session.WaitForExit());
+  EXPECT_EQ(session.exit_code(), 0);
+}
+
+}  // namespace
+}  // namespace qd
