@@ -94,7 +94,9 @@ void ToggleHold() {
 }
 
 void BlankColumn(int col, int first_row, int last_row, int width) {
-  for (int row = first_row; row <= last_row; ++row) PrintAt(Spaces(width), row, col, kBlackColour, kBlackColour);
+  for (int row = first_row; row <= last_row; ++row) {
+    PrintAt(Spaces(width), row, col, kBlackColour, kBlackColour);
+  }
 }
 
 void BlankRows(int col, int first_row, int last_row, int width) {

@@ -122,6 +122,42 @@ TEST(EvaluateTest, SortIsStableAndCarriesPositions) {
   EXPECT_EQ(slots[6].position, 6);
 }
 
+// Every hand of the 57-card deck, by payout code. The counts follow from
+// the rules: jokers are rank 0 and suit 0 and pair only with each other.
+void CountHands(const Deck& deck, int (&positions)[5], int depth, std::int64_t* counts) {
+  if (depth == 5) {
+    HandSlots slots;
+    for (int i = 0; i < 5; ++i) {
+      slots[i + 1] = HandSlot{static_cast<std::int16_t>(positions[i]), deck[positions[i]].rank};
+    }
+    ++counts[PayoutCodeOf(EvaluateHand(slots, deck))];
+    return;
+  }
+  for (int p = depth == 0 ? 1 : positions[depth - 1] + 1; p <= kDeckSize - (4 - depth); ++p) {
+    positions[depth] = p;
+    CountHands(deck, positions, depth + 1, counts);
+  }
+}
+
+TEST(EvaluateTest, EveryHandOfTheDeckByPayout) {
+  const Deck deck = BuildDeck(1);
+  int positions[5] = {};
+  std::int64_t counts[kPayoutCodes] = {};
+  CountHands(deck, positions, 0, counts);
+  const std::int64_t expected[kPayoutCodes] = {
+      3485420,  // the rest: C(57,5) = 4,187,106 less the paying hands
+      40,       // 4 suits x 10 straights
+      689,      // 13 ranks x 53 fifth cards
+      4264,     // 13 x 4 x 12 x 6 = 3,744, and three of a kind with two jokers 13 x 4 x 10
+      5109,     // 4 x C(13,5) less 40 straight flushes, and the five jokers
+      10200,    // 10 x 4^5 less 40
+      67392,    // 13 x 4 x C(12,2) x 16 = 54,912, with one joker 13 x 4 x 12 x 4 x 5 = 12,480
+      137592,   // C(13,2) x 36 x 44 = 123,552, with one joker C(13,2) x 36 x 5 = 14,040
+      476400,   // 4 ranks x 6 pairs x (C(12,3) x 64 + C(12,2) x 16 x 5 + 12 x 4 x 10 + 10)
+  };
+  for (int code = 0; code < kPayoutCodes; ++code) EXPECT_EQ(counts[code], expected[code]) << code;
+}
+
 TEST(EvaluateTest, PayoutMultipliers) {
   const std::int32_t expected[] = {0, 1000, 500, 150, 80, 30, 10, 5, 2};
   for (int code = 0; code < kPayoutCodes; ++code) EXPECT_EQ(PayoutMultiplier(code), expected[code]);

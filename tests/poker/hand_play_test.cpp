@@ -83,7 +83,8 @@ TEST_F(HandPlayTest, NameWinAndBankStandAtTheirColumns) {
       {{"KH", "KD", "7S", "7C", "2D"}, {}, "A Pair Of Kings & Sevens", 43, " 5", 53, "504", 504},
       {{"**", "**", "**", "**", "**"}, {}, "BANKRUPT! High Flush", 45, " 80", 52, "579", 579},
       // Bet 100 ("2" from 1 with 500 in the bank).
-      {{"AH", "KH", "QH", "JH", "TH"}, {"2"}, "Ace High Straight Flush", 44, " 100000", 50, "100,400", 100400},
+      {{"AH", "KH", "QH", "JH", "TH"}, {"2"}, "Ace High Straight Flush", 44, " 100000", 50, "100,400",
+       100400},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -58,7 +58,9 @@ std::string TableTest::Text(int row, int col, int length) const {
 }
 
 int TableTest::Foreground(int row, int col) const { return platform_.console.At(row, col).attr & 0x0F; }
-int TableTest::Background(int row, int col) const { return (platform_.console.At(row, col).attr >> 4) & 0x07; }
+int TableTest::Background(int row, int col) const {
+  return (platform_.console.At(row, col).attr >> 4) & 0x07;
+}
 
 std::string TableTest::CardShown(int card) const {
   const int col = CardColumn(card);

@@ -61,7 +61,8 @@ class VisitTableTest : public TableTest {
   // How often the board was drawn: each draw clears the caller's screen.
   int BoardsDrawn() const {
     int n = 0;
-    for (std::size_t at = Sent().find("\x1b[2J"); at != std::string::npos; at = Sent().find("\x1b[2J", at + 1)) ++n;
+    const std::string clear = "\x1b[2J";
+    for (std::size_t at = Sent().find(clear); at != std::string::npos; at = Sent().find(clear, at + 1)) ++n;
     return n;
   }
 
