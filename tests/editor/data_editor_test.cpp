@@ -48,16 +48,7 @@ class DataEditor : public ::testing::Test {
   DataEditor() { ThePlatform().keyboard = &keys; }
 
   // Runs the editor until the script runs out (or the program ends).
-  bool RunUntilKeysRunOut() {
-    try {
-      RunDataEditor();
-    } catch (const OutOfKeys&) {
-      return true;
-    } catch (const ProgramExit&) {
-      return false;
-    }
-    return false;
-  }
+  bool RunUntilKeysRunOut() { return test::RunUntilKeysRunOut(RunDataEditor); }
 
   std::string Bar(int row) const { return p.Row(row).substr(24, 32); }
 

@@ -7,6 +7,7 @@
 #include <deque>
 #include <string>
 
+#include "common/errors.h"
 #include "door/clock.h"
 #include "door/console/keyboard.h"
 
@@ -51,5 +52,18 @@ class KeyScript : public Keyboard {
   double from_;
   std::deque<std::string> keys_;
 };
+
+// Runs a tool until the script runs out (true) or the program ends (false).
+template <typename Tool>
+bool RunUntilKeysRunOut(Tool tool) {
+  try {
+    tool();
+  } catch (const OutOfKeys&) {
+    return true;
+  } catch (const ProgramExit&) {
+    return false;
+  }
+  return false;
+}
 
 }  // namespace qd::test

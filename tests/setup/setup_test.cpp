@@ -40,16 +40,7 @@ class Setup : public ::testing::Test {
 
   // Runs the setup until the script runs out (true) or the program ends.
   // After saving, the script runs out in the closing note's wait for a key.
-  bool RunUntilKeysRunOut() {
-    try {
-      RunSetup();
-    } catch (const OutOfKeys&) {
-      return true;
-    } catch (const ProgramExit&) {
-      return false;
-    }
-    return false;
-  }
+  bool RunUntilKeysRunOut() { return test::RunUntilKeysRunOut(RunSetup); }
 
   std::string Text(int row, int col, int length) const {
     return p.Row(row).substr(static_cast<std::size_t>(col - 1), static_cast<std::size_t>(length));
