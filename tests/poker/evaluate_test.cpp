@@ -42,6 +42,15 @@ struct Case {
   std::int16_t code;
 };
 
+void ExpectCase(const Case& c) {
+  std::string hand;
+  for (const std::string& card : c.cards) hand += card + " ";
+  const Evaluated e = Evaluate(c.cards);
+  EXPECT_EQ(e.value, c.value) << hand;
+  EXPECT_EQ(e.name.name, c.name) << hand;
+  EXPECT_EQ(e.name.payout_code, c.code) << hand;
+}
+
 TEST(EvaluateTest, CategoriesNamesAndPayoutCodes) {
   const Case cases[] = {
       {{"AH", "5H", "4H", "3H", "2H"}, 20000, "Ace High Straight Flush", 1},
@@ -68,12 +77,7 @@ TEST(EvaluateTest, CategoriesNamesAndPayoutCodes) {
       {{"AD", "KH", "QC", "JS", "9H"}, 14, "Ace High", 0},
       {{"7D", "5H", "4C", "3S", "2H"}, 7, "Seven High", 0},
   };
-  for (const Case& c : cases) {
-    const Evaluated e = Evaluate(c.cards);
-    EXPECT_EQ(e.value, c.value) << c.name;
-    EXPECT_EQ(e.name.name, c.name) << c.value;
-    EXPECT_EQ(e.name.payout_code, c.code) << c.name;
-  }
+  for (const Case& c : cases) ExpectCase(c);
 }
 
 TEST(EvaluateTest, JokersAreNotWild) {
@@ -97,12 +101,7 @@ TEST(EvaluateTest, JokersAreNotWild) {
       // Five jokers share suit code 0: a flush named after rank 0.
       {{"**", "**", "**", "**", "**"}, 17000, "BANKRUPT! High Flush", 4},
   };
-  for (const Case& c : cases) {
-    const Evaluated e = Evaluate(c.cards);
-    EXPECT_EQ(e.value, c.value) << c.cards[0] << c.cards[1] << c.cards[2] << c.cards[3];
-    EXPECT_EQ(e.name.name, c.name) << c.value;
-    EXPECT_EQ(e.name.payout_code, c.code) << c.name;
-  }
+  for (const Case& c : cases) ExpectCase(c);
 }
 
 TEST(EvaluateTest, SortIsStableAndCarriesPositions) {
