@@ -125,6 +125,47 @@ TEST_F(EditRun, EscThenALeavesTheRecordUnchanged) {
   EXPECT_EQ(dir.ReadFile(kPlayerFile), Players(2));
 }
 
+// A local game up to its start menu, past the welcome screen's question
+// (the display question where the console shows no colour) and the title.
+void ToTheStartMenu(Session& game) {
+  game.Start();
+  ASSERT_TRUE(game.WaitForScreen(
+      [](const Screen& s) { return s.Contains("Press Any Key to continue") || s.Contains("How shall we draw?"); },
+      "the welcome screen's question"));
+  game.Send(game.screen().Contains("How shall we draw?") ? "c" : " ");
+  ASSERT_TRUE(game.WaitForText("Start Menu", Duration(20000)));
+}
+
+TEST(EditAndPlay, TheGameReadsTheSavedRecord) {
+  GameDir dir;
+  dir.WriteConfig();  // the sysop, Sam Sysop, plays locally
+  {
+    // A first local visit sets the game up and gives the sysop a record.
+    Session game({.dir = dir.path(), .args = {"LOCAL"}});
+    ToTheStartMenu(game);
+  }
+  {
+    Session editor({.dir = dir.path(), .args = {"EDIT"}});
+    editor.Start();
+    ASSERT_TRUE(editor.WaitForText("SAM SYSOP"));
+    editor.SendKey(Key::Enter);
+    ASSERT_TRUE(editor.WaitForText("This is the name of the player."));
+    editor.Send("\r12345");
+    ASSERT_TRUE(editor.WaitForScreen([](const Screen& s) { return s.Text(6, 34, 5) == "12345"; }, "the new score"));
+    editor.SendKey(Key::Escape);
+    ASSERT_TRUE(editor.WaitForText("Save this record?"));
+    editor.SendKey(Key::Escape);
+    ASSERT_TRUE(editor.WaitForText("Choose a player with the arrow keys"));
+    editor.SendKey(Key::Escape);
+    ASSERT_TRUE(editor.WaitForExit());
+  }
+  Session game({.dir = dir.path(), .args = {"LOCAL"}});
+  ToTheStartMenu(game);
+  game.Send("1");
+  ASSERT_TRUE(game.WaitForScreen([](const Screen& s) { return s.Row(8).find("Bank:") != std::string::npos; }, "the table"));
+  EXPECT_NE(game.screen().Row(8).find("12,345"), std::string::npos) << game.screen().Dump();
+}
+
 TEST_F(EditRun, AnEmptyPlayerFileHasNoRecordsToEdit) {
   dir.WriteConfig();
   session.Start();
