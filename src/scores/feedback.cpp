@@ -1,5 +1,7 @@
 #include "scores/feedback.h"
 
+#include <vector>
+
 #include "common/files.h"
 #include "common/retry.h"
 #include "common/text.h"
@@ -56,6 +58,20 @@ bool ConfirmFeedback() {
   }
 }
 
+// The lines a message is written with: each trimmed. A space-only line
+// inside the message stays as an empty line (the caller's paragraph break)
+// and the lines after it are kept; space-only lines at the end are dropped.
+std::vector<std::string> FeedbackBody(const std::vector<std::string>& typed) {
+  std::vector<std::string> body;
+  std::size_t kept = 0;
+  for (const std::string& line : typed) {
+    body.push_back(Trim(line));
+    if (!body.back().empty()) kept = body.size();
+  }
+  body.resize(kept);
+  return body;
+}
+
 void AppendMessage(const std::vector<std::string>& body) {
   std::vector<std::string> lines = {"FeedBack from " + Trim(CurrentPlayer().record.name) + " On " + FormatDate(Today())};
   lines.insert(lines.end(), body.begin(), body.end());
@@ -86,17 +102,6 @@ void UpdateSysopMode() {
 void ShowSysopLines() {
   PrintStarLine(22, 25, "R ", "To Read FeedBack");
   PrintStarLine(23, 25, "K ", "To Kill FeedBack");
-}
-
-std::vector<std::string> FeedbackBody(const std::vector<std::string>& typed) {
-  std::vector<std::string> body;
-  std::size_t kept = 0;
-  for (const std::string& line : typed) {
-    body.push_back(Trim(line));
-    if (!body.back().empty()) kept = body.size();
-  }
-  body.resize(kept);
-  return body;
 }
 
 void LeaveFeedback() {

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
 namespace qd {
 
@@ -21,10 +20,6 @@ void UpdateSysopMode();
 void ResetSysopMode();
 // The two lines the start menu adds in sysop mode (rows 22 and 23).
 void ShowSysopLines();
-
-// The lines a message is written with: each trimmed; space-only lines
-// inside the message kept as empty lines, trailing ones dropped.
-std::vector<std::string> FeedbackBody(const std::vector<std::string>& typed);
 
 // Asks for up to 14 lines and, once confirmed, appends them as a message.
 void LeaveFeedback();

@@ -40,17 +40,14 @@ void PrintPlayerLine(int place, const PlayerRecord& record, int row) {
   PrintHere(RightAligned(std::to_string(record.days_played), kDaysWidth), kYellow, kUnchanged);
 }
 
-}  // namespace
+// The archive month of a chooser key ("A" is 1 ... "L" is 12); 0 for Q.
+int MonthOfKey(const std::string& key) { return key == "Q" ? 0 : key[0] - 'A' + 1; }
 
-int HistoryMonthOfKey(const std::string& key) {
-  const std::string k = Upper(key);
-  if (k.size() != 1 || k[0] < 'A' || k[0] > 'L') return 0;
-  return k[0] - 'A' + 1;
-}
+}  // namespace
 
 void ShowMonthHistory() {
   for (;;) {
-    const int month = HistoryMonthOfKey(ChooseMonth());
+    const int month = MonthOfKey(ChooseMonth());
     if (month == 0) return;  // Q
     const std::string archive = PlayerArchiveName(month);
     // A month not archived yet: the chooser again, without a message.

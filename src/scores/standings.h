@@ -17,8 +17,6 @@ namespace qd {
 // Every record of `file_name` (created empty when missing), best first;
 // equal scores keep their record order.
 std::vector<PlayerRecord> RankedPlayers(const std::string& file_name);
-// The same ranking of records already read, in file order.
-std::vector<PlayerRecord> RankRecordsOf(const std::vector<PlayerRecord>& records);
 
 // A score in whole units with comma groups ("1,234,567").
 std::string ScoreText(Money score);
