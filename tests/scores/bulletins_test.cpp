@@ -43,7 +43,7 @@ TEST_F(BulletinTest, ThreePlayersByteForByte) {
 }
 
 TEST_F(BulletinTest, TwelvePlayersListTheTopTenWithAWideScoreInThousands) {
-  std::vector<PlayerSpec> players = {{"Maximilian Alexander Fitzgerald", 12345678901, "03-10-2026", 10}};
+  std::vector<TestPlayer> players = {{"Maximilian Alexander Fitzgerald", 12345678901, "03-10-2026", 10}};
   for (int i = 2; i <= 12; ++i) {
     std::string day = (i < 10 ? "0" : "") + std::to_string(i);
     players.push_back({"Player " + std::to_string(i), (13 - i) * 1000, "03-" + day + "-2026", static_cast<std::int16_t>(i)});

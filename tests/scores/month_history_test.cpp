@@ -26,7 +26,7 @@ TEST_F(MonthHistoryTest, AMonthWithoutArchiveRedrawsTheChooserWithoutAMessage) {
 }
 
 TEST_F(MonthHistoryTest, ListsTheArchiveAndGoesBackToTheChooser) {
-  std::vector<PlayerSpec> players = NumberedPlayers(11);
+  std::vector<TestPlayer> players = NumberedPlayers(11);
   players[0] = {"Rich Quick", 1234567, "02-28-2026", 31};
   players[1] = {"Wide Load", 123456789, "02-27-2026", 5};
   WritePlayers(PlayerArchiveName(2), players);

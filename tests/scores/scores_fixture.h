@@ -78,31 +78,31 @@ class StopWhenIdleClock : public FakeClock {
   double idle_ = 0;
 };
 
-struct PlayerSpec {
+struct TestPlayer {
   std::string name;
   std::int64_t units = 0;
   std::string last_played = "03-21-2026";
   std::int16_t days_played = 1;
 };
 
-inline PlayerRecord MakePlayer(const PlayerSpec& spec) {
+inline PlayerRecord MakePlayer(const TestPlayer& player) {
   PlayerRecord r;
-  r.name = spec.name.substr(0, kPlayerNameWidth);
+  r.name = player.name.substr(0, kPlayerNameWidth);
   r.name.resize(kPlayerNameWidth, ' ');
-  r.score = MoneyFromUnits(spec.units);
-  r.last_played = spec.last_played;
-  r.days_played = spec.days_played;
+  r.score = MoneyFromUnits(player.units);
+  r.last_played = player.last_played;
+  r.days_played = player.days_played;
   return r;
 }
 
-inline void WritePlayers(const std::string& file, const std::vector<PlayerSpec>& players) {
+inline void WritePlayers(const std::string& file, const std::vector<TestPlayer>& players) {
   RecordFile out(file, kPlayerRecordLength, Share::kNone);
-  for (const PlayerSpec& p : players) out.Append(EncodePlayerRecord(MakePlayer(p)));
+  for (const TestPlayer& p : players) out.Append(EncodePlayerRecord(MakePlayer(p)));
 }
 
 // "Player 1" ... "Player n" with falling scores (n * 1000 down to 1000).
-inline std::vector<PlayerSpec> NumberedPlayers(int n) {
-  std::vector<PlayerSpec> out;
+inline std::vector<TestPlayer> NumberedPlayers(int n) {
+  std::vector<TestPlayer> out;
   for (int i = 1; i <= n; ++i) out.push_back({"Player " + std::to_string(i), (n - i + 1) * 1000});
   return out;
 }
@@ -164,9 +164,9 @@ class ScoresTest : public ::testing::Test {
   void TypeAtMenu(const std::string& keys) { line_.Type(" " + keys); }
 
   // The current player, loaded as the visit's record.
-  void LoadCurrent(int number, const PlayerSpec& spec) {
+  void LoadCurrent(int number, const TestPlayer& player) {
     CurrentPlayer().number = number;
-    CurrentPlayer().record = MakePlayer(spec);
+    CurrentPlayer().record = MakePlayer(player);
     TheVisitState().name_field_copy = CurrentPlayer().record.name;
   }
 
