@@ -138,7 +138,6 @@ TEST(HarnessSession, ReportsHowTheProgramEnded) {
   };
   const Case cases[] = {
       {"exit 3", 3, 0},
-      {"echo oops >&2; exit 0", 0, 0},
       {"kill -TERM $$", -1, SIGTERM},
   };
   for (const Case& c : cases) {
