@@ -10,7 +10,7 @@
 #include "records/allowance.h"
 #include "records/calendar.h"
 #include "records/player_file.h"
-#include "visit/table.h"
+#include "visit/menus.h"
 #include "visit/visit_state.h"
 
 namespace qd {
@@ -37,7 +37,7 @@ void AskForExtraDay(bool make_up) {
     if (key == "Y") return;
     if (key == "N") {
       if (TheVisitState().came_back_for_extra_days) EndVisitFromDoor(kAlreadyPlayedToday);
-      RunEndOfVisitPrompt();
+      EndOfVisitPrompt();
     }
   }
 }
@@ -50,7 +50,7 @@ int ReadExtraDay(bool make_up, int highest_day) {
   PrintAt("Enter Day Number:", kQuestionRow, 40, kLightRed, -1);
   for (;;) {
     int day = static_cast<int>(ReadNumber(ReadField(kQuestionRow, kDayFieldCol, kWhite, kBlack, 2, kDigits, 1)));
-    if (day <= 0) RunEndOfVisitPrompt();
+    if (day <= 0) EndOfVisitPrompt();
     if (day <= highest_day && DayMark(CurrentPlayer().record, day) == kDayOpen) return day;
     PrintAt("  ", kQuestionRow, kDayFieldCol, -1, kBlack);
   }
@@ -85,9 +85,9 @@ void EndOfPlay() {
   if (visit.missed_days_open > 0)
     visit.play_ahead_start_day = 32;
   else if (visit.today < visit.play_ahead_start_day || visit.ahead_days_open <= 0)
-    RunEndOfVisitPrompt();
+    EndOfVisitPrompt();
   if (visit.extra_days_per_day <= visit.extra_days_this_visit || visit.extra_days_per_day <= record.extra_days_used)
-    RunEndOfVisitPrompt();
+    EndOfVisitPrompt();
 
   const bool play_ahead = visit.today >= visit.play_ahead_start_day;
   const int highest_day = play_ahead ? DaysInMonth() : visit.today;

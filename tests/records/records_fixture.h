@@ -41,7 +41,9 @@ class RecordsTest : public ::testing::Test {
   ~RecordsTest() override;
 
   ScratchDir dir_{false};
-  FakePlatform platform_;
+  // A caller on the line: a test that waits for more keys than it typed
+  // ends at the idle limit instead of waiting for ever.
+  FakePlatform platform_{true};
 };
 
 }  // namespace qd::test
