@@ -98,6 +98,16 @@ TEST_F(MenusTest, SysopLinesComeWithWaitingFeedbackAndGoWithK) {
   EXPECT_FALSE(SysopLinesShown());
 }
 
+TEST_F(MenusTest, AHotKeyTypedAheadSurvivesTheSysopLines) {
+  // The key that stops the drawing of the menu is still the choice after
+  // the two sysop lines have been written.
+  line_.paced = false;
+  WriteBytes(kFeedbackFile, "FeedBack from Ada On 03-20-2026\r\n");
+  TypeAtMenu("K");
+  EXPECT_EQ(Run(StartMenu), Outcome::kStopped);
+  EXPECT_FALSE(FileExists(kFeedbackFile));
+}
+
 TEST_F(MenusTest, LeavingAfterPlayPostsTheLeagueScore) {
   SetLeagueActive(true);
   // Two six-line member groups; this system is the second.

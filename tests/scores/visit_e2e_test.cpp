@@ -18,10 +18,11 @@ TEST(LocalVisitEndToEnd, PlaysAHandSeesTheScoreCardAndLeavesRecordBulletinsAndLo
   config.hands_per_day = "1";
   config.extra_days = "0";
   dir.WriteConfig(config);
-  Session game({.dir = dir.path(), .args = {"LOCAL"}, .faketime = "2026-03-21 12:00:00"});
+  Session game({.dir = dir.path(), .args = {"LOCAL"}, .term = "xterm-256color",
+                .faketime = "2026-03-21 12:00:00"});
   game.Start();
-  ASSERT_TRUE(game.WaitForText("How shall we draw?"));
-  game.Send("C");
+  ASSERT_TRUE(game.WaitForText("* Press Any Key to continue *"));
+  game.Send(" ");
   ASSERT_TRUE(game.WaitForText("V I D E O"));
   game.Send(" ");
   ASSERT_TRUE(game.WaitForText("Play Today's Hands"));
