@@ -4,7 +4,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -21,16 +20,9 @@ namespace qd::test {
 
 class LeagueTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/qd-league-XXXXXX";
-    dir_ = mkdtemp(tmpl);
-    old_ = std::filesystem::current_path();
-    std::filesystem::current_path(dir_);
-  }
-  void TearDown() override {
-    std::filesystem::current_path(old_);
-    std::filesystem::remove_all(dir_);
-  }
+  // `screens`: the shipped screen library in the directory, and a caller on
+  // the fake line whose keys the screens wait for.
+  explicit LeagueTest(bool screens = false) : dir_(screens), platform_(screens) {}
 
   static void Write(const std::string& name, const std::string& bytes) {
     std::ofstream(name, std::ios::binary) << bytes;
@@ -47,9 +39,8 @@ class LeagueTest : public ::testing::Test {
     return out;
   }
 
+  ScratchDir dir_;
   FakePlatform platform_;  // clock at 2026-03-21 12:00:00, single-node
-  std::string dir_;
-  std::filesystem::path old_;
 };
 
 // Lines joined with CR LF, as a league organiser's editor writes them.

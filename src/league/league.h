@@ -1,0 +1,10 @@
+// The league as the rest of the game calls it: FindLeagueNode at the start
+// of a visit, PostLeagueScore when the player stops, ShowLeagueStandings and
+// ShowWhosWho from the scores menu, RecordLeagueChampion at the month
+// change, ProcessLeague for the "IBBS" command.
+#pragma once
+
+#include "league/league_file.h"
+#include "league/league_merge.h"
+#include "league/league_scores.h"
+#include "league/league_screens.h"

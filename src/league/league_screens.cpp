@@ -1,0 +1,150 @@
+#include "league/league_screens.h"
+
+#include <algorithm>
+
+#include "common/files.h"
+#include "common/retry.h"
+#include "common/text.h"
+#include "door/config.h"
+#include "door/input.h"
+#include "door/screen.h"
+#include "door/terminal.h"
+#include "league/league_scores.h"
+
+namespace qd {
+namespace {
+
+constexpr int kLightCyan = 11;
+constexpr int kLightRed = 12;
+constexpr int kYellow = 14;
+constexpr int kWhite = 15;
+constexpr int kMoreScreen = 19;
+constexpr int kStandingsScreen = 63;
+constexpr int kWhosWhoScreen = 64;
+
+// Text from a league file as a caller may see it: at most `width`
+// characters, no control characters that could drive the terminal.
+std::string Shown(std::string_view text, std::size_t width) { return Harmless(text.substr(0, width)); }
+
+// The same, filled with spaces to exactly `width` characters.
+std::string Column(std::string_view text, std::size_t width) {
+  std::string out = Shown(text, width);
+  out.resize(width, ' ');
+  return out;
+}
+
+std::string RightAligned(const std::string& text, std::size_t width) {
+  return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
+}
+
+// The lines of a small text file; none when it does not exist.
+std::vector<std::string> ReadTextLines(const std::string& name) {
+  return RunFileStep([&] { return FileExists(name) ? ReadLines(name, SharedMode()) : std::vector<std::string>(); });
+}
+
+std::vector<WhosWhoRecord> ReadMemberList() {
+  std::vector<std::string> raw = RunFileStep([] {
+    if (!FileExists(kWhosWhoFile)) return std::vector<std::string>();
+    return RecordFile(kWhosWhoFile, kWhosWhoRecordLength, SharedMode(), false).ReadAllRecords();
+  });
+  std::vector<WhosWhoRecord> out;
+  for (const std::string& r : raw) out.push_back(DecodeWhosWho(r));
+  return out;
+}
+
+// The pause between pages: screen 19 and a key. False when the caller
+// aborts with "A"; otherwise the prompt and the list rows are blanked.
+bool NextPage(int first_row, int last_row) {
+  ShowScreen(kMoreScreen, false);
+  if (Upper(WaitKey(kLettersDigits)) == "A") return false;
+  PrintAt(std::string(28, ' '), 23, 26, -1, -1);
+  PrintHere("", -1, 0);
+  EraseLines(first_row, 1, last_row);
+  return true;
+}
+
+void ClosingPrompt() {
+  PrintAt("* ", 23, 25, kLightRed, -1);
+  PrintHere("Press ", kWhite, -1);
+  PrintHere("Any Key ", kYellow, -1);
+  PrintHere("to continue", kWhite, -1);
+  PrintHere(" *", kLightRed, -1);
+  WaitKey(kLettersDigits);
+  PrintAt(std::string(29, ' '), 23, 25, -1, -1);
+}
+
+}  // namespace
+
+// A score wider than its 11 columns (from 1,000,000,000) takes the room it
+// needs from the leading spaces of the days column, so the BBS name stays
+// in its place and the row within the screen.
+std::vector<std::string> StandingsRowTexts(int place, const LeagueScoreRecord& entry) {
+  std::string score = LeagueScoreText(entry.score);
+  std::size_t days_width = 10 - std::min<std::size_t>(score.size() > 11 ? score.size() - 11 : 0, 10);
+  return {RankLabel(place, 0, 2), Column(entry.player_name, 20), RightAligned(score, 11),
+          RightAligned(std::to_string(entry.days_played), days_width), "    " + Shown(Trim(entry.bbs_name), 25)};
+}
+
+std::vector<std::string> WhosWhoRowTexts(const WhosWhoRecord& member) {
+  return {Column(member.line2, 24), "  " + Column(member.line3, 18), "  " + Column(member.line5, 19),
+          "  " + Column(member.line4, 13)};
+}
+
+void ShowLeagueStandings() {
+  // 1. and 2. The time of the last merge and last month's champion.
+  std::vector<std::string> stamp = ReadTextLines(kTimeStampFile);
+  std::string update = stamp.empty() ? "Not Updated" : Trim(stamp.front());
+  std::vector<std::string> champion = ReadTextLines(kLeagueChampionFile);
+  champion.resize(4);
+  // 3. and 4. The screen and the champion, each text cut to its width in
+  // the champion file so that a foreign file cannot run over the row.
+  ShowScreen(kStandingsScreen, true);
+  const int champion_cols[] = {8, 31, 47, 54};
+  const std::size_t champion_widths[] = {20, 14, 6, 25};
+  for (int i = 0; i < 4; ++i) PrintAt(Shown(champion[i], champion_widths[i]), 5, champion_cols[i], kYellow, -1);
+  // 5. The update line, kept inside the frame (column 78 at most).
+  PrintAt("Last InterBBS Update was ", 3, 15, kYellow, -1);
+  PrintHere("on ", kLightRed, -1);
+  PrintHere(" " + Shown(update, 35), kLightCyan, -1);
+  // 6. The league ranking of the master score file.
+  std::vector<LeagueScoreRecord> entries = ReadLeagueScores(kMasterFile);
+  ResetSharingRetries();
+  std::vector<std::size_t> ranking = RankLeague(entries);
+  // 7. Twelve places a page on rows 10 to 21.
+  int row = 0;
+  for (std::size_t p = 1; p <= ranking.size(); ++p) {
+    ++row;
+    std::vector<std::string> texts = StandingsRowTexts(static_cast<int>(p), entries[ranking[p - 1]]);
+    PrintAt(texts[0], row + 9, 2, kWhite, -1);
+    for (std::size_t i = 1; i < texts.size(); ++i) PrintHere(texts[i], kWhite, -1);
+    if (p % 12 == 0 && p != ranking.size()) {
+      if (!NextPage(10, 21)) return;
+      row = 0;
+    }
+  }
+  // 8. and 9.
+  ClosingPrompt();
+}
+
+void ShowWhosWho() {
+  // 1. and 2.
+  ShowScreen(kWhosWhoScreen, true);
+  std::vector<WhosWhoRecord> members = ReadMemberList();
+  ResetSharingRetries();
+  // 3. Fourteen members a page on rows 7 to 20.
+  int row = 0;
+  for (std::size_t r = 1; r <= members.size(); ++r) {
+    ++row;
+    std::vector<std::string> texts = WhosWhoRowTexts(members[r - 1]);
+    PrintAt(texts[0], row + 6, 1, kWhite, -1);
+    for (std::size_t i = 1; i < texts.size(); ++i) PrintHere(texts[i], kWhite, -1);
+    if (r % 14 == 0 && r != members.size()) {
+      if (!NextPage(7, 21)) return;
+      row = 0;
+    }
+  }
+  // 4.
+  ClosingPrompt();
+}
+
+}  // namespace qd
