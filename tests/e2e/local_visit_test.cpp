@@ -36,6 +36,7 @@ TEST(LocalVisit, MonochromeConsoleAsksForTheDisplayAndQuitsAtTheStartMenu) {
     // The welcome screen names the BBS and its sysop from the configuration;
     // the status line shows the sysop, in capitals, as the player.
     ASSERT_TRUE(game.WaitForText("[C]olour"));
+    ASSERT_TRUE(game.WaitForQuiet());  // the whole screen is drawn
     EXPECT_TRUE(game.screen().Contains("Harness BBS"));
     EXPECT_TRUE(game.screen().Contains("Sam Sysop"));
     EXPECT_THAT(game.screen().Row(25), HasSubstr("SAM SYSOP"));

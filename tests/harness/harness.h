@@ -49,6 +49,10 @@
 // ncurses program drew last stays readable after it has ended, so a closing
 // screen can be checked after WaitForExit, even one shown for a moment.
 //
+// A wait returns as soon as its condition holds, which may be in the middle of
+// a redraw: before reading several places of a screen, wait for the last one
+// drawn, or for WaitForQuiet() while the program waits for a key.
+//
 // Rows and columns count from 1, as the game's screens do. Every Wait* pumps
 // all of the session's descriptors with poll() until its condition holds, the
 // time-out passes, or nothing more can arrive; it returns a
@@ -332,6 +336,9 @@ class Session {
   testing::AssertionResult WaitForScreen(const std::function<bool(const Screen&)>& done,
                                          std::string_view what, Duration timeout = kWait) {
     return console().WaitForScreen(done, what, timeout);
+  }
+  testing::AssertionResult WaitForQuiet(Duration quiet = Duration(300), Duration timeout = kWait) {
+    return console().WaitForQuiet(quiet, timeout);
   }
   void HangUp() { console().HangUp(); }
 
