@@ -14,6 +14,7 @@
 //     Session game({.dir = dir.path(), .args = {"LOCAL"}});
 //     game.Start();                      // 80x25 pty, TERM xterm-256color, UTF-8 screen
 //     ASSERT_TRUE(game.WaitForText("Press Any Key"));
+//     ASSERT_TRUE(game.WaitForQuiet());            // the screen is complete
 //     EXPECT_EQ(game.screen().At(23, 26).fg, 14);  // yellow, a PC colour number
 //     game.Send(" ");
 //     ASSERT_TRUE(game.WaitForText("Back To The BBS"));
@@ -87,6 +88,7 @@ std::string FakeTimeLibrary();                   // libfaketime.so.1, "" when mi
 // ---- Text ------------------------------------------------------------------
 
 char32_t Cp437ToUnicode(unsigned char byte);     // 0-31 and 127 map to their glyphs
+// Bytes 128-255 through the table; 0-127 unchanged, so line ends stay line ends.
 std::string Cp437ToUtf8(std::string_view cp437);
 // Characters outside code page 437 become "?".
 std::string Utf8ToCp437(std::string_view utf8);

@@ -36,9 +36,15 @@ Terminal::Terminal(Session* session, int fd, Charset charset, std::string term)
       term_(std::move(term)),
       screen_(charset) {
   // Answers to queries (cursor position report, device attributes) go back
-  // to the program, as a real terminal's would.
+  // to the program, as a real terminal's would. They are a few bytes, written
+  // at once: Send() could poll and so re-enter the decoding under way.
   screen_.SetReply([this](std::string_view reply) {
-    if (!closed()) Send(reply);
+    if (closed()) return;
+    ssize_t n = is_socket_ ? send(fd_, reply.data(), reply.size(), MSG_NOSIGNAL)
+                           : write(fd_, reply.data(), reply.size());
+    if (n != static_cast<ssize_t>(reply.size())) {
+      ADD_FAILURE() << "the terminal's answer \"" << Printable(reply) << "\" was not sent";
+    }
   });
 }
 
