@@ -33,6 +33,12 @@ constexpr int kFirstDayCol = 20;
 
 std::string Run(char c, int n) { return std::string(static_cast<std::size_t>(n), c); }
 
+// `n` in decimal, filled on the left with `fill` to two characters.
+std::string TwoWide(int n, char fill) {
+  if (n >= 0 && n < 10) return std::string{fill, static_cast<char>('0' + n)};
+  return std::to_string(n);
+}
+
 // `count` pieces `piece` joined by `joint`.
 std::string Joined(const std::string& piece, char joint, int count) {
   std::string out;
@@ -128,14 +134,14 @@ void ShowCalendar(bool play_ahead) {
   DrawMonthName(date.month);
 
   const int allowed = TheVisitState().extra_days_per_day;
-  PrintAt((allowed >= 0 && allowed < 10 ? "0" : "") + std::to_string(allowed), 17, 28, -1, -1);
+  PrintAt(TwoWide(allowed, '0'), 17, 28, -1, -1);
 
   const PlayerRecord& record = CurrentPlayer().record;
   const int today = TheVisitState().today;
   const int first_weekday = WeekdayOf(Date{date.year, date.month, 1});
   for (int day = 1; day <= DaysInMonth(); ++day) {
     CalendarCell cell = CalendarCellOf(day, first_weekday);
-    PrintAt((day < 10 ? " " : "") + std::to_string(day), cell.row, cell.col, day == today ? kGrey : kWhite, 0);
+    PrintAt(TwoWide(day, ' '), cell.row, cell.col, day == today ? kGrey : kWhite, 0);
     char mark = CalendarMark(record, day, today, play_ahead);
     PrintHere(std::string(" ") + mark, MarkColour(mark), 0);
   }
