@@ -105,7 +105,7 @@ void ShowLeagueStandings() {
   // 5. The update line, kept inside the frame (column 78 at most).
   PrintAt("Last InterBBS Update was ", 3, 15, kYellow, -1);
   PrintHere("on ", kLightRed, -1);
-  PrintHere(" " + Shown(update, 35), kLightCyan, -1);
+  PrintHere(std::string(1, ' ') + Shown(update, 35), kLightCyan, -1);
   // 6. The league ranking of the master score file.
   std::vector<LeagueScoreRecord> entries = ReadLeagueScores(kMasterFile);
   ResetSharingRetries();
