@@ -15,6 +15,48 @@ using testing::HasSubstr;
 constexpr char kAnsiTitle[] = "\x1b[2J\x1b[1;33mHARNESS TITLE IN COLOUR\x1b[0m\r\n\x1a";
 constexpr char kAsciiTitle[] = "HARNESS TITLE IN MONO\r\n\x1a";
 
+// On a colour terminal the start-up goes straight to the press-any-key line
+// under the welcome screen.
+TEST(LocalVisit, ColourConsoleReachesTheStartMenuAndQuits) {
+  GameDir dir;
+  dir.WriteConfig();
+  dir.WriteFile("QUORR-DR.ANS", kAnsiTitle);
+  dir.WriteFile("QUORR-DR.ASC", kAsciiTitle);
+  Session game({.dir = dir.path(), .args = {"LOCAL"}, .term = "xterm-256color",
+                .faketime = "@2024-03-15 10:20:00"});
+  game.Start();
+
+  ASSERT_TRUE(game.WaitForText("* Press Any Key to continue *"));
+  ASSERT_TRUE(game.WaitForQuiet());  // the whole screen is drawn
+  const Screen& screen = game.screen();
+  EXPECT_EQ(screen.Find("* Press Any Key to continue *"), (Position{23, 26}));
+  struct Part {
+    int col;
+    int fg;
+  };
+  // "* " yellow, "Press " white, "Any Key " yellow, "to continue" white, " *" yellow.
+  for (Part p : {Part{26, 14}, Part{28, 15}, Part{34, 14}, Part{42, 15}, Part{54, 14}}) {
+    EXPECT_EQ(screen.At(23, p.col).fg, p.fg) << "column " << p.col;
+  }
+  EXPECT_TRUE(screen.Contains("Harness BBS"));
+  EXPECT_FALSE(screen.Contains("[C]olour"));
+
+  game.Send(" ");
+  ASSERT_TRUE(game.WaitForText("HARNESS TITLE IN COLOUR"));
+  ASSERT_TRUE(game.WaitForQuiet());
+  EXPECT_EQ(screen.At(screen.Find("HARNESS TITLE")->row, 1).fg, 14);  // ESC[1;33m
+  game.Send(" ");
+  ASSERT_TRUE(game.WaitForText("Back To The BBS"));
+  game.Send("4");
+  ASSERT_TRUE(game.WaitForText("Leave the game without playing a hand?"));
+  game.Send("y");
+  ASSERT_TRUE(game.WaitForExit());
+  EXPECT_EQ(game.exit_code(), 0);
+  EXPECT_THAT(dir.ReadLines("QUORR-DR.LOG"),
+              ElementsAre(std::string(58, '='), "IN: SAM SYSOP 10:20 03-15-2024 Local Color",
+                          "OUT: 10:20 Quit Before Playing"));
+}
+
 // A terminal without colours makes the console monochrome, so the start-up
 // asks how to draw; the answer picks the title file.
 TEST(LocalVisit, MonochromeConsoleAsksForTheDisplayAndQuitsAtTheStartMenu) {
