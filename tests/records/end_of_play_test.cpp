@@ -2,8 +2,6 @@
 // caller who comes back with today's hands used up.
 #include <gtest/gtest.h>
 
-#include <cctype>
-
 #include "common/files.h"
 #include "door/config.h"
 #include "records/player_file.h"
@@ -60,21 +58,6 @@ class EndOfPlayTest : public test::RecordsTest {
     }
   }
 
-  // What the caller was sent, without the escape sequences.
-  std::string SentText() const {
-    std::string out;
-    const std::string& sent = platform_.line.sent;
-    for (std::size_t i = 0; i < sent.size(); ++i) {
-      if (sent[i] == '\x1b' && i + 1 < sent.size() && sent[i + 1] == '[') {
-        i += 2;
-        while (i < sent.size() && !std::isalpha(static_cast<unsigned char>(sent[i]))) ++i;
-      } else {
-        out += sent[i];
-      }
-    }
-    return out;
-  }
-
   std::string Text(int row, int col, std::size_t n) const {
     return platform_.Row(row).substr(static_cast<std::size_t>(col - 1), n);
   }
@@ -122,12 +105,12 @@ TEST_F(EndOfPlayTest, QuestionTexts) {
   // Left unanswered until the idle limit; the caller was sent the question.
   SetPlayer(kMissedDays);
   EXPECT_EQ(Run(EndOfPlay, ""), Ending::kOther);
-  EXPECT_NE(SentText().find("Make-Up Missed Days? [Y]es / [N]o"), std::string::npos);
+  EXPECT_NE(test::SentText(platform_.line).find("Make-Up Missed Days? [Y]es / [N]o"), std::string::npos);
   platform_.line.sent.clear();
   SetPlayer(kUpToToday);
   TheVisitState().play_ahead_start_day = 5;
   EXPECT_EQ(Run(EndOfPlay, ""), Ending::kOther);
-  EXPECT_NE(SentText().find("Play Days Ahead? [Y]es / [N]o"), std::string::npos);
+  EXPECT_NE(test::SentText(platform_.line).find("Play Days Ahead? [Y]es / [N]o"), std::string::npos);
 }
 
 TEST_F(EndOfPlayTest, WaysOutOfTheOffer) {

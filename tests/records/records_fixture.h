@@ -7,12 +7,19 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "harness/fake_platform.h"
 #include "records/champion_record.h"
 #include "records/player_record.h"
+
+namespace qd {
+// Readable failure messages for records.
+void PrintTo(const PlayerRecord& r, std::ostream* os);
+void PrintTo(const ChampionRecord& r, std::ostream* os);
+}  // namespace qd
 
 namespace qd::test {
 
@@ -26,6 +33,9 @@ void WriteFileBytes(const std::string& file, const std::string& bytes);
 
 void WriteChampion(const ChampionRecord& record);
 ChampionRecord ReadChampion();
+
+// What the caller was sent, without the escape sequences.
+std::string SentText(const FakeLine& line);
 
 // A screen library whose screens are all empty, so that a test sees only
 // what the code writes over them.

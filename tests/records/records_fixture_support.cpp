@@ -3,6 +3,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
+
 #include "common/files.h"
 #include "door/screen_file.h"
 #include "records/champion_file.h"
@@ -10,6 +12,22 @@
 #include "records/player_file.h"
 #include "records/record_hooks.h"
 #include "visit/visit_state.h"
+
+namespace qd {
+
+void PrintTo(const PlayerRecord& r, std::ostream* os) {
+  *os << "{\"" << r.name << "\" score " << r.score << " days " << r.days_played << " wins " << r.wins << " lost "
+      << r.hands_lost << " folded " << r.hands_folded << " left " << r.hands_left << " played " << r.hands_played
+      << " extra " << r.extra_days_used << " last " << r.last_played << " map " << r.day_map << "}";
+}
+
+void PrintTo(const ChampionRecord& r, std::ostream* os) {
+  *os << "{last month \"" << r.last_month_name << "\" " << r.last_month_score << " month " << r.month_date
+      << " created " << r.creation_day_number << " all time \"" << r.all_time_name << "\" " << r.all_time_score
+      << " last day " << r.last_day_seen << "}";
+}
+
+}  // namespace qd
 
 namespace qd::test {
 
@@ -49,6 +67,20 @@ void WriteFileBytes(const std::string& file, const std::string& bytes) {
 void WriteChampion(const ChampionRecord& record) { WriteFileBytes(kChampionFile, EncodeChampionRecord(record)); }
 
 ChampionRecord ReadChampion() { return DecodeChampionRecord(FileBytes(kChampionFile)); }
+
+std::string SentText(const FakeLine& line) {
+  std::string out;
+  const std::string& sent = line.sent;
+  for (std::size_t i = 0; i < sent.size(); ++i) {
+    if (sent[i] == '\x1b' && i + 1 < sent.size() && sent[i + 1] == '[') {
+      i += 2;
+      while (i < sent.size() && !std::isalpha(static_cast<unsigned char>(sent[i]))) ++i;
+    } else {
+      out += sent[i];
+    }
+  }
+  return out;
+}
 
 void WriteStandInScreens() {
   WriteFileBytes("QUORR-DR.SLB", EncodeScreenLibrary(std::vector<LibraryScreen>(60, LibraryScreen{"stand-in", ""})));
