@@ -1,6 +1,7 @@
 #include "league/league_screens.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "common/files.h"
 #include "common/retry.h"
@@ -73,6 +74,33 @@ void ClosingPrompt() {
   PrintAt(std::string(29, ' '), 23, 25, -1, -1);
 }
 
+// Where a list is written and how it pages.
+struct ListLayout {
+  int first_row;   // row of the first entry of a page
+  int col;         // column of each row's first text
+  int per_page;
+  int erase_last;  // the last row blanked between pages
+};
+
+// Writes `count` rows, the texts of row n (1-based) from `texts(n)` in
+// white, pausing between pages, then the closing prompt. An abort at a
+// pause returns at once, without the prompt.
+void ShowList(std::size_t count, const ListLayout& layout,
+              const std::function<std::vector<std::string>(std::size_t)>& texts) {
+  int row = 0;
+  for (std::size_t n = 1; n <= count; ++n) {
+    ++row;
+    std::vector<std::string> t = texts(n);
+    PrintAt(t[0], layout.first_row + row - 1, layout.col, kWhite, -1);
+    for (std::size_t i = 1; i < t.size(); ++i) PrintHere(t[i], kWhite, -1);
+    if (n % static_cast<std::size_t>(layout.per_page) == 0 && n != count) {
+      if (!NextPage(layout.first_row, layout.erase_last)) return;
+      row = 0;
+    }
+  }
+  ClosingPrompt();
+}
+
 }  // namespace
 
 // A score wider than its 11 columns (from 1,000,000,000) takes the room it
@@ -110,20 +138,10 @@ void ShowLeagueStandings() {
   std::vector<LeagueScoreRecord> entries = ReadLeagueScores(kMasterFile);
   ResetSharingRetries();
   std::vector<std::size_t> ranking = RankLeague(entries);
-  // 7. Twelve places a page on rows 10 to 21.
-  int row = 0;
-  for (std::size_t p = 1; p <= ranking.size(); ++p) {
-    ++row;
-    std::vector<std::string> texts = StandingsRowTexts(static_cast<int>(p), entries[ranking[p - 1]]);
-    PrintAt(texts[0], row + 9, 2, kWhite, -1);
-    for (std::size_t i = 1; i < texts.size(); ++i) PrintHere(texts[i], kWhite, -1);
-    if (p % 12 == 0 && p != ranking.size()) {
-      if (!NextPage(10, 21)) return;
-      row = 0;
-    }
-  }
-  // 8. and 9.
-  ClosingPrompt();
+  // 7. to 9. Twelve places a page on rows 10 to 21, then the closing prompt.
+  ShowList(ranking.size(), ListLayout{10, 2, 12, 21}, [&](std::size_t place) {
+    return StandingsRowTexts(static_cast<int>(place), entries[ranking[place - 1]]);
+  });
 }
 
 void ShowWhosWho() {
@@ -131,20 +149,10 @@ void ShowWhosWho() {
   ShowScreen(kWhosWhoScreen, true);
   std::vector<WhosWhoRecord> members = ReadMemberList();
   ResetSharingRetries();
-  // 3. Fourteen members a page on rows 7 to 20.
-  int row = 0;
-  for (std::size_t r = 1; r <= members.size(); ++r) {
-    ++row;
-    std::vector<std::string> texts = WhosWhoRowTexts(members[r - 1]);
-    PrintAt(texts[0], row + 6, 1, kWhite, -1);
-    for (std::size_t i = 1; i < texts.size(); ++i) PrintHere(texts[i], kWhite, -1);
-    if (r % 14 == 0 && r != members.size()) {
-      if (!NextPage(7, 21)) return;
-      row = 0;
-    }
-  }
-  // 4.
-  ClosingPrompt();
+  // 3. and 4. Fourteen members a page on rows 7 to 20, then the closing
+  // prompt.
+  ShowList(members.size(), ListLayout{7, 1, 14, 21},
+           [&](std::size_t n) { return WhosWhoRowTexts(members[n - 1]); });
 }
 
 }  // namespace qd

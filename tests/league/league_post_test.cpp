@@ -2,7 +2,10 @@
 
 #include <limits>
 
+#include "common/errors.h"
+#include "common/files.h"
 #include "common/money.h"
+#include "door/config.h"
 #include "league/league_fixture.h"
 #include "league/league_scores.h"
 
@@ -59,6 +62,20 @@ TEST_F(PostLeagueScoreTest, APartialTailIsOverwrittenByTheNextEntry) {
   std::string bytes = Read("QD-1.DAT");
   ASSERT_EQ(bytes.size(), 168u);
   EXPECT_EQ(NameKey(Decode(bytes)[1].player_name), "TWO");
+}
+
+TEST_F(PostLeagueScoreTest, OnAMultiNodeSystemAPostHasTheNodeFileToItself) {
+  // The search and the write are one step: another node's open of the file
+  // is a sharing conflict (error 70, which the error handler retries), so
+  // two new players cannot both take the same free record.
+  Config().multi_node = true;
+  OpenFile other("QD-1.DAT", OpenFile::kReadWrite, Share::kShared);
+  try {
+    PostLeagueScore("MOONBASE", "Ann", 1, 1, 1, 1);
+    ADD_FAILURE() << "the post did not meet the other node's open";
+  } catch (const RunTimeError& e) {
+    EXPECT_EQ(e.number(), kPermissionDenied);
+  }
 }
 
 }  // namespace
