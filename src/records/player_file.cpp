@@ -61,6 +61,8 @@ FoundPlayer FindOrCreatePlayer(std::string_view caller_name, std::int16_t hands_
 void WritePlayerRecord(int number, const PlayerRecord& record) {
   RunFileStep([&] {
     RecordFile file(kPlayerFile, kPlayerRecordLength, SharedMode());
+    if (number > file.Count()) return;
+    if (DecodePlayerRecord(file.Read(number)).name != record.name) return;
     file.Write(number, EncodePlayerRecord(record));
   });
 }

@@ -38,7 +38,10 @@ struct FoundPlayer {
 // player never gets two records.
 FoundPlayer FindOrCreatePlayer(std::string_view caller_name, std::int16_t hands_per_day, const Date& today);
 
-// Writes `record` at `number` (shared open in multi-node operation).
+// Writes `record` back at `number` (shared open in multi-node operation),
+// but only over the same player's record: when another node has closed the
+// month meanwhile, the file is the new month's and is left alone (the
+// player's month is in the archive as it stood at the close).
 void WritePlayerRecord(int number, const PlayerRecord& record);
 
 // Writes the current record back in place (nothing when none is loaded),

@@ -11,6 +11,8 @@
 
 namespace qd {
 
+// The maintenance's marker file, removed at every new day and every close of
+// a month. The maintenance itself is guarded by holding the champion file.
 inline constexpr const char* kMaintenanceMarker = "QUORR-DR.TMP";
 // The league's working files, cleared at the first run and at each month's
 // close.

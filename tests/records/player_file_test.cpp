@@ -85,6 +85,22 @@ TEST_F(PlayerFileTest, SaveWritesInPlaceAndKeepsTheEditorsCounts) {
   EXPECT_EQ(players[2], Player("BROWN", 5));
 }
 
+// Another node closed the month while this caller played: the new month's
+// file is not written into (a record at a number beyond its end would leave
+// a hole of empty records before it).
+TEST_F(PlayerFileTest, SaveAfterAnotherNodeClosedTheMonthLeavesTheNewFileAlone) {
+  WritePlayers(kPlayerFile, {Player("JONES", 10), Player("SMITH", 20), Player("BROWN", 5)});
+  CurrentPlayer().number = 3;
+  CurrentPlayer().record = Player("BROWN", 70);
+  RenameFile(kPlayerFile, PlayerArchiveName(3));
+  SavePlayer();
+  EXPECT_EQ(test::FileBytes(kPlayerFile), "");
+
+  WritePlayers(kPlayerFile, {Player("ADAMS", 500), Player("CLARK", 500), Player("DAVIS", 500)});
+  SavePlayer();
+  EXPECT_EQ(ReadPlayerFile(kPlayerFile)[2], Player("DAVIS", 500));
+}
+
 TEST_F(PlayerFileTest, SaveWithoutARecordWritesNothing) {
   SavePlayer();
   EXPECT_FALSE(FileExists(kPlayerFile));
