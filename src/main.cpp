@@ -25,6 +25,8 @@ int main(int argc, char** argv) {
   } catch (const qd::ProgramExit& exit) {
     status = exit.status;
   }
+  // The last screen (closing lines, a lost carrier) reaches the sysop.
+  qd::ThePlatform().console->Present();
   qd::ThePlatform().keyboard = &keyboard;
   qd::DetachSysopTerminal();
   return status;

@@ -41,7 +41,7 @@ void SplitPath(const std::string& name, std::string* dir, std::string* base) {
   }
 }
 
-std::string Join(const std::string& dir, const std::string& base, const std::string& original) {
+std::string Join(const std::string& base, const std::string& original) {
   std::size_t slash = original.find_last_of('/');
   return slash == std::string::npos ? base : original.substr(0, slash + 1) + base;
 }
@@ -68,7 +68,9 @@ std::string FindFile(const std::string& name) {
   ForEachEntry(dir, [&](const std::string& n) {
     if (found.empty() && Upper(n) == want) found = n;
   });
-  return Join(dir, found.empty() ? want : found, name);
+  // A new file keeps the name it was given (the game's own names are
+  // written in capitals; a configured path keeps the sysop's case).
+  return found.empty() ? name : Join(found, name);
 }
 
 bool FileExists(const std::string& name) {
@@ -108,7 +110,7 @@ std::vector<std::string> ListMatching(const std::string& pattern) {
   SplitPath(pattern, &dir, &base);
   std::vector<std::string> out;
   ForEachEntry(dir, [&](const std::string& n) {
-    if (WildcardMatch(base, n)) out.push_back(Join(dir, n, pattern));
+    if (WildcardMatch(base, n)) out.push_back(Join(n, pattern));
   });
   return out;
 }

@@ -18,9 +18,9 @@ enum class Share {
   kExclusive,  // nobody else may open it (exclusive flock)
 };
 
-// The name of an existing file in `dir` matching `name` without regard to
-// case (an exact match wins); the upper-case form of `name` when none exists.
-// `name` may carry a directory part, which is used as it stands.
+// The name of an existing file matching `name` without regard to case (an
+// exact match wins); `name` itself when none exists. A directory part of
+// `name` is used as it stands.
 std::string FindFile(const std::string& name);
 bool FileExists(const std::string& name);
 std::int64_t FileSize(const std::string& name);  // -1 when missing

@@ -25,6 +25,7 @@ std::string Position(int row, int col) {
 std::string ClearToEndOfLine() { return kEsc + "[K"; }
 std::string MoveRight(const std::string& count) { return kEsc + "[" + count + "C"; }
 std::string ClearScreen() { return kEsc + "[2J"; }
+std::string Reset() { return kEsc + "[0m"; }
 std::string EraseBack() { return "\b \b"; }
 
 }  // namespace qd::ansi

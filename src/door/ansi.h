@@ -13,6 +13,7 @@ std::string Position(int row, int col);  // ESC "[row;colH"
 std::string ClearToEndOfLine();          // ESC "[K"
 std::string MoveRight(const std::string& count);  // ESC "[" count "C"
 std::string ClearScreen();               // ESC "[2J"
+std::string Reset();                     // ESC "[0m"
 // The erase of one character: backspace, space, backspace.
 std::string EraseBack();
 

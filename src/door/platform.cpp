@@ -1,6 +1,11 @@
 #include "door/platform.h"
 
 #include <memory>
+#include <string>
+#include <vector>
+
+#include "common/cp437.h"
+#include "common/text.h"
 
 #include "door/console/curses_terminal.h"
 
@@ -37,6 +42,24 @@ void DetachSysopTerminal() {
   if (!g_curses) return;
   ThePlatform().console->SetRenderer(nullptr);
   g_curses.reset();
+}
+
+void PrintConsoleTranscript() {
+  const Console& con = *ThePlatform().console;
+  std::vector<std::string> rows;
+  for (int r = 1; r <= kScreenRows; ++r) {
+    std::string row;
+    for (int c = 1; c <= kScreenCols; ++c) row += static_cast<char>(con.At(r, c).ch);
+    rows.push_back(TrimRight(row));
+  }
+  while (!rows.empty() && rows.back().empty()) rows.pop_back();
+  std::string out;
+  for (const std::string& row : rows) out += Cp437ToUtf8(row) + "\n";
+  for (std::size_t done = 0; done < out.size();) {
+    ssize_t n = write(STDOUT_FILENO, out.data() + done, out.size() - done);
+    if (n <= 0) break;
+    done += static_cast<std::size_t>(n);
+  }
 }
 
 void WaitForInput(double max_seconds) {

@@ -30,6 +30,11 @@ bool AttachSysopTerminal();
 // Gives the terminal back (at the end of the program).
 void DetachSysopTerminal();
 
+// Writes the text rows of the console (up to the last non-blank one) to
+// standard output as UTF-8 lines: what a run without a screen leaves
+// behind for the sysop (the league run from a scheduler).
+void PrintConsoleTranscript();
+
 // Sleeps until a key or a received byte may be waiting, or `max_seconds`
 // have passed (a fake clock just moves on). Nothing spins.
 void WaitForInput(double max_seconds);

@@ -60,6 +60,8 @@ void DrawScreenText(const std::string& text) {
 }  // namespace
 
 void ShowScreen(int number, bool clear_first) {
+  // A menu drawn in hot-key mode starts with no key.
+  if (Terminal().hot_key_mode) Terminal().last_key.clear();
   if (clear_first) PrintAt("", 1, 1, 16, 0);
   std::string text = RunFileStep([&] { return ReadScreenText(LibraryName(), number, SharedMode()); });
   DrawScreenText(text);

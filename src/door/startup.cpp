@@ -11,6 +11,7 @@
 #include "door/error_handler.h"
 #include "door/hooks.h"
 #include "door/input.h"
+#include "door/line/make_line.h"
 #include "door/line_control.h"
 #include "door/platform.h"
 #include "door/screen.h"
@@ -39,12 +40,6 @@ bool Has(const std::string& command_line, const char* word) {
   AttachSysopTerminal();
   if (tool) tool();
   ShutDown();
-}
-
-// Whether the caller reaches the door through standard input/output, which
-// then cannot be the sysop's terminal.
-bool CallerOnStandardIo() {
-  return Config().fossil || Upper(Config().port_text) == "STDIO";
 }
 
 // The split effect: the picture opens from the middle of the local screen.
@@ -92,8 +87,10 @@ void DoorStartUp(const std::string& command_line) {
   clock.door_phase = 1;
   config.command_line = Upper(command_line);
   const std::string& cmd = config.command_line;
-  // 4. Without a configuration file the setup runs instead of the door.
-  if (!FileExists(config.config_file)) {
+  // 4. Without a configuration file the setup runs instead of the door;
+  // "SETUP" runs it before the file is read, so that the setup can mend a
+  // file the door cannot read.
+  if (!FileExists(config.config_file) || Has(cmd, "SETUP")) {
     SetStartUpStep(1);
     RunTool(Hooks().run_setup);
   }
@@ -107,10 +104,6 @@ void DoorStartUp(const std::string& command_line) {
   config.fossil = Has(cmd, "FOSSIL");
   config.split = Has(cmd, "SPLIT");
   config.alias = Has(cmd, "ALIAS");
-  if (Has(cmd, "SETUP")) {
-    SetStartUpStep(1);
-    RunTool(Hooks().run_setup);
-  }
   if (Has(cmd, "EDIT")) {
     SetStartUpStep(2);
     term.local_only = true;
@@ -122,8 +115,13 @@ void DoorStartUp(const std::string& command_line) {
     ShutDown();
   }
   if (Has(cmd, "IBBS")) {
+    // The league run often comes from a scheduler: its console lines are
+    // left on standard output as well.
     SetStartUpStep(1);
-    RunTool(Hooks().process_league);
+    if (Hooks().process_league) Hooks().process_league();
+    DetachSysopTerminal();
+    PrintConsoleTranscript();
+    ShutDown();
   }
   config.local = Has(cmd, "LOCAL");
   if (!config.local && Trim(cmd) == "?") {
@@ -131,7 +129,8 @@ void DoorStartUp(const std::string& command_line) {
     StartUpError(1, kDoorError);
   }
   // 2. The local display kind, once the console is on the sysop's terminal.
-  if (config.local || !CallerOnStandardIo()) AttachSysopTerminal();
+  // A caller on standard input/output leaves the console headless.
+  if (config.local || !LineOnStandardIo(config.port_text, config.irq_text, config.fossil)) AttachSysopTerminal();
   term.local_display_kind = con.Monochrome() ? 2 : 1;
   CallerInfo& caller = Caller();
   if (config.local) {

@@ -41,11 +41,15 @@ void MapMono(int* f, int* b) {
 void SetMonochromeConsoleColours(int f, int b) {
   Console& con = TheConsole();
   int fg = con.Foreground(), bg = con.Background();
-  if (f >= 0) {
-    if (b > 0) { fg = 0; bg = 7; }
-    else fg = f == 0 ? 0 : (f <= 7 ? 7 : (f == 8 ? 8 : 15));
+  bool reverse = f >= 0 && b > 0;
+  if (reverse) {
+    fg = 0;
+    bg = 7;
+  } else if (f >= 0) {
+    fg = f == 0 ? 0 : (f <= 7 ? 7 : (f == 8 ? 8 : 15));
   }
-  if (b >= 0) bg = b == 7 ? 7 : 0;
+  // The reverse pair stays: a dark background would leave black on black.
+  if (b >= 0 && !reverse) bg = b == 7 ? 7 : 0;
   con.SetColours(fg, bg);
 }
 
@@ -112,7 +116,12 @@ void PrintAt(const std::string& text, int row, int col, int fg, int bg, int line
   con.Write(local);
   if (line_end == 1) con.NewLine();
   if (CallerConnected() && !remote.empty()) TheLine().Send(remote);
-  if (t.hot_key_mode) t.last_key = CallerConnected() ? ReadLineKey() : ReadLocalKey();
+  // In hot-key mode every write looks for a key; the newest key typed
+  // while a screen is drawn is kept until the menu takes it.
+  if (t.hot_key_mode) {
+    std::string k = CallerConnected() ? ReadLineKey() : ReadLocalKey();
+    if (!k.empty()) t.last_key = k;
+  }
 }
 
 void PrintHere(const std::string& text, int fg, int bg) { PrintAt(text, -1, -1, fg, bg, 0); }

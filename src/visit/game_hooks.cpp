@@ -1,18 +1,36 @@
 #include "visit/game_hooks.h"
 
-#include "door/error_handler.h"
 #include "door/hooks.h"
-#include "door/input.h"
-#include "door/screen.h"
-#include "door/terminal.h"
+#include "editor/data_editor.h"
+#include "league/league.h"
+#include "records/record_hooks.h"
+#include "scores/end_visit.h"
+#include "scores/feedback.h"
+#include "setup/setup.h"
+#include "visit/end_of_play.h"
+#include "visit/menus.h"
+#include "visit/table.h"
+#include "visit/table_keys.h"
+#include "visit/visit_state.h"
 
 namespace qd {
 
-void InstallGameHooks() {}
+void InstallGameHooks() {
+  DoorHooks& door = Hooks();
+  door.end_visit = [](int reason) { EndVisit(reason); };
+  door.time_warning = [] { TimeWarning(); };
+  door.run_setup = [] { RunSetup(); };
+  door.run_data_editor = [] { RunDataEditor(); };
+  door.process_league = [] { ProcessLeague(); };
 
-void RunGame(const GameSettings&) {
-  ShowScreen(25, true);
-  WaitKey(kLettersDigits);
+  TableHooks& table = TheTableHooks();
+  table.end_of_play = [] { EndOfPlay(); };
+  table.end_of_visit_prompt = [] { EndOfVisitPrompt(); };
+  table.leave_feedback = [] { LeaveFeedback(); };
+
+  RecordHooks& records = TheRecordHooks();
+  records.find_league_node = [] { FindLeagueNode(TheVisitState().bbs_name_key); };
+  records.record_league_champion = [] { RecordLeagueChampion(); };
 }
 
 }  // namespace qd

@@ -7,42 +7,37 @@
 #include "door/config.h"
 #include "door/error_handler.h"
 #include "door/hooks.h"
-#include "door/input.h"
 #include "door/platform.h"
-#include "door/screen.h"
 #include "door/startup.h"
 #include "door/terminal.h"
 #include "door/visit_clock.h"
 #include "poker/random.h"
+#include "records/allowance.h"
+#include "records/day_check.h"
+#include "records/player_file.h"
+#include "visit/end_of_play.h"
 #include "visit/game_hooks.h"
+#include "visit/menus.h"
+#include "visit/table.h"
+#include "visit/visit_state.h"
 
 namespace qd {
 
-GameSettings ParseGameSettings(const std::string& line12, const std::string& line13, const std::string& line14) {
-  GameSettings s;
-  s.hands_per_day = ReadNumber16(line12);
-  if (s.hands_per_day < 1 || s.hands_per_day > 99) s.hands_per_day = 99;
-  s.extra_days_per_day = ReadNumber16(line13);
-  s.play_ahead_start_day = ReadNumber16(line14);
-  if (s.play_ahead_start_day < 1 || s.play_ahead_start_day > 31) s.play_ahead_start_day = 31;
-  return s;
+void ApplyGameSettings(const std::vector<std::string>& lines, VisitState* visit) {
+  if (lines.size() < 14) throw RunTimeError(kInputPastEnd, "configuration has fewer than 14 lines");
+  visit->bbs_name_key = NameKey(lines[2]);
+  visit->sysop_name_key = NameKey(lines[3]);
+  visit->hands_per_day = ReadNumber16(lines[11]);
+  if (visit->hands_per_day < 1 || visit->hands_per_day > 99) visit->hands_per_day = 99;
+  visit->extra_days_per_day = ReadNumber16(lines[12]);
+  std::int16_t ahead = ReadNumber16(lines[13]);
+  if (ahead < 1 || ahead > 31) ahead = 31;
+  visit->play_ahead_start_day = ahead;
+  visit->play_ahead_start_day_configured = ahead;
 }
-
-namespace {
-
-// Lines 12 to 14 of the configuration: the game's own settings. A file of
-// fewer than 14 lines fails here and the error handler reports it.
-GameSettings ReadGameSettings() {
-  std::vector<std::string> lines =
-      RunFileStep([] { return ReadLines(Config().config_file, SharedMode()); });
-  if (lines.size() < 14) HandleFailure(RunTimeError(kInputPastEnd, "configuration has fewer than 14 lines"));
-  return ParseGameSettings(lines[11], lines[12], lines[13]);
-}
-
-}  // namespace
 
 void RunVisit(const std::string& command_line) {
-  // 1-2. The error trap, the time displays of the table.
+  // 1-2. The error trap; the game's hooks; the time displays of the table.
   InstallErrorTrap();
   InstallGameHooks();
   VisitClock& clock = TheVisitClock();
@@ -57,13 +52,21 @@ void RunVisit(const std::string& command_line) {
   clock.door_phase = 2;
   clock.table_on_screen = false;
   // 4. The game's settings.
-  GameSettings settings = ReadGameSettings();
+  RunFileStep([] {
+    ApplyGameSettings(ReadLines(Config().config_file, SharedMode()), &TheVisitState());
+  });
   // 5-6. The random sequence and the title file.
   SeedRandom(TheClock().SecondsSinceMidnight());
   ShowTitleFile();
-  // 7 onwards: the day, the player and the game.
-  RunGame(settings);
-  EndVisitFromDoor(kNormalExit);
+  // 7-9. The day, the caller's record, the start menu.
+  DayCheck();
+  LoadPlayer();
+  StartMenu();
+  // 10. The record's name field as stored, for the league entry.
+  TheVisitState().name_field_copy = CurrentPlayer().record.name;
+  // 10-11. Today's hands, or an extra day for a caller who has played today.
+  StartPlay();
+  SetUpTable();
 }
 
 }  // namespace qd

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace qd {
 
@@ -9,12 +10,10 @@ namespace qd {
 // throwing ProgramExit, never by returning normally.
 [[noreturn]] void RunVisit(const std::string& command_line);
 
-// Lines 12 to 14 of the configuration with their range rules applied.
-struct GameSettings {
-  int hands_per_day = 99;
-  int extra_days_per_day = 0;
-  int play_ahead_start_day = 31;
-};
-GameSettings ParseGameSettings(const std::string& line12, const std::string& line13, const std::string& line14);
+struct VisitState;
+// Takes the game's settings from the configuration's lines into the visit
+// state: lines 3 and 4 as name keys, lines 12 to 14 with their range rules.
+// Fewer than 14 lines is a run-time error (62).
+void ApplyGameSettings(const std::vector<std::string>& lines, VisitState* visit);
 
 }  // namespace qd

@@ -34,7 +34,7 @@ TEST_F(FilesTest, FindsNamesInAnyCaseAndWritesUpperCase) {
   Write("Master.QD", "x");
   EXPECT_EQ(FindFile("MASTER.QD"), "Master.QD");
   EXPECT_TRUE(FileExists("master.qd"));
-  EXPECT_EQ(FindFile("timestmp.dat"), "TIMESTMP.DAT");
+  EXPECT_EQ(FindFile("/tmp/none/QDBULL.ans"), "/tmp/none/QDBULL.ans");  // a new file keeps its name
   Write("nofeedbk.txt", "");
   EXPECT_EQ(ListMatching("NOFEEDBK.*").size(), 1u);
   Write("qd-1.dat", "");

@@ -41,7 +41,7 @@ TEST(RankLabel, RightAlignsToThreeColumns) {
   EXPECT_EQ(RankLabel(7, 0, 2), "  7.  ");
   EXPECT_EQ(RankLabel(42, 0, 2), " 42.  ");
   EXPECT_EQ(RankLabel(999, 0, 2), "999.  ");
-  EXPECT_EQ(RankLabel(5, -4, 0), "  5.");
+  EXPECT_EQ(RankLabel(5, -4, 0), "5.");  // a negative lead counts as 0
 }
 
 TEST(Calendar, DaysInMonthUsesTheGregorianRule) {

@@ -52,6 +52,7 @@ TEST(ReadField, LineFieldsRefuseControlCharacters) {
 
 TEST(ReadField, LocalArrowEndsAHalfTypedLine) {
   FakePlatform p(false);
+  p.keyboard.Gap();  // typed after the read has drained the keyboard
   p.keyboard.Type("a");
   p.keyboard.Type(ExtendedKey('H'));
   EXPECT_EQ(ReadField(5, 1, 7, 0, 20, kAnyKey, 0), "ARROW_UP");

@@ -28,9 +28,10 @@ int ExtendedCode(const char* cap) {
 class CursesRenderer : public ConsoleRenderer {
  public:
   CursesRenderer() {
+    // COLORS is known only once colour has been started.
+    if (has_colors()) start_color();
     mono_ = !has_colors() || COLORS < 8;
     if (!mono_) {
-      start_color();
       for (int bg = 0; bg < 8; ++bg)
         for (int fg = 0; fg < 8; ++fg)
           if (bg * 8 + fg != 0) init_pair(static_cast<short>(bg * 8 + fg), kPcToCurses[fg], kPcToCurses[bg]);

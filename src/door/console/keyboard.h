@@ -24,10 +24,12 @@ class NoKeyboard : public Keyboard {
   int PollFd() const override { return -1; }
 };
 
-// Keys queued by tests.
+// Keys queued by tests. An empty key is a gap: one read finds no key there,
+// as when the sysop types after the door has started waiting.
 class ScriptedKeyboard : public Keyboard {
  public:
   void Type(const std::string& key) { keys_.push_back(key); }
+  void Gap() { keys_.push_back(""); }
   std::string ReadKey() override {
     if (keys_.empty()) return "";
     std::string k = keys_.front();
