@@ -74,6 +74,11 @@ std::int16_t ReadNumber16(std::string_view s) {
   return static_cast<std::int16_t>(v);
 }
 
+std::string RightAligned(std::string_view value, int width) {
+  const int pad = width - static_cast<int>(value.size());
+  return std::string(pad > 0 ? static_cast<std::size_t>(pad) : 0, ' ') + std::string(value);
+}
+
 std::string Harmless(std::string_view s) {
   std::string out(s);
   for (char& c : out) {

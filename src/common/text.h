@@ -27,6 +27,9 @@ std::int16_t ReadNumber16(std::string_view s);
 // Integer division rounded half to even (screen columns from text lengths).
 std::int64_t RoundHalfEvenDiv(std::int64_t num, std::int64_t den);
 
+// `value` with spaces before it to `width` characters (longer: as it is).
+std::string RightAligned(std::string_view value, int width);
+
 // Replaces control characters (below 32, and 127) by "." so that text from
 // outside can never drive a terminal.
 std::string Harmless(std::string_view s);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "common/colours.h"
 #include "common/files.h"
 #include "common/retry.h"
 #include "common/text.h"
@@ -15,10 +16,7 @@
 namespace qd {
 namespace {
 
-constexpr int kLightCyan = 11;
-constexpr int kLightRed = 12;
-constexpr int kYellow = 14;
-constexpr int kWhite = 15;
+using namespace colour;
 constexpr int kMoreScreen = 19;
 constexpr int kStandingsScreen = 63;
 constexpr int kWhosWhoScreen = 64;
@@ -32,10 +30,6 @@ std::string Column(std::string_view text, std::size_t width) {
   std::string out = Shown(text, width);
   out.resize(width, ' ');
   return out;
-}
-
-std::string RightAligned(const std::string& text, std::size_t width) {
-  return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
 }
 
 // The lines of a small text file; none when it does not exist.
@@ -110,7 +104,7 @@ std::vector<std::string> StandingsRowTexts(int place, const LeagueScoreRecord& e
   std::string score = LeagueScoreText(entry.score);
   std::size_t days_width = 10 - std::min<std::size_t>(score.size() > 11 ? score.size() - 11 : 0, 10);
   return {RankLabel(place, 0, 2), Column(entry.player_name, 20), RightAligned(score, 11),
-          RightAligned(std::to_string(entry.days_played), days_width), "    " + Shown(Trim(entry.bbs_name), 25)};
+          RightAligned(std::to_string(entry.days_played), static_cast<int>(days_width)), "    " + Shown(Trim(entry.bbs_name), 25)};
 }
 
 std::vector<std::string> WhosWhoRowTexts(const WhosWhoRecord& member) {

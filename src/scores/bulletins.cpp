@@ -10,7 +10,7 @@
 #include "door/config.h"
 #include "records/champion_file.h"
 #include "records/player_file.h"
-#include "scores/colours.h"
+#include "common/colours.h"
 #include "scores/standings.h"
 
 namespace qd {

@@ -6,7 +6,7 @@
 #include "door/terminal.h"
 #include "records/player_file.h"
 #include "scores/bulletins.h"
-#include "scores/colours.h"
+#include "common/colours.h"
 
 namespace qd {
 

@@ -10,7 +10,7 @@
 #include "door/terminal.h"
 #include "door/visit_clock.h"
 #include "records/player_file.h"
-#include "scores/colours.h"
+#include "common/colours.h"
 #include "visit/visit_state.h"
 
 namespace qd {

@@ -6,7 +6,7 @@
 #include "door/screen.h"
 #include "door/terminal.h"
 #include "records/player_record.h"
-#include "scores/colours.h"
+#include "common/colours.h"
 #include "scores/paging.h"
 #include "scores/standings.h"
 

@@ -6,7 +6,7 @@
 #include "common/text.h"
 #include "door/input.h"
 #include "door/terminal.h"
-#include "scores/colours.h"
+#include "common/colours.h"
 
 namespace qd {
 

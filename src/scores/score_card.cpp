@@ -7,7 +7,7 @@
 #include "door/terminal.h"
 #include "records/champion_file.h"
 #include "records/player_file.h"
-#include "scores/colours.h"
+#include "common/colours.h"
 #include "scores/paging.h"
 #include "scores/standings.h"
 

@@ -59,11 +59,6 @@ std::string LastPlayedColumn(const PlayerRecord& record) {
   return std::string(ordinal.size() == 3 ? 4 : 3, ' ') + ordinal;
 }
 
-std::string RightAligned(std::string_view value, int width) {
-  const int pad = width - static_cast<int>(value.size());
-  return std::string(pad > 0 ? static_cast<std::size_t>(pad) : 0, ' ') + std::string(value);
-}
-
 ChampionLine AllTimeChampionLine(const ChampionRecord& champion) {
   return MakeChampionLine("All Time Champion ", champion.all_time_name, champion.all_time_score);
 }

@@ -34,9 +34,6 @@ std::string NameColumn(const PlayerRecord& record);
 // characters and 3 otherwise ("    2nd", "   22nd").
 std::string LastPlayedColumn(const PlayerRecord& record);
 
-// `value` right-aligned in `width` characters (never cut).
-std::string RightAligned(std::string_view value, int width);
-
 // One champion line: "<title>is <name> with <score>". `start` is where it
 // begins (a column, or the count of leading spaces in a bulletin):
 // 40 - (length of score + length of name + fixed) / 2, halves to even.

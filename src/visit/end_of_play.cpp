@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "common/colours.h"
 #include "common/text.h"
 #include "door/error_handler.h"
 #include "door/hooks.h"
@@ -17,7 +18,7 @@ namespace qd {
 
 namespace {
 
-constexpr int kCyan = 3, kLightRed = 12, kWhite = 15, kBlack = 0;
+using namespace colour;
 constexpr int kQuestionRow = 18;
 constexpr int kDayFieldCol = 58;
 

@@ -15,7 +15,7 @@
 #include "league/league_screens.h"
 #include "records/day_check.h"
 #include "records/player_file.h"
-#include "scores/colours.h"
+#include "common/colours.h"
 #include "scores/end_visit.h"
 #include "scores/feedback.h"
 #include "scores/month_history.h"

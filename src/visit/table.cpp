@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "common/colours.h"
 #include "common/text.h"
 #include "door/error_handler.h"
 #include "door/hooks.h"
@@ -19,7 +20,7 @@ namespace qd {
 namespace {
 
 constexpr int kBoardScreen = 60;
-constexpr int kCyan = 3, kLightRed = 12, kYellow = 14, kWhite = 15, kBlack = 0;
+using namespace colour;
 
 // Where the loop of set-ups starts: the board (a new table, a redraw, an
 // extra day) or the next hand after a paid one.
