@@ -1,0 +1,68 @@
+// A caller on the door's standard input/output, the way BBS packages run
+// stdio doors: port text STDIO, a DOOR.SYS, and the caller's ANSI terminal
+// (code page 437) on the pseudo-terminal the door runs under.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "harness/harness.h"
+
+namespace qd::test {
+
+// An ANSI title file with its own clear and its end mark: what is left to
+// send is 16 characters, fewer than the 23 chunks the title is sent in.
+inline constexpr char kShortTitleFile[] = "\x1b[2J\x1b[1;33mTITLE\x1b[0m\x1a";
+inline constexpr char kShortTitleSent[] = "\x1b[1;33mTITLE\x1b[0m";
+inline constexpr char kPlainTitleFile[] = "TITLE\r\n\x1a";  // for a caller in mono
+
+struct Caller {
+  std::string name = "Joe Caller";
+  std::string minutes = "30";       // time left, DOOR.SYS line 19
+  std::string emulation = "GR";     // DOOR.SYS line 20: "GR" colour, "NG" none
+};
+
+// DOOR.SYS as a BBS writes it for a stdio door ("COM0:").
+inline std::vector<std::string> DoorSys(const Caller& caller) {
+  std::vector<std::string> lines(52);
+  lines[0] = "COM0:";
+  lines[1] = "38400";
+  lines[9] = caller.name;
+  lines[18] = caller.minutes;
+  lines[19] = caller.emulation;
+  return lines;
+}
+
+// The configuration (port text STDIO), the caller's DOOR.SYS at `drop_path`
+// (a path inside the directory) and the short title files.
+inline void PrepareStdioDoor(const GameDir& dir, Config config, const Caller& caller,
+                             const std::string& drop_path = "DOOR.SYS") {
+  config.port = "STDIO";
+  dir.WriteConfig(config);
+  std::filesystem::create_directories(std::filesystem::path(dir.PathOf(drop_path)).parent_path());
+  dir.WriteLines(drop_path, DoorSys(caller));
+  dir.WriteFile("QUORR-DR.ANS", kShortTitleFile);
+  dir.WriteFile("QUORR-DR.ASC", kPlainTitleFile);
+}
+
+inline Options StdioOptions(const GameDir& dir, std::string faketime) {
+  return {.dir = dir.path(), .term = "ansi", .charset = Charset::Cp437, .faketime = std::move(faketime)};
+}
+
+// From the title file, whose pause a key ends, to the start menu.
+inline void PassTitle(Terminal& caller) {
+  ASSERT_TRUE(caller.WaitForText("TITLE"));
+  caller.Send(" ");
+  ASSERT_TRUE(caller.WaitForText("Back To The BBS"));
+  ASSERT_TRUE(caller.WaitForQuiet());
+}
+
+// From the press-any-key line of the welcome screen to the start menu.
+inline void PassWelcomeAndTitle(Terminal& caller) {
+  ASSERT_TRUE(caller.WaitForText("Press Any Key"));
+  caller.Send(" ");
+  PassTitle(caller);
+}
+
+}  // namespace qd::test

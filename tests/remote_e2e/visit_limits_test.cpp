@@ -1,0 +1,135 @@
+// The limits of a caller's visit, run with a sped-up clock: the idle limit,
+// the time the BBS granted running out at the table, and the cut of a
+// multi-node visit that would run past midnight.
+#include <gmock/gmock.h>
+
+#include <string>
+#include <vector>
+
+#include "harness/harness.h"
+#include "stdio_door.h"
+
+namespace qd::test {
+namespace {
+
+using testing::HasSubstr;
+using testing::Not;
+using namespace std::string_literals;
+
+// Minutes since midnight of an "HH:MM" found after `prefix` in a log line.
+int MinutesAfter(const std::string& line, const std::string& prefix) {
+  size_t at = line.find(prefix);
+  if (at == std::string::npos || line.size() < at + prefix.size() + 5) {
+    ADD_FAILURE() << "no time after \"" << prefix << "\" in " << line;
+    return -1;
+  }
+  const std::string hm = line.substr(at + prefix.size(), 5);
+  return std::stoi(hm.substr(0, 2)) * 60 + std::stoi(hm.substr(3, 2));
+}
+
+TEST(VisitLimits, IdleCallerIsToldAndSentBackAfterFiveMinutes) {
+  GameDir dir;
+  PrepareStdioDoor(dir, {}, {});
+  // One real second is a minute of the game's clock.
+  Session game(StdioOptions(dir, "@2024-03-15 10:20:00 x60"));
+  game.Start();
+  Terminal& caller = game.console();
+  PassWelcomeAndTitle(caller);
+  const size_t idle_from = caller.received().size();
+  // Cleared, then the notice in white with the 5 in red, the background
+  // left black. The closing screen follows at once.
+  ASSERT_TRUE(caller.WaitForBytes(
+      "\x1b[40m\x1b[2J\x1b[1;1H\x1b[1;37m\x1b[1;1HNo input in \x1b[0;31m5\x1b[1;37m minutes! ", idle_from,
+      Duration(20000)));
+  ASSERT_TRUE(game.WaitForExit());
+  EXPECT_EQ(game.exit_code(), 0);
+
+  const std::vector<std::string> log = dir.ReadLines("QUORR-DR.LOG");
+  ASSERT_EQ(log.size(), 3u);
+  EXPECT_THAT(log[2], HasSubstr(" No-Input Time-Out"));
+  // The caller's last key came shortly after the visit began: five minutes
+  // of silence, not fewer, ended it.
+  const int idle = MinutesAfter(log[2], "OUT: ") - MinutesAfter(log[1], "JOE CALLER ");
+  EXPECT_GE(idle, 5);
+  EXPECT_LE(idle, 6);
+  // The time-out is one of the endings that save the caller's record.
+  EXPECT_THAT(dir.ReadFile("QUORR-DR.DAT"), HasSubstr("JOE CALLER"));
+}
+
+TEST(VisitLimits, OneMinuteGrantedWarnsAtTheTableWithoutBellsThenEndsTheVisit) {
+  GameDir dir;
+  PrepareStdioDoor(dir, {}, {.minutes = "1"});
+  // Ten seconds of the game's clock a real second: the 55 seconds the
+  // visit gets pass in under six.
+  Session game(StdioOptions(dir, "@2024-03-15 10:20:00 x10"));
+  game.Start();
+  Terminal& caller = game.console();
+  PassWelcomeAndTitle(caller);
+  caller.Send("1");
+  // Under four minutes left with the table on screen: the warning, with
+  // the minutes and the message but none of its three bells sent.
+  ASSERT_TRUE(caller.WaitForBytes(
+      "\x1b[1;31m\x1b[40m\x1b[23;43HWarning ! \x1b[1;37m0\x1b[0;36m Minutes Remaining"
+      "\x1b[0;30m\x1b[43m\x1b[23;43H" + std::string(29, ' ')));
+  ASSERT_TRUE(caller.WaitForBytes("Your time for this call is used up.", 0, Duration(15000)));
+  ASSERT_TRUE(game.WaitForExit());
+  EXPECT_EQ(game.exit_code(), 0);
+  EXPECT_THAT(caller.received(), Not(HasSubstr("\a")));
+
+  const std::vector<std::string> log = dir.ReadLines("QUORR-DR.LOG");
+  ASSERT_EQ(log.size(), 3u);
+  EXPECT_THAT(log[2], HasSubstr(" Time Limit Exceeded"));
+  EXPECT_THAT(dir.ReadFile("QUORR-DR.DAT"), HasSubstr("JOE CALLER"));
+}
+
+// Multi-node operation, 30 minutes granted at 23:50: the visit is cut to
+// end five seconds before midnight, and the caller is asked first.
+class MidnightCut : public testing::Test {
+ protected:
+  void StartAtTenToMidnight() {
+    Config config;
+    config.multi_node = "Y";
+    PrepareStdioDoor(dir_, config, {.minutes = "30"});
+    game_ = std::make_unique<Session>(StdioOptions(dir_, "@2024-03-15 23:50:00"));
+    game_->Start();
+    ASSERT_TRUE(caller().WaitForText("Play anyway?"));
+    ASSERT_TRUE(caller().WaitForQuiet());
+    // The question comes over the welcome screen instead of the
+    // press-any-key line.
+    EXPECT_TRUE(caller().screen().Contains("Quorrel Draw"));
+    EXPECT_TRUE(caller().screen().Contains("your time has been cut to 10 minutes."));
+    EXPECT_FALSE(caller().screen().Contains("Press Any Key"));
+  }
+  Terminal& caller() { return game_->console(); }
+
+  GameDir dir_;
+  std::unique_ptr<Session> game_;
+};
+
+TEST_F(MidnightCut, NoEndsTheVisit) {
+  ASSERT_NO_FATAL_FAILURE(StartAtTenToMidnight());
+  caller().Send("x");  // not an answer
+  caller().Send("n");
+  ASSERT_TRUE(game_->WaitForExit());
+  EXPECT_EQ(game_->exit_code(), 0);
+  EXPECT_EQ(dir_.ReadLines("QUORR-DR.LOG"),
+            (std::vector<std::string>{std::string(58, '='), "IN: JOE CALLER 23:50 03-15-2024 38400 Color",
+                                      "OUT: 23:50 Selected No, To Time Adjustment"}));
+}
+
+TEST_F(MidnightCut, YesGoesOnWithTheShortenedTime) {
+  ASSERT_NO_FATAL_FAILURE(StartAtTenToMidnight());
+  caller().Send("y");
+  ASSERT_NO_FATAL_FAILURE(PassTitle(caller()));
+  caller().Send("1");
+  ASSERT_TRUE(caller().WaitForText("Pays Times The Bet"));
+  ASSERT_TRUE(caller().WaitForQuiet());
+  // 595 seconds left: 9 whole minutes, where 30 were granted.
+  EXPECT_EQ(caller().screen().Text(12, 15, 3), "9  ");
+  caller().HangUp();
+  ASSERT_TRUE(game_->WaitForExit());
+  EXPECT_THAT(dir_.ReadLines("QUORR-DR.LOG").back(), HasSubstr(" Carrier Dropped"));
+}
+
+}  // namespace
+}  // namespace qd::test
