@@ -26,6 +26,8 @@ std::string ClearToEndOfLine() { return kEsc + "[K"; }
 std::string MoveRight(const std::string& count) { return kEsc + "[" + count + "C"; }
 std::string ClearScreen() { return kEsc + "[2J"; }
 std::string Reset() { return kEsc + "[0m"; }
+std::string MoveRightRequest(int n) { return kEsc + "J" + std::to_string(n); }
+bool IsMoveRightRequest(const std::string& text) { return text.size() >= 2 && text[0] == '\x1b' && text[1] == 'J'; }
 std::string EraseBack() { return "\b \b"; }
 
 }  // namespace qd::ansi

@@ -14,6 +14,10 @@ std::string ClearToEndOfLine();          // ESC "[K"
 std::string MoveRight(const std::string& count);  // ESC "[" count "C"
 std::string ClearScreen();               // ESC "[2J"
 std::string Reset();                     // ESC "[0m"
+// The in-game request to move right by `n` columns (ESC "J" n): PrintAt
+// sends it as MoveRight and writes n spaces locally.
+std::string MoveRightRequest(int n);
+bool IsMoveRightRequest(const std::string& text);
 // The erase of one character: backspace, space, backspace.
 std::string EraseBack();
 

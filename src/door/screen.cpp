@@ -7,6 +7,7 @@
 #include "common/identity.h"
 #include "common/retry.h"
 #include "common/text.h"
+#include "door/ansi.h"
 #include "door/config.h"
 #include "door/error_handler.h"
 #include "door/input.h"
@@ -49,7 +50,7 @@ void DrawScreenText(const std::string& text) {
       case ScreenCode::kText: PrintHere(code.text, -1, -1); break;
       case ScreenCode::kForeground: SetColours(code.a, -1); break;
       case ScreenCode::kBackground: SetColours(-1, code.a); break;
-      case ScreenCode::kMoveRight: PrintHere("\x1bJ" + std::to_string(code.a), -1, -1); break;
+      case ScreenCode::kMoveRight: PrintHere(ansi::MoveRightRequest(code.a), -1, -1); break;
       case ScreenCode::kPosition: PrintAt("", code.a, code.b, -1, -1); break;
       case ScreenCode::kMacro: PrintHere(ExpandMacro(code.text, values), -1, -1); break;
     }

@@ -100,7 +100,7 @@ void PrintAt(const std::string& text, int row, int col, int fg, int bg, int line
   std::string local = text;
   if (text == "\x07" && CallerConnected()) local.clear();
   std::string remote = row > 0 ? ansi::Position(row, col) : "";
-  if (local.size() >= 2 && local[0] == '\x1b' && local[1] == 'J') {
+  if (ansi::IsMoveRightRequest(local)) {
     std::string count = local.substr(2);
     remote += ansi::MoveRight(count);
     long n = ReadNumber(count);
@@ -150,8 +150,8 @@ void ShowTitleFile() {
   ResetSharingRetries();
   std::string text = RunFileStep([&] { return ReadWholeFile(name, SharedMode()); });
   if (!text.empty()) text.pop_back();  // the file's last byte is its end mark
-  std::size_t clear = text.find("\x1b[2J");
-  if (clear != std::string::npos) text.erase(clear, 4);
+  std::size_t clear = text.find(ansi::ClearScreen());
+  if (clear != std::string::npos) text.erase(clear, ansi::ClearScreen().size());
   std::size_t p = text.size() / 23;
   Console& con = TheConsole();
   auto show = [&](const std::string& chunk) {

@@ -22,9 +22,6 @@ using namespace colour;
 constexpr int kScoreWidth = 13;
 constexpr int kDaysWidth = 7;
 constexpr char kFormFeed = '\f';
-// Normal attributes, so the BBS's own text after the bulletin is not
-// coloured by it.
-const std::string kAnsiReset = "\x1b[0m";
 
 // One bulletin line as coloured pieces; the plain-text bulletin takes the
 // same pieces without their colours.
@@ -90,7 +87,9 @@ Bulletins MakeBulletins(const ChampionRecord& champion, const std::vector<Player
   for (int place = 1; place <= listed; ++place)
     AddPlayerLine(place, ranked[static_cast<std::size_t>(place - 1)], &out);
   LinePair().Add(kGreen, std::string(79, cp437::kUpperHalf)).AppendTo(&out);
-  out.ansi += kAnsiReset + "\r\n";
+  // Normal attributes, so the BBS's own text after the bulletin is not
+  // coloured by it.
+  out.ansi += ansi::Reset() + "\r\n";
   return out;
 }
 
