@@ -1,0 +1,67 @@
+// Two keys of a caller's terminal that the prompts above cannot show as
+// ignored, each with what it must do. Both tests are disabled until the
+// faults they show are mended; see each test.
+#include <gmock/gmock.h>
+
+#include <string>
+
+#include "badkeys_support.h"
+#include "harness/harness.h"
+#include "scores/feedback.h"
+
+namespace qd::test {
+namespace {
+
+// From the welcome screen to the start menu.
+void ReachStartMenu(Terminal& caller) {
+  ASSERT_TRUE(caller.WaitForText("Press Any Key"));
+  caller.Send(" ");
+  ASSERT_TRUE(caller.WaitForText("REMOTE TITLE"));
+  caller.Send(" ");
+  ASSERT_TRUE(caller.WaitForText("Play Today's Hands"));
+  ASSERT_TRUE(caller.WaitForQuiet());
+}
+
+// Most terminals send DEL (127) for their Backspace key. In a line field
+// (the feedback lines) it must erase like backspace; today ReadField takes
+// it as a character, echoes it and writes it into QUORR-DR.MSG.
+TEST(LineKeys, DISABLED_DelErasesInAFeedbackLine) {
+  GameDir dir;
+  PrepareBadKeysDoor(dir, "GR");
+  Session game(BadKeysOptions(dir));
+  game.Start();
+  Terminal& caller = game.console();
+  ReachStartMenu(caller);
+  caller.Send("F");
+  ASSERT_TRUE(caller.WaitForText("FeedBack To The Sysop"));
+  caller.Send("Helo\x7f\x7flo there\r\r");
+  ASSERT_TRUE(caller.WaitForText("Send FeedBack"));
+  caller.Send("Y");
+  ASSERT_TRUE(caller.WaitForText("Feed Back Info written."));
+  caller.HangUp();
+  ASSERT_TRUE(game.WaitForExit());
+  const std::vector<std::string> message = dir.ReadLines(kFeedbackFile);
+  ASSERT_EQ(message.size(), 2u);
+  EXPECT_EQ(message[1], "Hello there");
+}
+
+// Ctrl-S (XOFF) from the caller is a key like any other on a stdio line:
+// today the line keeps the terminal's XON/XOFF flow control (IXON), so a
+// Ctrl-S stops everything the door sends until a Ctrl-Q; once the output
+// buffer is full the door blocks in its send and no longer watches the
+// idle limit or the time limit.
+TEST(LineKeys, DISABLED_CtrlSDoesNotStopTheDoorsOutput) {
+  GameDir dir;
+  PrepareBadKeysDoor(dir, "GR");
+  Session game(BadKeysOptions(dir));
+  game.Start();
+  Terminal& caller = game.console();
+  ReachStartMenu(caller);
+  caller.Send("\x13" "4");
+  EXPECT_TRUE(caller.WaitForText("without playing a hand", Duration(3000)));
+  caller.HangUp();
+  ASSERT_TRUE(game.WaitForExit());
+}
+
+}  // namespace
+}  // namespace qd::test
