@@ -8,6 +8,7 @@
 #include <string>
 
 #include "common/files.h"
+#include "common/text.h"
 #include "door/config.h"
 #include "records/champion_record.h"
 #include "records/player_file.h"

@@ -1,0 +1,62 @@
+#include "caller_game.h"
+
+#include <vector>
+
+namespace qd::bench {
+namespace {
+
+constexpr Millis kStepTimeout{10000};
+constexpr Millis kQuiet{300};
+
+// DOOR.SYS: line 1 the port, 2 the speed, 10 the caller's name, 19 the
+// minutes left, 20 "GR" for colour ANSI.
+std::vector<std::string> DoorSys() {
+  std::vector<std::string> lines(52);
+  lines[0] = "COM0:";
+  lines[1] = "38400";
+  lines[9] = "Bench Caller";
+  lines[18] = "30";
+  lines[19] = "GR";
+  return lines;
+}
+
+}  // namespace
+
+CallerGame::CallerGame() {
+  dir_.WriteConfig({.port = "STDIO"});
+  dir_.WriteLines("DOOR.SYS", DoorSys());
+  dir_.Remove("QUORR-DR.ANS");
+  dir_.Remove("QUORR-DR.ASC");
+}
+
+Launch CallerGame::GameLaunch() const {
+  return Launch{.argv = {test::GameProgram()},
+                .dir = dir_.path(),
+                .env = {"PATH=/usr/local/bin:/usr/bin:/bin", "HOME=" + dir_.path(), "LANG=C.UTF-8", "TZ=UTC",
+                        "TERM=ansi"}};
+}
+
+std::string SelectedBetBytes(const BetAmount& bet) {
+  return "\x1b[1;31m\x1b[40m\x1b[9;" + std::to_string(bet.column) + "H " + std::to_string(bet.amount);
+}
+
+bool ReachStartMenu(PtyProgram& game) {
+  if (!game.WaitFor("to continue", 0, kStepTimeout)) return false;
+  game.WaitQuiet(kQuiet, kStepTimeout);
+  const std::size_t from = game.received().size();
+  game.Send(" ");
+  if (!game.WaitFor("Back To The BBS", from, kStepTimeout)) return false;
+  game.WaitQuiet(kQuiet, kStepTimeout);
+  return true;
+}
+
+bool ReachBetStage(PtyProgram& game) {
+  const std::size_t from = game.received().size();
+  game.Send("1");
+  // The last thing the set-up writes is the hand number: "OF" and the day's hands.
+  if (!game.WaitFor("OF", from, kStepTimeout)) return false;
+  game.WaitQuiet(kQuiet, kStepTimeout);
+  return true;
+}
+
+}  // namespace qd::bench

@@ -1,0 +1,44 @@
+// A node as the measurements run it: the built game in a scratch directory,
+// with a remote caller on standard input/output (configuration port "STDIO",
+// DOOR.SYS of a caller with colour ANSI and 30 minutes), so the console is
+// headless. There is no title file, and nothing asks the caller questions
+// before the "Press Any Key" line.
+#pragma once
+
+#include <string>
+
+#include "harness/harness.h"
+#include "pty_program.h"
+
+namespace qd::bench {
+
+class CallerGame {
+ public:
+  CallerGame();
+  // The game's command, directory and environment.
+  Launch GameLaunch() const;
+  const test::GameDir& dir() const { return dir_; }
+
+ private:
+  test::GameDir dir_;
+};
+
+// The bet amounts the "8" key steps through with 100 or more in the bank,
+// and the column each is written at (with its leading space) on row 9.
+struct BetAmount {
+  int amount;
+  int column;
+};
+inline constexpr BetAmount kBetAmounts[] = {{1, 10}, {5, 13}, {10, 16}, {50, 20}, {100, 24}};
+
+// The bytes that end the table's answer to a bet change: the new amount in
+// the selected colours (light red on black) at its place on row 9.
+std::string SelectedBetBytes(const BetAmount& bet);
+
+// From the start: the welcome screen's key, then the start menu drawn.
+// Returns false when the game did not get there.
+bool ReachStartMenu(PtyProgram& game);
+// From the start menu: "1", then the board drawn and the bet stage waiting.
+bool ReachBetStage(PtyProgram& game);
+
+}  // namespace qd::bench

@@ -1,0 +1,202 @@
+// node_probe: what one node costs, measured on the built game with a remote
+// caller on a pseudo-terminal, each figure beside a reference taken in the
+// same run (so that the difference holds on a loaded machine):
+//
+//   idle     a node waiting at the start menu: CPU time, wake-ups and system
+//            calls over the wait, beside the CPU time of `sleep` over as long
+//   startup  exec to the first byte of the welcome screen, beside the exec
+//            of /bin/true to its end (medians; the runs alternate)
+//   latency  a bet change ("8" at the table) to the first byte of the
+//            answer, beside a byte sent through `cat` between two pipes and
+//            through `cat` on a raw pseudo-terminal (medians; alternating)
+//
+// Prints one "name value" line per figure on standard output (seconds unless
+// the name says otherwise); progress goes to standard error.
+//
+//   node_probe [--idle-seconds N] [--startups N] [--keys N]
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "caller_game.h"
+#include "pty_program.h"
+
+namespace qd::bench {
+namespace {
+
+struct Options {
+  int idle_seconds = 20;
+  int startups = 21;
+  int keys = 201;
+};
+
+void Print(const char* name, double value) { std::printf("%s %.9g\n", name, value); }
+
+double Median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+double Percentile90(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  return v[v.size() * 9 / 10];
+}
+
+[[noreturn]] void Give(const std::string& why) {
+  std::fprintf(stderr, "node_probe: %s\n", why.c_str());
+  std::exit(1);
+}
+
+double CpuSeconds(const rusage& u) {
+  return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+         static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+// `sleep N` started beside the node; its whole CPU time once it has ended.
+class SleepReference {
+ public:
+  explicit SleepReference(int seconds) {
+    const std::string n = std::to_string(seconds);
+    pid_ = fork();
+    if (pid_ == 0) {
+      execl("/bin/sleep", "sleep", n.c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+  }
+  double CpuSeconds() {
+    rusage usage{};
+    int status;
+    wait4(pid_, &status, 0, &usage);
+    return bench::CpuSeconds(usage);
+  }
+
+ private:
+  pid_t pid_;
+};
+
+void MeasureIdle(const Options& o) {
+  std::fprintf(stderr, "node_probe: idle node at the start menu, %d s...\n", o.idle_seconds);
+  CallerGame game;
+  PtyProgram node(game.GameLaunch());
+  if (!ReachStartMenu(node)) Give("the game did not reach the start menu");
+  const std::size_t bytes_before = node.received().size();
+  SleepReference sleeper(o.idle_seconds);
+  const ProcessCounters before = CountersOf(node.pid());
+  const TimePoint from = SteadyClock::now();
+  std::this_thread::sleep_for(std::chrono::seconds(o.idle_seconds));
+  const ProcessCounters after = CountersOf(node.pid());
+  const double span = Seconds(SteadyClock::now() - from);
+  node.Drain();
+  Print("idle_seconds", span);
+  Print("idle_cpu", static_cast<double>(after.cpu_ns - before.cpu_ns) / 1e9);
+  Print("idle_wakeups", static_cast<double>(after.wakeups - before.wakeups));
+  Print("idle_read_calls", static_cast<double>(after.read_calls - before.read_calls));
+  Print("idle_write_calls", static_cast<double>(after.write_calls - before.write_calls));
+  Print("idle_bytes_to_caller", static_cast<double>(node.received().size() - bytes_before));
+  Print("sleep_cpu", sleeper.CpuSeconds());
+}
+
+void MeasureStartUp(const Options& o) {
+  std::fprintf(stderr, "node_probe: start-up, %d runs beside /bin/true...\n", o.startups);
+  CallerGame game;
+  const Launch reference{.argv = {"/bin/true"}, .dir = game.dir().path(), .env = game.GameLaunch().env};
+  std::vector<double> node_times, true_times;
+  // The first run of each warms the page cache and is not counted.
+  for (int run = -1; run < o.startups; ++run) {
+    {
+      PtyProgram node(game.GameLaunch());
+      std::optional<TimePoint> first = node.WaitForOutput(Millis(10000));
+      if (!first) Give("no welcome screen from the game");
+      if (run >= 0) node_times.push_back(Seconds(*first - node.started()));
+      node.WaitFor("to continue", 0, Millis(10000));
+      if (run == 0 && node.received().find("to continue") == std::string::npos) Give("no welcome screen");
+    }
+    {
+      PtyProgram truth(reference);
+      truth.WaitExit();
+      if (run >= 0) true_times.push_back(Seconds(SteadyClock::now() - truth.started()));
+    }
+  }
+  Print("startup_median", Median(node_times));
+  Print("startup_p90", Percentile90(node_times));
+  Print("true_median", Median(true_times));
+  Print("true_p90", Percentile90(true_times));
+}
+
+// `cat` on a raw pseudo-terminal: one byte there and back.
+double PtyEchoRoundTrip(PtyProgram& echo) {
+  const std::size_t from = echo.received().size();
+  const TimePoint sent = SteadyClock::now();
+  echo.Send("8");
+  std::optional<TimePoint> back = echo.WaitForOutput(Millis(5000));
+  if (!back || echo.received().size() <= from) Give("no echo from cat on the pseudo-terminal");
+  return Seconds(*back - sent);
+}
+
+void MeasureKeyLatency(const Options& o) {
+  std::fprintf(stderr, "node_probe: key latency, %d bet changes beside echoes...\n", o.keys);
+  CallerGame game;
+  PtyProgram node(game.GameLaunch());
+  if (!ReachStartMenu(node) || !ReachBetStage(node)) Give("the game did not reach the table");
+  PipeEcho pipe_echo;
+  PtyProgram pty_echo(Launch{.argv = {"/bin/cat"}, .dir = "/", .env = {}, .raw = true});
+  std::vector<double> node_times, pipe_times, pty_times;
+  int bet = 0;
+  int slow_answers = 0;
+  for (int key = 0; key < o.keys; ++key) {
+    // Time for the game to be back in its wait before the next key.
+    std::this_thread::sleep_for(Millis(3));
+    node.Drain();
+    const std::size_t from = node.received().size();
+    bet = (bet + 1) % 5;
+    const TimePoint sent = SteadyClock::now();
+    node.Send("8");
+    std::optional<TimePoint> first = node.WaitForOutput(Millis(5000));
+    if (!first) Give("no answer to a bet change");
+    if (!node.WaitFor(SelectedBetBytes(kBetAmounts[bet]), from, Millis(5000))) Give("a bet change was not answered as expected");
+    node_times.push_back(Seconds(*first - sent));
+    if (node_times.back() > 0.001) ++slow_answers;
+    pipe_times.push_back(pipe_echo.RoundTrip());
+    pty_times.push_back(PtyEchoRoundTrip(pty_echo));
+  }
+  Print("key_median", Median(node_times));
+  Print("key_p90", Percentile90(node_times));
+  Print("key_over_1ms", slow_answers);
+  Print("pipe_echo_median", Median(pipe_times));
+  Print("pipe_echo_p90", Percentile90(pipe_times));
+  Print("pty_echo_median", Median(pty_times));
+  Print("pty_echo_p90", Percentile90(pty_times));
+}
+
+Options ReadOptions(int argc, char** argv) {
+  Options o;
+  for (int i = 1; i + 1 < argc; i += 2) {
+    const int value = std::atoi(argv[i + 1]);
+    if (std::strcmp(argv[i], "--idle-seconds") == 0) o.idle_seconds = value;
+    else if (std::strcmp(argv[i], "--startups") == 0) o.startups = value;
+    else if (std::strcmp(argv[i], "--keys") == 0) o.keys = value;
+    else Give(std::string("unknown option ") + argv[i]);
+  }
+  if (o.idle_seconds < 1 || o.startups < 1 || o.keys < 1) Give("counts must be at least 1");
+  return o;
+}
+
+}  // namespace
+}  // namespace qd::bench
+
+int main(int argc, char** argv) {
+  const qd::bench::Options options = qd::bench::ReadOptions(argc, argv);
+  qd::bench::MeasureStartUp(options);
+  qd::bench::MeasureKeyLatency(options);
+  qd::bench::MeasureIdle(options);
+  return 0;
+}
