@@ -50,9 +50,12 @@ inline Options StdioOptions(const GameDir& dir, std::string faketime) {
   return {.dir = dir.path(), .term = "ansi", .charset = Charset::Cp437, .faketime = std::move(faketime)};
 }
 
-// From the title file, whose pause a key ends, to the start menu.
+// From the title file, whose pause a key ends, to the start menu. The
+// pause throws away keys typed before it begins, so the key waits for the
+// title to be out and the pause to have started.
 inline void PassTitle(Terminal& caller) {
   ASSERT_TRUE(caller.WaitForText("TITLE"));
+  ASSERT_TRUE(caller.WaitForQuiet(Duration(100)));
   caller.Send(" ");
   ASSERT_TRUE(caller.WaitForText("Back To The BBS"));
   ASSERT_TRUE(caller.WaitForQuiet());

@@ -16,22 +16,13 @@ using testing::HasSubstr;
 using testing::Not;
 using namespace std::string_literals;
 
-// Minutes since midnight of an "HH:MM" found after `prefix` in a log line.
-int MinutesAfter(const std::string& line, const std::string& prefix) {
-  size_t at = line.find(prefix);
-  if (at == std::string::npos || line.size() < at + prefix.size() + 5) {
-    ADD_FAILURE() << "no time after \"" << prefix << "\" in " << line;
-    return -1;
-  }
-  const std::string hm = line.substr(at + prefix.size(), 5);
-  return std::stoi(hm.substr(0, 2)) * 60 + std::stoi(hm.substr(3, 2));
-}
-
 TEST(VisitLimits, IdleCallerIsToldAndSentBackAfterFiveMinutes) {
   GameDir dir;
   PrepareStdioDoor(dir, {}, {});
-  // One real second is a minute of the game's clock.
-  Session game(StdioOptions(dir, "@2024-03-15 10:20:00 x60"));
+  // One real second is a minute of the game's clock. The caller's last key
+  // comes a few seconds after 10:20:15, so five minutes of silence end the
+  // visit at 10:25 and a limit a minute off would show.
+  Session game(StdioOptions(dir, "@2024-03-15 10:20:15 x60"));
   game.Start();
   Terminal& caller = game.console();
   PassWelcomeAndTitle(caller);
@@ -44,14 +35,9 @@ TEST(VisitLimits, IdleCallerIsToldAndSentBackAfterFiveMinutes) {
   ASSERT_TRUE(game.WaitForExit());
   EXPECT_EQ(game.exit_code(), 0);
 
-  const std::vector<std::string> log = dir.ReadLines("QUORR-DR.LOG");
-  ASSERT_EQ(log.size(), 3u);
-  EXPECT_THAT(log[2], HasSubstr(" No-Input Time-Out"));
-  // The caller's last key came shortly after the visit began: five minutes
-  // of silence, not fewer, ended it.
-  const int idle = MinutesAfter(log[2], "OUT: ") - MinutesAfter(log[1], "JOE CALLER ");
-  EXPECT_GE(idle, 5);
-  EXPECT_LE(idle, 6);
+  EXPECT_EQ(dir.ReadLines("QUORR-DR.LOG"),
+            (std::vector<std::string>{std::string(58, '='), "IN: JOE CALLER 10:20 03-15-2024 38400 Color",
+                                      "OUT: 10:25 No-Input Time-Out"}));
   // The time-out is one of the endings that save the caller's record.
   EXPECT_THAT(dir.ReadFile("QUORR-DR.DAT"), HasSubstr("JOE CALLER"));
 }
@@ -80,6 +66,34 @@ TEST(VisitLimits, OneMinuteGrantedWarnsAtTheTableWithoutBellsThenEndsTheVisit) {
   ASSERT_EQ(log.size(), 3u);
   EXPECT_THAT(log[2], HasSubstr(" Time Limit Exceeded"));
   EXPECT_THAT(dir.ReadFile("QUORR-DR.DAT"), HasSubstr("JOE CALLER"));
+}
+
+// DISABLED: RefreshTime (src/door/visit_clock.cpp) writes the time displays
+// at rows 11 and 12 and then restores only the colours (PrintHere), so the
+// caller's cursor stays after the minutes left instead of going back to
+// where the game left it. Enable once RefreshTime writes its empty text at
+// the kept position.
+TEST(VisitLimits, DISABLED_TimeDisplaysAtTheTableGiveTheCallerTheCursorBack) {
+  GameDir dir;
+  PrepareStdioDoor(dir, {}, {});
+  // A minute of the game's clock every two real seconds.
+  Session game(StdioOptions(dir, "@2024-03-15 10:20:00 x30"));
+  game.Start();
+  Terminal& caller = game.console();
+  PassWelcomeAndTitle(caller);
+  caller.Send("1");
+  ASSERT_TRUE(caller.WaitForText("Pays Times The Bet"));
+  ASSERT_TRUE(caller.WaitForQuiet());
+  const Position before = caller.screen().Cursor();
+  // The table is drawn and waits for a key away from the time displays.
+  EXPECT_NE(before.row, 11);
+  EXPECT_NE(before.row, 12);
+  // The next minute: both time displays are written again.
+  ASSERT_TRUE(caller.WaitForBytes("\x1b[12;15H", caller.received().size(), Duration(5000)));
+  ASSERT_TRUE(caller.WaitForQuiet());
+  EXPECT_EQ(caller.screen().Cursor(), before);
+  caller.HangUp();
+  ASSERT_TRUE(game.WaitForExit());
 }
 
 // Multi-node operation, 30 minutes granted at 23:50: the visit is cut to
