@@ -120,7 +120,8 @@ std::string ReadField(int row, int col, int fg, int bg, int max_len, int key_cla
       continue;
     }
     NoteInput();
-    if (max_len > 1 && (k == "\b" || k == "\x07")) {
+    // Most terminals send DEL for their Backspace key: it erases too.
+    if (max_len > 1 && (k == "\b" || k == "\x07" || k == "\x7f")) {
       if (field.empty()) continue;
       field.pop_back();
       --cur_col;

@@ -23,9 +23,8 @@ void ReachStartMenu(Terminal& caller) {
 }
 
 // Most terminals send DEL (127) for their Backspace key. In a line field
-// (the feedback lines) it must erase like backspace; today ReadField takes
-// it as a character, echoes it and writes it into QUORR-DR.MSG.
-TEST(LineKeys, DISABLED_DelErasesInAFeedbackLine) {
+// (the feedback lines) it erases like backspace.
+TEST(LineKeys, DelErasesInAFeedbackLine) {
   GameDir dir;
   PrepareBadKeysDoor(dir, "GR");
   Session game(BadKeysOptions(dir));
@@ -34,7 +33,7 @@ TEST(LineKeys, DISABLED_DelErasesInAFeedbackLine) {
   ReachStartMenu(caller);
   caller.Send("F");
   ASSERT_TRUE(caller.WaitForText("FeedBack To The Sysop"));
-  caller.Send("Helo\x7f\x7flo there\r\r");
+  caller.Send("Hellp\x7fo there\r\r");
   ASSERT_TRUE(caller.WaitForText("Send FeedBack"));
   caller.Send("Y");
   ASSERT_TRUE(caller.WaitForText("Feed Back Info written."));
@@ -46,11 +45,10 @@ TEST(LineKeys, DISABLED_DelErasesInAFeedbackLine) {
 }
 
 // Ctrl-S (XOFF) from the caller is a key like any other on a stdio line:
-// today the line keeps the terminal's XON/XOFF flow control (IXON), so a
-// Ctrl-S stops everything the door sends until a Ctrl-Q; once the output
-// buffer is full the door blocks in its send and no longer watches the
-// idle limit or the time limit.
-TEST(LineKeys, DISABLED_CtrlSDoesNotStopTheDoorsOutput) {
+// with the terminal's XON/XOFF flow control (IXON) left on, a Ctrl-S would
+// stop everything the door sends, and once the output buffer is full the
+// door would block in its send and no longer watch the idle or time limit.
+TEST(LineKeys, CtrlSDoesNotStopTheDoorsOutput) {
   GameDir dir;
   PrepareBadKeysDoor(dir, "GR");
   Session game(BadKeysOptions(dir));

@@ -76,7 +76,7 @@ TEST_F(LineTest, SerialDeviceIsRawWhileOpenAndRestoredExactly) {
     EXPECT_FALSE(during.c_oflag & OPOST);
     EXPECT_FALSE(during.c_cflag & HUPCL) << "the door must never drop DTR";
     EXPECT_EQ(cfgetospeed(&during), B2400) << "the BBS's speed is kept";
-    EXPECT_EQ(during.c_iflag & IXON, found.c_iflag & IXON) << "flow control is the BBS's";
+    EXPECT_FALSE(during.c_iflag & IXON) << "a caller's Ctrl-S must not stop the door";
 
     // Bytes pass unchanged both ways: no echo, no CR added or translated.
     ASSERT_EQ(write(pty.master(), "a\rb\xff", 4), 4);
@@ -201,14 +201,16 @@ TEST_F(LineTest, PlainSocketPassesEveryByte) {
   close(sv[1]);
 }
 
-TEST(RawSettings, KeepsSpeedFramingAndFlowControl) {
+TEST(RawSettings, KeepsSpeedFramingAndHardwareFlowControl) {
   termios t{};
   t.c_cflag = CS7 | PARENB | CRTSCTS | HUPCL | CLOCAL;
   t.c_iflag = IXON | IXOFF | ICRNL | ISTRIP;
   cfsetospeed(&t, B9600);
   termios raw = RawSettings(t);
   EXPECT_EQ(raw.c_cflag & (CSIZE | PARENB | CRTSCTS | CLOCAL), static_cast<tcflag_t>(CS7 | PARENB | CRTSCTS | CLOCAL));
-  EXPECT_EQ(raw.c_iflag & (IXON | IXOFF), static_cast<tcflag_t>(IXON | IXOFF));
+  // The door's own output is never stopped by the caller's XOFF; its input
+  // flow control stays as the BBS set it.
+  EXPECT_EQ(raw.c_iflag & (IXON | IXOFF), static_cast<tcflag_t>(IXOFF));
   EXPECT_FALSE(raw.c_iflag & (ICRNL | ISTRIP));
   EXPECT_FALSE(raw.c_cflag & HUPCL);
   EXPECT_EQ(cfgetospeed(&raw), B9600);
