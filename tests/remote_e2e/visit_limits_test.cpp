@@ -68,6 +68,38 @@ TEST(VisitLimits, OneMinuteGrantedWarnsAtTheTableWithoutBellsThenEndsTheVisit) {
   EXPECT_THAT(dir.ReadFile("QUORR-DR.DAT"), HasSubstr("JOE CALLER"));
 }
 
+// DISABLED: RefreshTime (src/door/visit_clock.cpp) returns early while the
+// minutes left equal the minutes shown, and the reason noted during the
+// start-up (pending_exit_reason) is never read, so a caller whose time ran
+// out at the welcome screen plays on until the minute changes again. Enable
+// once the first refresh of the game ends the visit.
+TEST(VisitLimits, DISABLED_TimeRunOutDuringTheStartUpEndsTheVisitAtTheGamesFirstRefresh) {
+  GameDir dir;
+  PrepareStdioDoor(dir, {}, {.minutes = "1"});
+  Session game(StdioOptions(dir, "@2024-03-15 10:20:00 x20"));
+  game.Start();
+  Terminal& caller = game.console();
+  ASSERT_TRUE(caller.WaitForText("Press Any Key"));
+  ASSERT_TRUE(caller.WaitForQuiet());
+  // The caller lingers at the welcome screen until the 55 seconds are
+  // gone: the clock's refresh at that moment puts the line's colours back.
+  ASSERT_TRUE(caller.WaitForBytes("\x1b[1;33m\x1b[40m", caller.received().size(), Duration(10000)));
+  const size_t game_at = caller.received().size();
+  caller.Send(" ");
+  ASSERT_TRUE(caller.WaitForText("TITLE"));
+  ASSERT_TRUE(caller.WaitForQuiet(Duration(100)));
+  caller.Send(" ");
+  // The start menu's first pass of its input loop ends the visit, before
+  // the caller's choice is read (the closing screen may follow the menu
+  // too fast to be seen on the screen: the bytes tell).
+  ASSERT_TRUE(caller.WaitForBytes("Back To The BBS", game_at));
+  caller.Send("2");
+  ASSERT_TRUE(caller.WaitForBytes("Your time for this call is used up.", game_at, Duration(10000)));
+  ASSERT_TRUE(game.WaitForExit());
+  EXPECT_THAT(caller.received().substr(game_at), Not(HasSubstr("Done With The Scores")));
+  EXPECT_THAT(dir.ReadLines("QUORR-DR.LOG").back(), HasSubstr(" Time Limit Exceeded"));
+}
+
 // DISABLED: RefreshTime (src/door/visit_clock.cpp) writes the time displays
 // at rows 11 and 12 and then restores only the colours (PrintHere), so the
 // caller's cursor stays after the minutes left instead of going back to
