@@ -55,14 +55,10 @@ std::vector<std::string> BadKeys(const std::string& prompt_keys) {
       if (taken.find(Upper(std::string(1, c))[0]) == std::string::npos) out += c;
     return out;
   };
-  // Ctrl-Q comes last: while the line keeps XON/XOFF flow control, the
-  // Ctrl-S before it stops the door's output until a Ctrl-Q.
-  const char kXon = 0x11;
   std::string controls;
   for (int c = 0; c < 32; ++c)
-    if (c != '\r' && c != kXon) controls += static_cast<char>(c);
+    if (c != '\r') controls += static_cast<char>(c);
   controls += '\x7f';
-  controls += kXon;
   const std::string escapes =
       "\x1b[A\x1b[B\x1b[C\x1b[D\x1bOP\x1b[11~\x1b[2~\x1b[6n\x1b[c\x1b[2J\x1b[?25l\x1b]0;title\x07\x1b\x1b\x1b"
       "c\x1b[999;999H\x1b[";
@@ -74,7 +70,6 @@ std::vector<std::string> BadKeys(const std::string& prompt_keys) {
   std::string burst;
   while (!all.empty() && burst.size() < 10000) burst += all;
   burst.resize(all.empty() ? 0 : 10000);
-  if (!bad(std::string(1, kXon)).empty()) burst.back() = kXon;
   parts.push_back(burst);
   return parts;
 }

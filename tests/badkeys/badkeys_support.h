@@ -24,8 +24,7 @@ Options BadKeysOptions(const GameDir& dir);
 // Keys no prompt should act on, in the order sent: every control character
 // but CR (the Enter of every prompt), DEL, escape sequences of keys and of
 // terminal queries, every byte above 127, and a 10,000-byte burst of them
-// all, which ends in Ctrl-Q. Bytes in `prompt_keys` (letters in either
-// case) are left out.
+// all. Bytes in `prompt_keys` (letters in either case) are left out.
 std::vector<std::string> BadKeys(const std::string& prompt_keys);
 
 // Every whole record of QUORR-DR.DAT.

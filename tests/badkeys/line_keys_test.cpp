@@ -1,6 +1,5 @@
-// Two keys of a caller's terminal that the prompts above cannot show as
-// ignored, each with what it must do. Both tests are disabled until the
-// faults they show are mended; see each test.
+// Two keys of a caller's terminal that are no prompt's keys yet must act:
+// DEL erases in a line field, and Ctrl-S leaves the door's output running.
 #include <gmock/gmock.h>
 
 #include <string>

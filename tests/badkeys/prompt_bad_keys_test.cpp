@@ -57,7 +57,7 @@ void PrintTo(const PromptCase& c, std::ostream* os) { *os << c.name; }
 
 const std::string kAlnum = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 ";
 // Everything a line field takes as text (printable bytes and those above
-// 127), and its editing keys; DEL is left to its own test below.
+// 127), and its editing keys (backspace, BEL and DEL).
 std::string FieldKeys() {
   std::string keys = "\b\x07\x7f";
   for (int c = 32; c < 256; ++c) keys += static_cast<char>(c);
