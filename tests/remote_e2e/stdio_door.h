@@ -18,15 +18,16 @@ inline constexpr char kShortTitleSent[] = "\x1b[1;33mTITLE\x1b[0m";
 inline constexpr char kPlainTitleFile[] = "TITLE\r\n\x1a";  // for a caller in mono
 
 struct Caller {
+  std::string port = "COM0:";       // DOOR.SYS line 1: "COM0:" for a stdio door
   std::string name = "Joe Caller";
   std::string minutes = "30";       // time left, DOOR.SYS line 19
   std::string emulation = "GR";     // DOOR.SYS line 20: "GR" colour, "NG" none
 };
 
-// DOOR.SYS as a BBS writes it for a stdio door ("COM0:").
+// DOOR.SYS as a BBS writes it.
 inline std::vector<std::string> DoorSys(const Caller& caller) {
   std::vector<std::string> lines(52);
-  lines[0] = "COM0:";
+  lines[0] = caller.port;
   lines[1] = "38400";
   lines[9] = caller.name;
   lines[18] = caller.minutes;
@@ -34,16 +35,22 @@ inline std::vector<std::string> DoorSys(const Caller& caller) {
   return lines;
 }
 
-// The configuration (port text STDIO), the caller's DOOR.SYS at `drop_path`
-// (a path inside the directory) and the short title files.
-inline void PrepareStdioDoor(const GameDir& dir, Config config, const Caller& caller,
-                             const std::string& drop_path = "DOOR.SYS") {
-  config.port = "STDIO";
+// The configuration as given, the caller's DOOR.SYS at `drop_path` (a path
+// inside the directory) and the short title files.
+inline void PrepareDoor(const GameDir& dir, const Config& config, const Caller& caller,
+                        const std::string& drop_path = "DOOR.SYS") {
   dir.WriteConfig(config);
   std::filesystem::create_directories(std::filesystem::path(dir.PathOf(drop_path)).parent_path());
   dir.WriteLines(drop_path, DoorSys(caller));
   dir.WriteFile("QUORR-DR.ANS", kShortTitleFile);
   dir.WriteFile("QUORR-DR.ASC", kPlainTitleFile);
+}
+
+// The same with the line on standard input/output (port text STDIO).
+inline void PrepareStdioDoor(const GameDir& dir, Config config, const Caller& caller,
+                             const std::string& drop_path = "DOOR.SYS") {
+  config.port = "STDIO";
+  PrepareDoor(dir, config, caller, drop_path);
 }
 
 inline Options StdioOptions(const GameDir& dir, std::string faketime) {
