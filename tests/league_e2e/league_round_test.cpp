@@ -21,9 +21,11 @@
 namespace qd::test {
 namespace {
 
+using testing::Contains;
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::MatchesRegex;
+using testing::Not;
 
 constexpr char kMarch[] = "@2024-03-15 10:20:00";
 constexpr char kFirstOfApril[] = "@2024-04-01 09:00:00";
@@ -34,17 +36,19 @@ struct Member {
   const char* sysop;     // line 3 of the group
   const char* phone;     // line 4
   const char* location;  // line 5
+  const char* league_file;       // LEAGUE.QD as this system's sysop saved it
   const char* caller;
   int bet_raises;               // from the lowest bet: 1, 5, 10
   bool posts_from_scores_menu;  // else from the end-of-visit prompt
 };
 
 // The same player name on two systems: two entries of the league. The
-// bets differ so that the ranking is not the order of the nodes.
+// bets differ so that the ranking is not the order of the nodes. The third
+// system's files come in lower case, as some packers leave them.
 const std::array<Member, 3> kMembers = {{
-    {"Alpha Point BBS", "Ann Sysop", "555-0101", "Alphaville", "Ann Player", 2, false},
-    {"Beta Harbour BBS", "Bert Sysop", "555-0202", "Port Beta", "Joe Caller", 0, true},
-    {"Gamma Ridge BBS", "Gus Sysop", "555-0303", "Gamma Heights", "Joe Caller", 1, false},
+    {"Alpha Point BBS", "Ann Sysop", "555-0101", "Alphaville", "LEAGUE.QD", "Ann Player", 2, false},
+    {"Beta Harbour BBS", "Bert Sysop", "555-0202", "Port Beta", "LEAGUE.QD", "Joe Caller", 0, true},
+    {"Gamma Ridge BBS", "Gus Sysop", "555-0303", "Gamma Heights", "league.qd", "Joe Caller", 1, false},
 }};
 
 // LEAGUE.QD as an organiser writes it: groups #1 to #3, blank lines between.
@@ -63,7 +67,7 @@ void PrepareMember(const GameDir& dir, const Member& member) {
   config.hands_per_day = "1";
   config.extra_days = "0";
   PrepareStdioDoor(dir, config, {.name = member.caller});
-  dir.WriteLines("LEAGUE.QD", LeagueFile());
+  dir.WriteLines(member.league_file, LeagueFile());
 }
 
 // One hand, the bet raised from the lowest `raises` times, up to the
@@ -222,10 +226,8 @@ TEST(LeagueRound, ThreeSystemsPostMergeShowAndCloseTheMonth) {
 
   // 2. The node score files go to the first system, which runs the league.
   GameDir& hub = systems[0];
-  for (int node : {2, 3}) {
-    const std::string name = NodeScoreFileName(node);
-    hub.CopyIn(systems[static_cast<size_t>(node - 1)].PathOf(name), name);
-  }
+  hub.CopyIn(systems[1].PathOf("QD-2.DAT"), "QD-2.DAT");
+  hub.CopyIn(systems[2].PathOf("QD-3.DAT"), "qd-3.dat");
   {
     Session run({.dir = hub.path(), .args = {"IBBS"}, .faketime = kMarch});
     run.Start();
@@ -248,8 +250,10 @@ TEST(LeagueRound, ThreeSystemsPostMergeShowAndCloseTheMonth) {
   EXPECT_EQ(hub.ReadFile("WHOSWHO.DAT").size(), 3 * kWhosWhoRecordLength);
 
   // 3. The league's files go back to the other members.
-  for (size_t i = 1; i < systems.size(); ++i)
-    for (const char* name : {"MASTER.QD", "TIMESTMP.DAT", "WHOSWHO.DAT"}) systems[i].CopyIn(hub.PathOf(name), name);
+  for (const char* name : {"MASTER.QD", "TIMESTMP.DAT", "WHOSWHO.DAT"}) systems[1].CopyIn(hub.PathOf(name), name);
+  systems[2].CopyIn(hub.PathOf("MASTER.QD"), "Master.QD");
+  systems[2].CopyIn(hub.PathOf("TIMESTMP.DAT"), "TimeStmp.DAT");
+  systems[2].CopyIn(hub.PathOf("WHOSWHO.DAT"), "whoswho.dat");
 
   // 4. A caller on the third system looks at the standings and the members.
   GameDir& gamma = systems[2];
@@ -310,7 +314,9 @@ TEST(LeagueRound, ThreeSystemsPostMergeShowAndCloseTheMonth) {
               ElementsAre(ranked.front().player.name.substr(0, 20), Grouped(MoneyToUnits(ranked.front().player.score)), "1",
                           ranked.front().bbs));
   EXPECT_EQ(gamma.ReadFile("MASTER.3"), master);
-  for (const char* gone : {"MASTER.QD", "TIMESTMP.DAT", "QD-3.DAT"}) EXPECT_FALSE(gamma.Exists(gone)) << gone;
+  std::vector<std::string> left = gamma.Files();
+  for (std::string& f : left) std::transform(f.begin(), f.end(), f.begin(), [](unsigned char c) { return std::toupper(c); });
+  for (const char* gone : {"MASTER.QD", "TIMESTMP.DAT", "QD-3.DAT"}) EXPECT_THAT(left, Not(Contains(gone)));
 }
 
 }  // namespace
