@@ -3,8 +3,8 @@
 // second picks today's date; the champion file follows, then the player
 // file. Every whole record is decoded and shown as the score card and the
 // bulletins show it; then the files go through the visit's file work: the
-// ranking, the bulletins, the day and month maintenance, the caller's
-// look-up and save.
+// ranking, the bulletins, the score card and month history, the day and
+// month maintenance, the caller's look-up and save.
 #include <cstdint>
 
 #include "common/files.h"
@@ -17,6 +17,8 @@
 #include "records/player_file.h"
 #include "records/rollover.h"
 #include "scores/bulletins.h"
+#include "scores/month_history.h"
+#include "scores/score_card.h"
 #include "scores/standings.h"
 
 using namespace qd;
@@ -79,6 +81,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::Contained([&] { ReadChampionFile(); });
   MakeBulletins(VisitChampion(), ranked);
   fuzz::Contained([] { WriteBulletins(); });
+  // The score card and the same file as March's archive in the month
+  // history, paged with keys ("x" goes on, "C" picks March, "Q" leaves).
+  fuzz::WriteFile(PlayerArchiveName(3), player_file);
+  const std::string pages(ranked.size() / 10 + 2, 'x');
+  platform.line.Type(pages + "C" + pages + "Q");
+  fuzz::Contained([] { ShowScoreCard(false); });
+  fuzz::Contained([] { ShowMonthHistory(); });
 
   // 3. The day maintenance: after it the champion file holds today.
   bool maintained = false;
