@@ -2,7 +2,10 @@
 // (1,000, 10,000 and 100,000 node records), into an empty master score file
 // and into a full one (every record replaces an entry), beside the literal
 // merge that searches MASTER.QD from record 1 for every node record, where
-// that finishes. Each run works on real files in a scratch directory.
+// that finishes. Each run works on real files in a scratch directory. The
+// literal merge then checks that the indexed merge of the same league writes
+// the same master score file: the counter same_as_literal is 1 then, and the
+// benchmark stops with an error otherwise.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -47,6 +50,32 @@ void Report(benchmark::State& state, int players) {
   state.counters["master_bytes"] = static_cast<double>(qd::FileSize(qd::kMasterFile));
 }
 
+// Registered first: a CSV report takes its columns from the first run, and
+// only this one has the counter same_as_literal.
+//
+// The literal merge is quadratic in file reads: 50 players a member take a
+// quarter second, 500 half a minute, and 5,000 would take some 45 minutes,
+// so that size is left out.
+void BM_LiteralMergeIntoEmptyMaster(benchmark::State& state) {
+  const int players = static_cast<int>(state.range(0));
+  LeagueDir dir(players);
+  for (auto _ : state) {
+    state.PauseTiming();
+    qd::DeleteFile(qd::kMasterFile);
+    state.ResumeTiming();
+    qd::test::LiteralLeagueMerge(kMonth);
+  }
+  Report(state, players);
+  const std::string literal = qd::ReadWholeFile(qd::kMasterFile, qd::Share::kNone);
+  qd::DeleteFile(qd::kMasterFile);
+  qd::RunLeagueMerge(kToday, 0);
+  const bool same = qd::ReadWholeFile(qd::kMasterFile, qd::Share::kNone) == literal;
+  state.counters["same_as_literal"] = same ? 1 : 0;
+  if (!same) state.SkipWithError("the indexed merge wrote another master score file");
+}
+BENCHMARK(BM_LiteralMergeIntoEmptyMaster)->Arg(50)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LiteralMergeIntoEmptyMaster)->Arg(500)->Iterations(1)->Unit(benchmark::kSecond);
+
 void BM_IndexedMergeIntoEmptyMaster(benchmark::State& state) {
   const int players = static_cast<int>(state.range(0));
   LeagueDir dir(players);
@@ -68,22 +97,5 @@ void BM_IndexedMergeIntoFullMaster(benchmark::State& state) {
   Report(state, players);
 }
 BENCHMARK(BM_IndexedMergeIntoFullMaster)->Arg(50)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
-
-// The literal merge is quadratic in file reads: 50 players a member take a
-// quarter second, 500 half a minute, and 5,000 would take some 45 minutes,
-// so that size is left out.
-void BM_LiteralMergeIntoEmptyMaster(benchmark::State& state) {
-  const int players = static_cast<int>(state.range(0));
-  LeagueDir dir(players);
-  for (auto _ : state) {
-    state.PauseTiming();
-    qd::DeleteFile(qd::kMasterFile);
-    state.ResumeTiming();
-    qd::test::LiteralLeagueMerge(kMonth);
-  }
-  Report(state, players);
-}
-BENCHMARK(BM_LiteralMergeIntoEmptyMaster)->Arg(50)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LiteralMergeIntoEmptyMaster)->Arg(500)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace

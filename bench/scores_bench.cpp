@@ -1,12 +1,19 @@
 // The month's standings at 100, 1,000 and 10,000 players: the score card's
 // data (read the player file, rank it, lay out every line) and the two
-// bulletins written whole (read, rank, write both files by rename).
+// bulletins written whole (read, rank, write both files by rename), each
+// beside the literal way: the (record number, score) list ranked by passes
+// of neighbour exchanges, then each listed record read from the file by its
+// number. Each size first checks that both give the same lines or files:
+// the counter same_as_literal is 1 then, and the benchmark stops with an
+// error otherwise.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
+#include "../tests/records/literal_exchange_sort.h"
 #include "common/files.h"
 #include "common/text.h"
 #include "door/config.h"
@@ -16,6 +23,9 @@
 #include "scores/standings.h"
 
 namespace {
+
+constexpr char kAnsiBulletin[] = "QDBULL.ANS";
+constexpr char kAsciiBulletin[] = "QDBULL.ASC";
 
 // A working directory of its own holding a player file of `players` records
 // with scattered scores and a champion file; removed afterwards.
@@ -35,8 +45,8 @@ class ScratchGame {
     qd::RecordFile(qd::kPlayerFile, qd::kPlayerRecordLength, qd::Share::kNone).file().WriteAt(0, all);
     qd::RecordFile(qd::kChampionFile, qd::kChampionRecordLength, qd::Share::kNone)
         .Write(1, qd::EncodeChampionRecord(qd::FirstRunChampionRecord(qd::Date{2026, 3, 1})));
-    qd::Config().ansi_bulletin = "QDBULL.ANS";
-    qd::Config().ascii_bulletin = "QDBULL.ASC";
+    qd::Config().ansi_bulletin = kAnsiBulletin;
+    qd::Config().ascii_bulletin = kAsciiBulletin;
   }
   ~ScratchGame() {
     std::filesystem::current_path(old_);
@@ -48,26 +58,85 @@ class ScratchGame {
   std::filesystem::path path_;
 };
 
+// The players of the month file in ranking order, the literal way.
+std::vector<qd::PlayerRecord> LiterallyRankedPlayers(std::size_t at_most) {
+  qd::RecordFile file(qd::kPlayerFile, qd::kPlayerRecordLength, qd::Share::kNone);
+  std::vector<qd::RankEntry> list;
+  for (std::int64_t n = 1; n <= file.Count(); ++n)
+    list.push_back({static_cast<int>(n), qd::DecodePlayerRecord(file.Read(n)).score});
+  std::vector<qd::PlayerRecord> ranked;
+  for (const qd::RankEntry& e : qd::literal::RankByPasses(list)) {
+    if (ranked.size() == at_most) break;
+    ranked.push_back(qd::DecodePlayerRecord(file.Read(e.number)));
+  }
+  return ranked;
+}
+
+// One text per score card line: place, name, score, last play, days played.
+std::vector<std::string> CardLines(const std::vector<qd::PlayerRecord>& ranked) {
+  std::vector<std::string> lines;
+  lines.reserve(ranked.size());
+  for (std::size_t i = 0; i < ranked.size(); ++i) {
+    const qd::PlayerRecord& r = ranked[i];
+    lines.push_back(qd::RankLabel(static_cast<int>(i + 1), 0, 1) + qd::NameColumn(r) + qd::ScoreColumn(r.score, 14) +
+                    qd::LastPlayedColumn(r) + qd::RightAligned(std::to_string(r.days_played), 7));
+  }
+  return lines;
+}
+
+std::vector<std::string> ScoreCardLines() { return CardLines(qd::RankedPlayers(qd::kPlayerFile)); }
+std::vector<std::string> LiteralScoreCardLines() { return CardLines(LiterallyRankedPlayers(SIZE_MAX)); }
+
+void WriteLiteralBulletins() {
+  qd::RecordFile champion_file(qd::kChampionFile, qd::kChampionRecordLength, qd::Share::kNone, false);
+  const qd::ChampionRecord champion = qd::DecodeChampionRecord(champion_file.Read(1));
+  const qd::Bulletins b = qd::MakeBulletins(champion, LiterallyRankedPlayers(qd::kBulletinPlayers));
+  qd::ReplaceFile(kAnsiBulletin, b.ansi);
+  qd::ReplaceFile(kAsciiBulletin, b.ascii);
+}
+
+std::string BulletinBytes() {
+  return qd::ReadWholeFile(kAnsiBulletin, qd::Share::kNone) + qd::ReadWholeFile(kAsciiBulletin, qd::Share::kNone);
+}
+
+bool Compare(benchmark::State& state, bool same) {
+  state.counters["same_as_literal"] = same ? 1 : 0;
+  if (!same) state.SkipWithError("the output differs from the literal algorithm's");
+  return same;
+}
+
 void BM_ScoreCardData(benchmark::State& state) {
   ScratchGame game(static_cast<int>(state.range(0)));
-  for (auto _ : state) {
-    std::size_t bytes = 0;
-    for (const qd::PlayerRecord& r : qd::RankedPlayers(qd::kPlayerFile)) {
-      bytes += qd::NameColumn(r).size() + qd::ScoreColumn(r.score, 14).size() + qd::LastPlayedColumn(r).size() +
-               qd::RightAligned(std::to_string(r.days_played), 7).size();
-    }
-    benchmark::DoNotOptimize(bytes);
-  }
+  if (!Compare(state, ScoreCardLines() == LiteralScoreCardLines())) return;
+  for (auto _ : state) benchmark::DoNotOptimize(ScoreCardLines());
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void BM_LiteralScoreCardData(benchmark::State& state) {
+  ScratchGame game(static_cast<int>(state.range(0)));
+  for (auto _ : state) benchmark::DoNotOptimize(LiteralScoreCardLines());
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
 void BM_WriteBulletins(benchmark::State& state) {
   ScratchGame game(static_cast<int>(state.range(0)));
+  qd::WriteBulletins();
+  const std::string written = BulletinBytes();
+  WriteLiteralBulletins();
+  if (!Compare(state, BulletinBytes() == written)) return;
   for (auto _ : state) qd::WriteBulletins();
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+void BM_WriteLiteralBulletins(benchmark::State& state) {
+  ScratchGame game(static_cast<int>(state.range(0)));
+  for (auto _ : state) WriteLiteralBulletins();
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
 BENCHMARK(BM_ScoreCardData)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LiteralScoreCardData)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WriteBulletins)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WriteLiteralBulletins)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -1,0 +1,358 @@
+// bench_table DIR: the one table `make bench` prints, from the results that
+// scripts/run-bench leaves in DIR:
+//
+//   info.txt              "name value" lines: build, load average at the start
+//   node.txt, bytes.txt   "name value" lines of node_probe and byte_map
+//   *.csv                 Google Benchmark results (--benchmark_out_format=csv)
+//
+// Batch times are CPU times (the machine is shared: a process's CPU time
+// moves less with the load than its wall time), except the two one-second
+// goals, which are wall times. Growth is the exponent k of n^k between the
+// two largest sizes: n log n is 1.1 there, a quadratic algorithm 2.
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+using Values = std::map<std::string, std::string>;
+
+// ---- Reading the results -----------------------------------------------------
+
+Values ReadValues(const fs::path& file) {
+  Values v;
+  std::ifstream in(file);
+  std::string name, value;
+  while (in >> name && std::getline(in >> std::ws, value)) v[name] = value;
+  return v;
+}
+
+double Number(const Values& v, const std::string& name) {
+  auto it = v.find(name);
+  return it == v.end() ? NAN : std::atof(it->second.c_str());
+}
+
+struct Result {
+  double real_s = NAN;
+  double cpu_s = NAN;
+  std::string error;
+  std::map<std::string, double> counters;
+};
+
+std::vector<std::string> CsvFields(const std::string& line) {
+  std::vector<std::string> out;
+  std::string field;
+  bool quoted = false;
+  for (char c : line) {
+    if (c == '"') quoted = !quoted;
+    else if (c == ',' && !quoted) out.push_back(field), field.clear();
+    else field += c;
+  }
+  out.push_back(field);
+  return out;
+}
+
+double UnitSeconds(const std::string& unit) {
+  if (unit == "ns") return 1e-9;
+  if (unit == "us") return 1e-6;
+  if (unit == "ms") return 1e-3;
+  return 1;
+}
+
+// A run's name without the options that Google Benchmark adds to it
+// ("BM_X/500/iterations:1" is "BM_X/500").
+std::string BaseName(const std::string& name) {
+  std::string out;
+  std::size_t start = 0;
+  while (start <= name.size()) {
+    std::size_t end = name.find('/', start);
+    if (end == std::string::npos) end = name.size();
+    const std::string part = name.substr(start, end - start);
+    if (part.find(':') == std::string::npos) out += (out.empty() ? "" : "/") + part;
+    start = end + 1;
+  }
+  return out;
+}
+
+// Every benchmark of every CSV file in `dir`, by its name ("BM_X/100").
+std::map<std::string, Result> ReadBenchmarks(const fs::path& dir) {
+  std::map<std::string, Result> out;
+  for (const fs::directory_entry& e : fs::directory_iterator(dir)) {
+    if (e.path().extension() != ".csv") continue;
+    std::ifstream in(e.path());
+    std::string line;
+    std::vector<std::string> header;
+    while (std::getline(in, line)) {
+      std::vector<std::string> f = CsvFields(line);
+      if (f.empty() || f[0].empty()) continue;
+      if (f[0] == "name") {
+        header = f;
+        continue;
+      }
+      if (header.empty() || f.size() < header.size()) continue;
+      Result r;
+      for (std::size_t i = 1; i < header.size(); ++i) {
+        if (header[i] == "error_occurred" && f[i] == "true") r.error = "error";
+        else if (header[i] == "error_message" && !f[i].empty()) r.error = f[i];
+        else if (i >= 10 && !f[i].empty()) r.counters[header[i]] = std::atof(f[i].c_str());
+      }
+      const double unit = UnitSeconds(f[4]);
+      if (!f[2].empty()) r.real_s = std::atof(f[2].c_str()) * unit;
+      if (!f[3].empty()) r.cpu_s = std::atof(f[3].c_str()) * unit;
+      out[BaseName(f[0])] = r;
+    }
+  }
+  return out;
+}
+
+// ---- Formatting --------------------------------------------------------------
+
+std::string Format(const char* format, double value) {
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, format, value);
+  return buffer;
+}
+
+// Three significant figures in the unit that suits.
+std::string Time(double s) {
+  if (std::isnan(s)) return "-";
+  struct Unit {
+    double scale;
+    const char* name;
+  };
+  for (const Unit& u : {Unit{1, "s"}, Unit{1e-3, "ms"}, Unit{1e-6, "µs"}, Unit{1e-9, "ns"}}) {
+    const double v = s / u.scale;
+    if (std::fabs(v) >= 1 || u.scale == 1e-9) {
+      const char* f = std::fabs(v) >= 100 ? "%.0f" : std::fabs(v) >= 10 ? "%.1f" : "%.2f";
+      return Format(f, v) + " " + u.name;
+    }
+  }
+  return "-";
+}
+
+std::string Grouped(double n) {
+  const std::string digits = Format("%.0f", std::fabs(n));
+  std::string out = n < 0 ? "-" : "";
+  for (std::size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
+    out += digits[i];
+  }
+  return out;
+}
+
+std::string Saved(double bytes) { return bytes > 0 ? "-" + Grouped(bytes) : "0"; }
+
+std::string Signed(double s) { return (s >= 0 ? "+" : "-") + Time(std::fabs(s)); }
+
+std::string Verdict(bool met) { return met ? "yes" : "NO"; }
+
+// Column widths in characters, "µ" counting one.
+std::size_t Width(const std::string& s) {
+  std::size_t n = 0;
+  for (unsigned char c : s) n += (c & 0xC0) != 0x80;
+  return n;
+}
+
+class Table {
+ public:
+  void Row(std::vector<std::string> cells) { rows_.push_back(std::move(cells)); }
+  void Rule() { rows_.push_back({}); }
+  void Print() const {
+    std::vector<std::size_t> width;
+    for (const auto& r : rows_)
+      for (std::size_t i = 0; i < r.size(); ++i) {
+        if (width.size() <= i) width.push_back(0);
+        width[i] = std::max(width[i], Width(r[i]));
+      }
+    std::size_t total = 0;
+    for (std::size_t w : width) total += w + 2;
+    for (const auto& r : rows_) {
+      if (r.empty()) {
+        std::printf("%s\n", std::string(total, '-').c_str());
+        continue;
+      }
+      std::string line;
+      for (std::size_t i = 0; i < r.size(); ++i) line += r[i] + std::string(width[i] - Width(r[i]) + 2, ' ');
+      while (!line.empty() && line.back() == ' ') line.pop_back();
+      std::printf("%s\n", line.c_str());
+    }
+  }
+
+ private:
+  std::vector<std::vector<std::string>> rows_;
+};
+
+// ---- The rows ------------------------------------------------------------------
+
+const Result* Find(const std::map<std::string, Result>& b, const std::string& name) {
+  auto it = b.find(name);
+  return it == b.end() ? nullptr : &it->second;
+}
+
+struct Batch {
+  const char* label;
+  const char* fast;                  // benchmark name without "/size"
+  const char* literal;               // the literal algorithm's, or nullptr
+  std::vector<int> sizes;            // the argument of each size
+  std::vector<std::string> shown;    // how each size is shown
+  const char* wall_goal = nullptr;   // the largest size's wall time is to stay under 1 s
+};
+
+// The exponent k of n^k between the two largest sizes that have a time.
+double Growth(const std::vector<double>& times, const std::vector<int>& sizes) {
+  for (std::size_t i = times.size(); i-- > 1;) {
+    if (!std::isnan(times[i]) && !std::isnan(times[i - 1]) && times[i - 1] > 0)
+      return std::log(times[i] / times[i - 1]) / std::log(static_cast<double>(sizes[i]) / sizes[i - 1]);
+  }
+  return NAN;
+}
+
+std::string Speedup(double literal, double fast) {
+  const double x = literal / fast;
+  return Format(x < 10 ? "%.1fx" : "%.0fx", x);
+}
+
+void AddBatch(Table& t, const std::map<std::string, Result>& b, const Batch& batch, bool* all_met) {
+  std::vector<double> times, literal_times;
+  bool failed = false;
+  for (std::size_t i = 0; i < batch.sizes.size(); ++i) {
+    const std::string size = std::to_string(batch.sizes[i]);
+    const Result* fast = Find(b, std::string(batch.fast) + "/" + size);
+    const Result* literal = batch.literal ? Find(b, std::string(batch.literal) + "/" + size) : nullptr;
+    times.push_back(fast ? fast->cpu_s : NAN);
+    literal_times.push_back(literal ? literal->cpu_s : NAN);
+    std::string reference = batch.literal ? (literal ? "literal " + Time(literal->cpu_s) : "literal too slow") : "";
+    std::string comparison;
+    if (fast && literal && literal->cpu_s > 0) comparison = Speedup(literal->cpu_s, fast->cpu_s) + " faster";
+    // The check of identical output is counted on whichever of the two ran it.
+    const Result* checked = fast && fast->counters.count("same_as_literal")         ? fast
+                            : literal && literal->counters.count("same_as_literal") ? literal
+                                                                                    : nullptr;
+    if (checked) {
+      const bool same = checked->counters.at("same_as_literal") == 1;
+      comparison += std::string(comparison.empty() ? "" : ", ") + (same ? "same output" : "OUTPUT DIFFERS");
+      failed = failed || !same;
+    }
+    for (const Result* r : {fast, literal}) {
+      if (r && !r->error.empty()) {
+        comparison += std::string(comparison.empty() ? "" : ", ") + "FAILED: " + r->error;
+        failed = true;
+      }
+    }
+    if (!fast) failed = true;
+    t.Row({i == 0 ? "4" : "", i == 0 ? batch.label : "", batch.shown[i], fast ? Time(fast->cpu_s) : "missing", reference,
+           comparison, "", ""});
+  }
+  const double growth = Growth(times, batch.sizes);
+  const double literal_growth = Growth(literal_times, batch.sizes);
+  const bool growth_met = !failed && growth <= 1.3;
+  t.Row({"", "", "growth", "n^" + Format("%.2f", growth), std::isnan(literal_growth) ? "" : "literal n^" + Format("%.2f", literal_growth),
+         "", "<= n log n (n^1.3)", Verdict(growth_met)});
+  *all_met = *all_met && growth_met;
+  if (batch.wall_goal) {
+    const Result* largest = Find(b, std::string(batch.fast) + "/" + std::to_string(batch.sizes.back()));
+    const bool wall_met = largest && largest->real_s < 1.0;
+    t.Row({"", "", "wall", largest ? Time(largest->real_s) : "missing", "", "", std::string(batch.wall_goal) + " < 1 s",
+           Verdict(wall_met)});
+    *all_met = *all_met && wall_met;
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: bench_table RESULTS_DIR\n");
+    return 2;
+  }
+  const fs::path dir = argv[1];
+  const Values info = ReadValues(dir / "info.txt");
+  const Values node = ReadValues(dir / "node.txt");
+  const Values bytes = ReadValues(dir / "bytes.txt");
+  const std::map<std::string, Result> b = ReadBenchmarks(dir);
+  auto text = [](const Values& v, const char* name) { return v.count(name) ? v.at(name) : std::string("?"); };
+  bool all_met = true;
+  auto goal = [&](bool met) {
+    all_met = all_met && met;
+    return Verdict(met);
+  };
+
+  Table t;
+  t.Row({"#", "Measure", "Size", "Result", "Reference", "Comparison", "Goal", "Met"});
+  t.Rule();
+
+  // 1. Idle cost.
+  const double idle_s = Number(node, "idle_seconds"), idle_cpu = Number(node, "idle_cpu"), sleep_cpu = Number(node, "sleep_cpu");
+  const double idle_share = idle_cpu / idle_s * 100;
+  t.Row({"1", "Idle at the start menu: CPU", Format("%.0f s", idle_s), Time(idle_cpu) + Format(" = %.3f%%", idle_share),
+         "sleep " + Time(sleep_cpu), Signed(idle_cpu - sleep_cpu), "< 0.1% of a core", goal(idle_share < 0.1)});
+  // 2. Start-up.
+  const double startup = Number(node, "startup_median"), truth = Number(node, "true_median");
+  t.Row({"2", "Start-up to the first welcome byte", "median", Time(startup), "/bin/true " + Time(truth), Signed(startup - truth),
+         "< 10 ms above", goal(startup - truth < 0.010)});
+  t.Row({"", "", "90th pct", Time(Number(node, "startup_p90")), "/bin/true " + Time(Number(node, "true_p90")), "", "", ""});
+  // 3. Key latency.
+  const double key = Number(node, "key_median"), echo = Number(node, "pipe_echo_median");
+  t.Row({"3", "Key latency: bet change", "median", Time(key), "pipe echo " + Time(echo), Signed(key - echo), "< 1 ms above",
+         goal(key - echo < 0.001)});
+  t.Row({"", "", "90th pct", Time(Number(node, "key_p90")), "pipe echo " + Time(Number(node, "pipe_echo_p90")), "", "", ""});
+  t.Rule();
+
+  // 4. Batch work.
+  const std::vector<std::string> players = {"100", "1,000", "10,000"};
+  AddBatch(t, b, {"Ranking", "BM_RankPlayers", "BM_RankByExchangePasses", {100, 1000, 10000}, players}, &all_met);
+  AddBatch(t, b, {"Score card data", "BM_ScoreCardData", "BM_LiteralScoreCardData", {100, 1000, 10000}, players}, &all_met);
+  AddBatch(t, b, {"Bulletins", "BM_WriteBulletins", "BM_WriteLiteralBulletins", {100, 1000, 10000}, players}, &all_met);
+  AddBatch(t, b, {"Month rollover", "BM_MonthRollover", "BM_RankFileByExchangePasses", {100, 1000, 10000}, players, "10,000 players"},
+           &all_met);
+  const std::vector<std::string> records = {"20x50", "20x500", "20x5,000"};
+  AddBatch(t, b, {"League merge, empty master", "BM_IndexedMergeIntoEmptyMaster", "BM_LiteralMergeIntoEmptyMaster", {50, 500, 5000},
+                  records, "100,000 records"},
+           &all_met);
+  AddBatch(t, b, {"League merge, full master", "BM_IndexedMergeIntoFullMaster", nullptr, {50, 500, 5000}, records, "100,000 records"},
+           &all_met);
+  t.Rule();
+
+  // 5. Hand evaluation.
+  if (const Result* h = Find(b, "BM_EvaluateAllHands")) {
+    double total = 0;
+    for (const auto& [name, n] : h->counters) total += name == "hands_per_second" ? 0 : n;
+    t.Row({"5", "Hand evaluation", Grouped(total), Grouped(total / h->cpu_s) + " hands/s", "", Time(h->cpu_s) + " for all", "", ""});
+  } else {
+    t.Row({"5", "Hand evaluation", "", "missing", "", "", "", ""});
+  }
+  t.Rule();
+
+  // 6. Bytes to the caller.
+  auto bytes_row = [&](const char* number, const char* label, const std::string& p) {
+    t.Row({number, label, "", Grouped(Number(bytes, p + "_bytes")) + " bytes", Grouped(Number(bytes, p + "_writes")) + " writes",
+           Grouped(Number(bytes, p + "_dead")) + " dead",
+           "screens " + Saved(Number(bytes, p + "_screen_saving")) + ", code " + Saved(Number(bytes, p + "_code_saving")), ""});
+  };
+  bytes_row("6", "Bytes to the caller: board", "board");
+  bytes_row("", "  board over itself (R)", "redraw");
+  bytes_row("", "  one whole hand", "hand");
+
+  std::printf("Quorrel Draw benchmarks: %s build in %s, %s CPUs, load average %s at the start, %s at the end\n\n",
+              text(info, "build_type").c_str(), text(info, "build_dir").c_str(), text(info, "cpus").c_str(),
+              text(info, "load_start").c_str(), text(info, "load_end").c_str());
+  t.Print();
+  std::printf(
+      "\nReferences are measured in the same run. Batch times are CPU times; growth is the exponent\n"
+      "between the two largest sizes (n log n gives 1.1, a quadratic algorithm 2). Idle: %s wake-ups,\n"
+      "%s read and %s write calls, %s bytes to the caller. Key latency through `cat` on a pseudo-terminal:\n"
+      "%s. Bytes: \"dead\" change nothing the caller sees; what screen edits and code changes could save.\n"
+      "\nGoals: %s\n",
+      text(node, "idle_wakeups").c_str(), text(node, "idle_read_calls").c_str(), text(node, "idle_write_calls").c_str(),
+      text(node, "idle_bytes_to_caller").c_str(), Time(Number(node, "pty_echo_median")).c_str(),
+      all_met ? "all met" : "NOT ALL MET (see the Met column)");
+  return 0;
+}
