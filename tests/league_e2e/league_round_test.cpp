@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <array>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -29,14 +28,13 @@ using testing::Not;
 
 constexpr char kMarch[] = "@2024-03-15 10:20:00";
 constexpr char kFirstOfApril[] = "@2024-04-01 09:00:00";
-constexpr char kPlayerFileName[] = "QUORR-DR.DAT";
 
 struct Member {
-  const char* bbs;       // configuration line 3 and line 2 of its group
-  const char* sysop;     // line 3 of the group
-  const char* phone;     // line 4
-  const char* location;  // line 5
-  const char* league_file;       // LEAGUE.QD as this system's sysop saved it
+  const char* bbs;              // configuration line 3 and line 2 of its group
+  const char* sysop;            // line 3 of the group
+  const char* phone;            // line 4
+  const char* location;         // line 5
+  const char* league_file;      // LEAGUE.QD as this system's sysop saved it
   const char* caller;
   int bet_raises;               // from the lowest bet: 1, 5, 10
   bool posts_from_scores_menu;  // else from the end-of-visit prompt
@@ -110,13 +108,16 @@ struct Entry {
   PlayerRecord player;
 };
 
+std::string UpperCase(std::string s) {
+  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  return s;
+}
+
 Entry EntryOf(const GameDir& dir, const Member& member) {
-  std::string bytes = dir.ReadFile(kPlayerFileName);
+  std::string bytes = dir.ReadFile(kPlayerFile);
   EXPECT_EQ(bytes.size(), kPlayerRecordLength) << member.bbs;
   bytes.resize(kPlayerRecordLength);
-  std::string bbs = member.bbs;
-  std::transform(bbs.begin(), bbs.end(), bbs.begin(), [](unsigned char c) { return std::toupper(c); });
-  return {bbs, DecodePlayerRecord(bytes)};
+  return {UpperCase(member.bbs), DecodePlayerRecord(bytes)};
 }
 
 std::vector<LeagueScoreRecord> Records(const std::string& bytes) {
@@ -165,9 +166,9 @@ std::vector<Entry> Ranked(std::vector<Entry> entries) {
 
 // A row of the standings as the caller sees it (trailing blanks cut).
 std::string StandingsRow(int place, const Entry& e) {
-  return WithoutTrailingBlanks(" " + RightAligned(std::to_string(place), 3) + ".  " + Padded(e.player.name, 30).substr(0, 20) +
-                 RightAligned(Grouped(MoneyToUnits(e.player.score)), 11) +
-                 RightAligned(std::to_string(e.player.days_played), 10) + "    " + e.bbs);
+  return WithoutTrailingBlanks(" " + RightAligned(std::to_string(place), 3) + ".  " + e.player.name.substr(0, 20) +
+                               RightAligned(Grouped(MoneyToUnits(e.player.score)), 11) +
+                               RightAligned(std::to_string(e.player.days_played), 10) + "    " + e.bbs);
 }
 
 std::string MemberRow(const Member& m) {
@@ -297,12 +298,12 @@ TEST(LeagueRound, ThreeSystemsPostMergeShowAndCloseTheMonth) {
     ASSERT_NO_FATAL_FAILURE(OpenScoresMenu(caller));
     ASSERT_NO_FATAL_FAILURE(ShowStandings(caller));
     const Screen& screen = caller.screen();
-    const Entry& champion = ranked.front();
-    const std::string score = Grouped(MoneyToUnits(champion.player.score));
-    EXPECT_EQ(screen.Text(5, 8, 20), Padded(champion.player.name, 20));
+    const Entry& leader = ranked.front();
+    const std::string score = Grouped(MoneyToUnits(leader.player.score));
+    EXPECT_EQ(screen.Text(5, 8, 20), leader.player.name.substr(0, 20));
     EXPECT_EQ(screen.Text(5, 31, static_cast<int>(score.size())), score);
     EXPECT_EQ(screen.Text(5, 47, 1), "1");
-    EXPECT_EQ(screen.Text(5, 54, static_cast<int>(champion.bbs.size())), champion.bbs);
+    EXPECT_EQ(screen.Text(5, 54, static_cast<int>(leader.bbs.size())), leader.bbs);
     EXPECT_EQ(screen.Find("Last InterBBS Update was on  Not Updated"), (Position{3, 15}));
     EXPECT_EQ(screen.Row(10), "");
     caller.Send(" ");
@@ -310,12 +311,13 @@ TEST(LeagueRound, ThreeSystemsPostMergeShowAndCloseTheMonth) {
     ASSERT_TRUE(caller.WaitForQuiet());
     ASSERT_NO_FATAL_FAILURE(LeaveFromScoresMenu(game));
   }
+  const Entry& champion = ranked.front();
   EXPECT_THAT(gamma.ReadLines("IBBS.CHP"),
-              ElementsAre(ranked.front().player.name.substr(0, 20), Grouped(MoneyToUnits(ranked.front().player.score)), "1",
-                          ranked.front().bbs));
+              ElementsAre(champion.player.name.substr(0, 20), Grouped(MoneyToUnits(champion.player.score)), "1",
+                          champion.bbs));
   EXPECT_EQ(gamma.ReadFile("MASTER.3"), master);
-  std::vector<std::string> left = gamma.Files();
-  for (std::string& f : left) std::transform(f.begin(), f.end(), f.begin(), [](unsigned char c) { return std::toupper(c); });
+  std::vector<std::string> left;
+  for (const std::string& f : gamma.Files()) left.push_back(UpperCase(f));
   for (const char* gone : {"MASTER.QD", "TIMESTMP.DAT", "QD-3.DAT"}) EXPECT_THAT(left, Not(Contains(gone)));
 }
 
