@@ -38,7 +38,7 @@ TEST(CallerBytes, StartUpClearsSendsThePressAnyKeyLineAndAShortTitleWhole) {
 
   const size_t before_title = caller.received().size();
   caller.Send(" ");
-  PassTitle(caller);
+  ASSERT_NO_FATAL_FAILURE(PassTitle(caller));
   const std::string after = caller.received().substr(before_title);
   // The title is sent whole after the clear, without its own clear and its
   // end mark.
@@ -101,9 +101,9 @@ TEST_P(CallerFelt, TableColoursKeepTheBackgroundAsTheRulesSay) {
     EXPECT_FALSE(caller.screen().Contains("Press Any Key"));
     from = caller.received().size();
     caller.Send(c.display_key);
-    PassTitle(caller);
+    ASSERT_NO_FATAL_FAILURE(PassTitle(caller));
   } else {
-    PassWelcomeAndTitle(caller);
+    ASSERT_NO_FATAL_FAILURE(PassWelcomeAndTitle(caller));
   }
   caller.Send("1");
   ASSERT_TRUE(caller.WaitForText("Pays Times The Bet"));

@@ -14,7 +14,6 @@ namespace {
 
 using testing::HasSubstr;
 using testing::Not;
-using namespace std::string_literals;
 
 TEST(VisitLimits, IdleCallerIsToldAndSentBackAfterFiveMinutes) {
   GameDir dir;
@@ -25,7 +24,7 @@ TEST(VisitLimits, IdleCallerIsToldAndSentBackAfterFiveMinutes) {
   Session game(StdioOptions(dir, "@2024-03-15 10:20:15 x60"));
   game.Start();
   Terminal& caller = game.console();
-  PassWelcomeAndTitle(caller);
+  ASSERT_NO_FATAL_FAILURE(PassWelcomeAndTitle(caller));
   const size_t idle_from = caller.received().size();
   // Cleared, then the notice in white with the 5 in red, the background
   // left black. The closing screen follows at once.
@@ -50,7 +49,7 @@ TEST(VisitLimits, OneMinuteGrantedWarnsAtTheTableWithoutBellsThenEndsTheVisit) {
   Session game(StdioOptions(dir, "@2024-03-15 10:20:00 x10"));
   game.Start();
   Terminal& caller = game.console();
-  PassWelcomeAndTitle(caller);
+  ASSERT_NO_FATAL_FAILURE(PassWelcomeAndTitle(caller));
   caller.Send("1");
   // Under four minutes left with the table on screen: the warning, with
   // the minutes and the message but none of its three bells sent.
@@ -112,7 +111,7 @@ TEST(VisitLimits, DISABLED_TimeDisplaysAtTheTableGiveTheCallerTheCursorBack) {
   Session game(StdioOptions(dir, "@2024-03-15 10:20:00 x30"));
   game.Start();
   Terminal& caller = game.console();
-  PassWelcomeAndTitle(caller);
+  ASSERT_NO_FATAL_FAILURE(PassWelcomeAndTitle(caller));
   caller.Send("1");
   ASSERT_TRUE(caller.WaitForText("Pays Times The Bet"));
   ASSERT_TRUE(caller.WaitForQuiet());
