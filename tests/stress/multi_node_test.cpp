@@ -1,0 +1,314 @@
+// Several nodes of one BBS run the game at once in one directory, each a real
+// quorrel-draw process on its own pseudo-terminal with its own drop file.
+// Callers, some of them again and again, play hands, take extra days, leave
+// feedback, look at the scores, quit at prompts, hang up at random moments
+// or have their node killed; a sysop's league run comes in between. The
+// clock moves from 30 March to 31 March late in the evening (the time
+// adjustment, and late callers ended by the time limit), to 1 April (the
+// close of March) and to 2 April; all visits of one day end before the next
+// day begins, as the door's own time limit makes them do on a real system.
+// Afterwards the files are checked against everything the callers saw.
+//
+// Short form (run by make test): 4 nodes, 40 visits.
+// Long form, on demand:
+//   QD_STRESS_NODES=8 QD_STRESS_VISITS=500 build/stress_tests --gtest_filter='MultiNode.*'
+// or scripts/stress. QD_STRESS_SEED=<n> replays a run's choices (which node
+// takes which visit still depends on timing); QD_KEEP_SCRATCH keeps the
+// game directory.
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <cstdio>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+#include "common/money.h"
+#include "common/text.h"
+#include "league/league_records.h"
+#include "stress/stress.h"
+
+namespace qd::test::stress {
+namespace {
+
+struct Phase {
+  const char* name;
+  const char* faketime;
+  int month;  // 0 March, 1 April
+};
+
+constexpr Phase kPhases[] = {
+    {"30 March", "@2026-03-30 10:00:00", 0},
+    {"31 March, late evening", "@2026-03-31 23:45:00", 0},
+    {"1 April, the close of March", "@2026-04-01 00:05:00", 1},
+    {"2 April", "@2026-04-02 12:00:00", 1},
+};
+constexpr int kPhaseCount = 4;
+// Thirty-five seconds before the node must be free for midnight.
+constexpr char kLateCallerTime[] = "@2026-03-31 23:59:20";
+
+const char* const kCallerNames[] = {
+    "Alice Archer", "bob baxter",   "Carmen Cruz",  "Dmitri Dvorak",
+    "Eve O'Neil",   "Frank  Fuller", "Greta Gustavsson-Lindqvist Bergstrom", "Hal Hughes",
+    "Ines Ibarra",  "Jon Jansen",   "Kim Kowalski", "Lou Lambert",
+    "Mia Moreau",   "Ned Nakamura", "Oda Olsen",    "Pia Petrova",
+    "Quinn Quarles", "Raj Rao",     "Sue Sato",     "Tom Tran",
+    "Uma Ulrich",   "Vic Varga",    "Wes Wu",       "Xena Xu"};
+
+struct CallerState {
+  std::string name;
+  bool busy = false;
+  RecordKnowledge month[2];
+  LogExpectation log;
+};
+
+struct Figures {
+  int visits = 0, closed = 0, failed = 0;
+  int quiet_drops = 0, random_drops = 0, quiet_kills = 0, random_kills = 0;
+  int late_callers = 0, league_runs = 0, league_kills = 0;
+  int hands = 0, extra_days = 0, feedback_sent = 0;
+  int bank_checks = 0, exact_bank_checks = 0;
+};
+
+struct Job {
+  bool league = false;
+  int phase = 0;
+  int index = 0;  // visit number
+  int caller = 0;
+  int kill_after_ms = -1;
+  VisitSpec spec;
+};
+
+class StressRun {
+ public:
+  StressRun(int nodes, int visits, std::uint64_t seed)
+      : nodes_(nodes), visits_(visits), rng_(seed), late_callers_(visits >= 100) {
+    PrepareSystem(dir_);
+    const int callers = std::min<int>(3 * nodes, static_cast<int>(std::size(kCallerNames)));
+    callers_.resize(static_cast<std::size_t>(callers));
+    for (int i = 0; i < callers; ++i) callers_[static_cast<std::size_t>(i)].name = kCallerNames[i];
+  }
+
+  void Run() {
+    std::vector<std::thread> nodes;
+    for (int node = 1; node <= nodes_; ++node) nodes.emplace_back([this, node] { NodeLoop(node); });
+    for (std::thread& t : nodes) t.join();
+  }
+
+  void CheckFiles(Findings* f) const {
+    std::vector<std::pair<std::string, RecordKnowledge>> march, april;
+    std::vector<std::pair<std::string, LogExpectation>> logs;
+    for (const CallerState& c : callers_) {
+      march.push_back({c.name, c.month[0]});
+      april.push_back({c.name, c.month[1]});
+      logs.push_back({c.name, c.log});
+    }
+    CheckPlayerFile(dir_, "QUORR-DR.DAT", april, false, f);
+    CheckPlayerFile(dir_, "QUORR-DR.3", march, true, f);
+    CheckLastMonthChampion(dir_, "QUORR-DR.3", f);
+    CheckChampionFile(dir_, 4, 2026, f);
+    CheckActivityLog(dir_, logs, f);
+    CheckBulletins(dir_, f);
+    CheckFeedback(dir_, feedback_, f);
+    CheckLeagueFiles(dir_, f);
+    CheckNodeScores(f);
+    CheckNoErrors(dir_, f);
+  }
+
+  const Figures& figures() const { return figures_; }
+  const std::vector<std::string>& violations() const { return violations_; }
+  std::vector<std::string> leftovers() const { return LeftoverTemporaries(dir_); }
+
+ private:
+  void NodeLoop(int node) {
+    while (std::optional<Job> job = NextJob(node)) {
+      if (job->league) {
+        std::string failure;
+        const bool ok = RunLeagueJob(dir_.path(), kPhases[job->phase].faketime, job->kill_after_ms, &failure);
+        FinishLeague(*job, ok ? "" : failure);
+      } else {
+        WriteDoorSys(dir_, node, job->spec.caller);
+        FinishVisit(*job, RunCallerVisit(job->spec));
+      }
+    }
+  }
+
+  // The next job of the day in play; between days, waits until every
+  // visit of the day has ended.
+  std::optional<Job> NextJob(int node) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+      if (phase_ == kPhaseCount) return std::nullopt;
+      if (issued_ < visits_ * (phase_ + 1) / kPhaseCount) break;
+      if (running_ == 0) {
+        ++phase_;
+        if (phase_ < kPhaseCount) std::printf("stress: %s\n", kPhases[phase_].name);
+        continue;
+      }
+      changed_.wait(lock);
+    }
+    ++running_;
+    Job job;
+    job.phase = phase_;
+    // Now and then the sysop's league run, beside the callers (not in the
+    // evening, when no post of the day is due yet).
+    if (phase_ != 1 && Chance(0.04)) {
+      job.league = true;
+      if (Chance(0.3)) job.kill_after_ms = static_cast<int>(Below(40));
+      return job;
+    }
+    job.index = ++issued_;
+    do {
+      job.caller = static_cast<int>(Below(callers_.size()));
+    } while (callers_[job.caller].busy);
+    callers_[job.caller].busy = true;
+    VisitSpec& spec = job.spec;
+    spec.dir = dir_.path();
+    spec.node = node;
+    spec.caller = callers_[job.caller].name;
+    spec.faketime = kPhases[phase_].faketime;
+    spec.seed = rng_();
+    spec.tag = "N" + std::to_string(node) + "V" + std::to_string(job.index);
+    spec.month_archived = kPhases[phase_].month == 1;
+    if (phase_ == 1 && late_callers_ && Chance(0.05)) {
+      spec.faketime = kLateCallerTime;
+      spec.sit_until_cutoff = true;
+      return job;
+    }
+    const double r = Uniform();
+    spec.cut = r < 0.08 ? Cut::kQuietDrop
+             : r < 0.16 ? Cut::kRandomDrop
+             : r < 0.20 ? Cut::kQuietKill
+             : r < 0.25 ? Cut::kRandomKill
+                        : Cut::kNone;
+    spec.cut_step = 1 + static_cast<int>(Below(30));
+    return job;
+  }
+
+  void FinishLeague(const Job& job, const std::string& failure) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    ++figures_.league_runs;
+    if (job.kill_after_ms >= 0) ++figures_.league_kills;
+    if (!failure.empty()) violations_.push_back(failure);
+    Done();
+  }
+
+  void FinishVisit(const Job& job, const VisitResult& visit) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    CallerState& caller = callers_[job.caller];
+    const std::string which = "visit " + std::to_string(job.index) + " (" + caller.name + ", " +
+                              kPhases[job.phase].name + ", " + CutName(job.spec.cut) + " at step " +
+                              std::to_string(job.spec.cut_step) + ")";
+    Count(job, visit);
+    bool exact = false;
+    const std::string problem = ApplyVisit(visit, &caller.month[kPhases[job.phase].month], &exact);
+    if (visit.first_bank) {
+      ++figures_.bank_checks;
+      if (exact) ++figures_.exact_bank_checks;
+    }
+    if (!problem.empty()) violations_.push_back(which + ": " + problem);
+    if (visit.ending == Ending::kFailed) violations_.push_back(which + " failed: " + visit.failure);
+    NoteLog(visit, &caller.log);
+    for (const Feedback& message : visit.feedback) feedback_.push_back(message);
+    caller.busy = false;
+    Done();
+  }
+
+  void Count(const Job& job, const VisitResult& visit) {
+    ++figures_.visits;
+    figures_.hands += visit.hands;
+    figures_.extra_days += visit.extra_days;
+    for (const Feedback& message : visit.feedback) figures_.feedback_sent += message.sent ? 1 : 0;
+    if (job.spec.sit_until_cutoff) ++figures_.late_callers;
+    switch (visit.ending) {
+      case Ending::kClosed: ++figures_.closed; break;
+      case Ending::kFailed: ++figures_.failed; break;
+      case Ending::kDropped:
+        ++(job.spec.cut == Cut::kQuietDrop ? figures_.quiet_drops : figures_.random_drops);
+        break;
+      case Ending::kKilled:
+        ++(job.spec.cut == Cut::kQuietKill ? figures_.quiet_kills : figures_.random_kills);
+        break;
+    }
+  }
+
+  static void NoteLog(const VisitResult& visit, LogExpectation* log) {
+    if (!visit.log_reason.empty()) log->certain.insert(visit.log_reason);
+    if (visit.maybe_reasons.empty()) return;
+    // A hung-up caller's visit always writes its record; a killed one may.
+    if (visit.ending == Ending::kDropped) ++log->one_of;
+    else ++log->maybe;
+    log->other_reasons.insert(visit.maybe_reasons.begin(), visit.maybe_reasons.end());
+  }
+
+  void Done() {
+    --running_;
+    changed_.notify_all();
+  }
+
+  // The league's node score file of this BBS holds April's posts only.
+  void CheckNodeScores(Findings* f) const {
+    if (!dir_.Exists("QD-1.DAT")) return;
+    const std::string bytes = dir_.ReadFile("QD-1.DAT");
+    for (std::size_t at = 0; at + kLeagueScoreRecordLength <= bytes.size(); at += kLeagueScoreRecordLength) {
+      const LeagueScoreRecord r = DecodeLeagueScore(std::string_view(bytes).substr(at));
+      const bool caller = std::any_of(callers_.begin(), callers_.end(), [&](const CallerState& c) {
+        return RecordKey(c.name) == NameKey(r.player_name);
+      });
+      f->Check(r.month == 4 && caller && NameKey(r.bbs_name) == NameKey(kBbsName),
+               "QD-1.DAT holds an entry of month " + std::to_string(r.month) + " for " + Trim(r.player_name) +
+                   " of " + Trim(r.bbs_name));
+    }
+  }
+
+  double Uniform() { return std::uniform_real_distribution<double>(0, 1)(rng_); }
+  bool Chance(double p) { return Uniform() < p; }
+  std::uint64_t Below(std::uint64_t n) { return std::uniform_int_distribution<std::uint64_t>(0, n - 1)(rng_); }
+
+  const int nodes_;
+  const int visits_;
+  GameDir dir_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::mt19937_64 rng_;
+  const bool late_callers_;
+  std::vector<CallerState> callers_;
+  std::vector<Feedback> feedback_;
+  int phase_ = 0;
+  int issued_ = 0;
+  int running_ = 0;
+  Figures figures_;
+  std::vector<std::string> violations_;
+};
+
+TEST(MultiNode, NodesShareTheFilesAndLoseNothing) {
+  const int nodes = static_cast<int>(EnvNumber("QD_STRESS_NODES", 4));
+  const int visits = static_cast<int>(EnvNumber("QD_STRESS_VISITS", 40));
+  const auto seed = static_cast<std::uint64_t>(EnvNumber("QD_STRESS_SEED", 20260331));
+  ASSERT_GE(nodes, 1);
+  ASSERT_GE(visits, kPhaseCount);
+  std::printf("stress: %d nodes, %d visits, seed %llu (QD_STRESS_SEED replays the choices)\nstress: %s\n", nodes,
+              visits, static_cast<unsigned long long>(seed), kPhases[0].name);
+
+  StressRun run(nodes, visits, seed);
+  run.Run();
+  Findings findings;
+  run.CheckFiles(&findings);
+
+  const Figures& n = run.figures();
+  const std::vector<std::string> leftovers = run.leftovers();
+  std::printf(
+      "stress: %d visits (%d closed by the game, %d failed); carrier drops %d quiet + %d random; "
+      "kills %d quiet + %d random; %d late callers; %d league runs (%d killed)\n"
+      "stress: %d hands, %d extra days, %d feedback messages; %d first banks compared (%d with one "
+      "possible value)\n"
+      "stress: %d invariant checks, %zu violations; %zu temporary files left by killed nodes\n",
+      n.visits, n.closed, n.failed, n.quiet_drops, n.random_drops, n.quiet_kills, n.random_kills, n.late_callers,
+      n.league_runs, n.league_kills, n.hands, n.extra_days, n.feedback_sent, n.bank_checks, n.exact_bank_checks,
+      findings.checks, run.violations().size() + findings.violations.size(), leftovers.size());
+  for (const std::string& v : run.violations()) ADD_FAILURE() << v;
+  for (const std::string& v : findings.violations) ADD_FAILURE() << v;
+}
+
+}  // namespace
+}  // namespace qd::test::stress
