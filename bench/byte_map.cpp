@@ -20,8 +20,15 @@
 // position that only moves right along a row over blanks could be a shorter
 // move right ({J} in a screen source).
 //
+// The game's clock stands still during the run (libfaketime), so every run
+// deals the same cards and the counts repeat. With --library FILE the same
+// visit is played again with that screen library, to try screen edits: its
+// bytes, and whether the caller sees the same at every wait.
+//
 // Prints "name value" lines on standard output; the breakdown and the
 // screen edits go to the file named by --detail (standard error without it).
+//
+//   byte_map [--detail FILE] [--library FILE]
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -80,9 +87,10 @@ Segment Answer(PtyProgram& game, const std::string& name, const std::string& key
   return s;
 }
 
-Run PlayOneHand() {
-  CallerGame game;
-  PtyProgram node(game.GameLaunch());
+// Under a clock that stands still, so that every run deals the same cards.
+Run PlayOneHand(const std::string& library) {
+  CallerGame game(library);
+  PtyProgram node(game.GameLaunch(true));
   Run run;
   if (!ReachStartMenu(node)) Give("the game did not reach the start menu");
   node.Drain();
@@ -402,7 +410,9 @@ std::string SourceNotation(std::string_view stream, const Token& t) {
 // any of its showings, whatever was on the screen before.
 void WriteScreenEdits(std::ostream& out, const Run& run, const std::vector<Token>& tokens, const Sources& src,
                       const std::vector<Saving>& savings) {
-  out << "\nScreen edits that change nothing the caller sees in any showing (row,col: the cursor before):\n";
+  out << "\nHints for screen edits, token by token: what each table screen sends that changes nothing the\n"
+         "caller sees in any showing (row,col: the cursor before). A source edit can change what a later\n"
+         "code sends (an {F0}-{F7} sends the background again): try edits with --library.\n";
   std::vector<const RenderedScreen*> done;
   for (const Showing& first : src.showings) {
     if (std::find(done.begin(), done.end(), first.screen) != done.end()) continue;
@@ -489,17 +499,60 @@ void Report(const Run& run, const std::vector<RenderedScreen>& screens, std::ost
   WriteScreenEdits(detail, run, tokens, src, savings);
 }
 
+// What the caller sees at each wait of a run.
+std::vector<CallerScreen> ViewsAtWaits(const Run& run) {
+  const std::vector<Token> tokens = Tokenize(run.stream);
+  std::vector<CallerScreen> views;
+  CallerScreen screen;
+  std::size_t k = 0;
+  for (const Segment& seg : run.segments) {
+    for (; k < tokens.size() && tokens[k].offset < seg.end; ++k) screen.Play(run.stream, tokens[k]);
+    views.push_back(screen);
+  }
+  return views;
+}
+
+// The same hand with another screen library: its bytes, and whether the
+// caller sees the same at every wait.
+void CompareLibrary(const Run& built, const Run& other, const std::string& library, std::ostream& detail) {
+  const std::vector<CallerScreen> a = ViewsAtWaits(built), b = ViewsAtWaits(other);
+  detail << "\nThe same visit with " << library << ":\n";
+  bool same = a.size() == b.size();
+  std::int64_t hand_before = 0, hand_after = 0;
+  for (std::size_t s = 0; s < a.size() && s < b.size(); ++s) {
+    const Segment& x = built.segments[s];
+    const Segment& y = other.segments[s];
+    const bool seen_same = a[s].SameView(b[s]);
+    same = same && seen_same;
+    detail << "  " << x.name << ": " << (x.end - x.begin) << " -> " << (y.end - y.begin) << " bytes, " << x.write_calls
+           << " -> " << y.write_calls << " write calls" << (seen_same ? "" : "; THE CALLER SEES SOMETHING ELSE") << "\n";
+    if (x.counted && x.name.rfind("Board:", 0) != 0) {
+      hand_before += static_cast<std::int64_t>(x.end - x.begin);
+      hand_after += static_cast<std::int64_t>(y.end - y.begin);
+    }
+    if (x.name.rfind("Board:", 0) == 0) std::printf("library_board_bytes %zu\n", y.end - y.begin);
+  }
+  detail << "  whole hand: " << hand_before << " -> " << hand_after << " bytes; the caller sees "
+         << (same ? "the same at every wait" : "SOMETHING ELSE") << "\n";
+  std::printf("library_hand_bytes %lld\nlibrary_same_view %d\n", static_cast<long long>(hand_after), same ? 1 : 0);
+}
+
 }  // namespace
 }  // namespace qd::bench
 
 int main(int argc, char** argv) {
   std::optional<std::ofstream> file;
-  if (argc == 3 && std::strcmp(argv[1], "--detail") == 0) file.emplace(argv[2]);
+  std::string library;
+  for (int i = 1; i + 1 < argc; i += 2) {
+    if (std::strcmp(argv[i], "--detail") == 0) file.emplace(argv[i + 1]);
+    else if (std::strcmp(argv[i], "--library") == 0) library = argv[i + 1];
+  }
   std::fprintf(stderr, "byte_map: the board and one hand at the table...\n");
   const std::vector<qd::bench::RenderedScreen> screens = qd::bench::RenderTableScreens();
-  const qd::bench::Run run = qd::bench::PlayOneHand();
+  const qd::bench::Run run = qd::bench::PlayOneHand("");
   std::ostringstream detail;
   qd::bench::Report(run, screens, detail);
+  if (!library.empty()) qd::bench::CompareLibrary(run, qd::bench::PlayOneHand(library), library, detail);
   if (file) *file << detail.str();
   else std::fputs(detail.str().c_str(), stderr);
   return 0;

@@ -22,18 +22,26 @@ std::vector<std::string> DoorSys() {
 
 }  // namespace
 
-CallerGame::CallerGame() {
+CallerGame::CallerGame(const std::string& library) {
+  if (!library.empty()) dir_.CopyIn(library, "QUORR-DR.SLB");
   dir_.WriteConfig({.port = "STDIO"});
   dir_.WriteLines("DOOR.SYS", DoorSys());
   dir_.Remove("QUORR-DR.ANS");
   dir_.Remove("QUORR-DR.ASC");
 }
 
-Launch CallerGame::GameLaunch() const {
-  return Launch{.argv = {test::GameProgram()},
+Launch CallerGame::GameLaunch(bool frozen_clock) const {
+  Launch launch{.argv = {test::GameProgram()},
                 .dir = dir_.path(),
                 .env = {"PATH=/usr/local/bin:/usr/bin:/bin", "HOME=" + dir_.path(), "LANG=C.UTF-8", "TZ=UTC",
                         "TERM=ansi"}};
+  const std::string faketime = test::FakeTimeLibrary();
+  if (frozen_clock && !faketime.empty()) {
+    // A date without "@" stops the clock there; waits in poll() keep real time.
+    for (const char* e : {"FAKETIME=2026-03-21 12:00:00", "FAKETIME_DONT_FAKE_MONOTONIC=1"}) launch.env.push_back(e);
+    launch.env.push_back("LD_PRELOAD=" + faketime);
+  }
+  return launch;
 }
 
 std::string SelectedBetBytes(const BetAmount& bet) {

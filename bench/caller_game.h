@@ -14,9 +14,12 @@ namespace qd::bench {
 
 class CallerGame {
  public:
-  CallerGame();
-  // The game's command, directory and environment.
-  Launch GameLaunch() const;
+  // `library`: a screen library to use instead of the built one.
+  explicit CallerGame(const std::string& library = "");
+  // The game's command, directory and environment. With `frozen_clock` the
+  // time of day stands still (libfaketime, when installed), so that the
+  // random sequence, seeded from it, deals the same cards at every run.
+  Launch GameLaunch(bool frozen_clock = false) const;
   const test::GameDir& dir() const { return dir_; }
 
  private:

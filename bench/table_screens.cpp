@@ -1,5 +1,7 @@
 #include "table_screens.h"
 
+#include <filesystem>
+
 #include "door/screen.h"
 #include "harness/fake_platform.h"
 
@@ -20,8 +22,10 @@ class CountingLine : public Line {
 
 }  // namespace
 
-std::vector<RenderedScreen> RenderTableScreens() {
+std::vector<RenderedScreen> RenderTableScreens(const std::string& library) {
   test::ScratchDir dir;
+  if (!library.empty())
+    std::filesystem::copy_file(library, dir.path() / "QUORR-DR.SLB", std::filesystem::copy_options::overwrite_existing);
   test::FakePlatform platform(true);
   CountingLine line;
   ThePlatform().line = &line;

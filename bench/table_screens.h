@@ -25,7 +25,8 @@ struct RenderedScreen {
   int writes = 0;  // sends to the line, one write call each
 };
 
-// Draws every screen of kTableScreens from the built screen library.
-std::vector<RenderedScreen> RenderTableScreens();
+// Draws every screen of kTableScreens from the built screen library, or
+// from `library` when one is named.
+std::vector<RenderedScreen> RenderTableScreens(const std::string& library = "");
 
 }  // namespace qd::bench
