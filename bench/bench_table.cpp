@@ -217,7 +217,8 @@ double Growth(const std::vector<double>& times, const std::vector<int>& sizes) {
 
 std::string Speedup(double literal, double fast) {
   const double x = literal / fast;
-  return Format(x < 10 ? "%.1fx" : "%.0fx", x);
+  if (x < 1) return Format("%.1fx slower", 1 / x);
+  return Format(x < 10 ? "%.1fx faster" : "%.0fx faster", x);
 }
 
 void AddBatch(Table& t, const std::map<std::string, Result>& b, const Batch& batch, bool* all_met) {
@@ -231,7 +232,7 @@ void AddBatch(Table& t, const std::map<std::string, Result>& b, const Batch& bat
     literal_times.push_back(literal ? literal->cpu_s : NAN);
     std::string reference = batch.literal ? (literal ? "literal " + Time(literal->cpu_s) : "literal too slow") : "";
     std::string comparison;
-    if (fast && literal && literal->cpu_s > 0) comparison = Speedup(literal->cpu_s, fast->cpu_s) + " faster";
+    if (fast && literal && literal->cpu_s > 0) comparison = Speedup(literal->cpu_s, fast->cpu_s);
     // The check of identical output is counted on whichever of the two ran it.
     const Result* checked = fast && fast->counters.count("same_as_literal")         ? fast
                             : literal && literal->counters.count("same_as_literal") ? literal
@@ -340,6 +341,14 @@ int main(int argc, char** argv) {
   bytes_row("6", "Bytes to the caller: board", "board");
   bytes_row("", "  board over itself (R)", "redraw");
   bytes_row("", "  one whole hand", "hand");
+  if (bytes.count("library_same_view")) {
+    const bool same = Number(bytes, "library_same_view") == 1;
+    for (const char* p : {"board", "hand"}) {
+      const double before = Number(bytes, std::string(p) + "_bytes"), after = Number(bytes, std::string("library_") + p + "_bytes");
+      t.Row({"", std::string("  ") + p + ", bench/proposed screen edits", "", Grouped(after) + " bytes", "",
+             Format("%.1f%% fewer", (before - after) / before * 100), same ? "caller sees the same" : "CALLER SEES OTHERWISE", ""});
+    }
+  }
 
   std::printf("Quorrel Draw benchmarks: %s build in %s, %s CPUs, load average %s at the start, %s at the end\n\n",
               text(info, "build_type").c_str(), text(info, "build_dir").c_str(), text(info, "cpus").c_str(),
@@ -348,11 +357,10 @@ int main(int argc, char** argv) {
   std::printf(
       "\nReferences are measured in the same run. Batch times are CPU times; growth is the exponent\n"
       "between the two largest sizes (n log n gives 1.1, a quadratic algorithm 2). Idle: %s wake-ups,\n"
-      "%s read and %s write calls, %s bytes to the caller. Key latency through `cat` on a pseudo-terminal:\n"
-      "%s. Bytes: \"dead\" change nothing the caller sees; what screen edits and code changes could save.\n"
+      "%s read and %s write calls, %s bytes to the caller. Bytes: \"dead\" change nothing the caller\n"
+      "sees; what edits of the screens and changes of the code's writes could save.\n"
       "\nGoals: %s\n",
       text(node, "idle_wakeups").c_str(), text(node, "idle_read_calls").c_str(), text(node, "idle_write_calls").c_str(),
-      text(node, "idle_bytes_to_caller").c_str(), Time(Number(node, "pty_echo_median")).c_str(),
-      all_met ? "all met" : "NOT ALL MET (see the Met column)");
+      text(node, "idle_bytes_to_caller").c_str(), all_met ? "all met" : "NOT ALL MET (see the Met column)");
   return 0;
 }

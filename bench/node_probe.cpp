@@ -7,8 +7,8 @@
 //   startup  exec to the first byte of the welcome screen, beside the exec
 //            of /bin/true to its end (medians; the runs alternate)
 //   latency  a bet change ("8" at the table) to the first byte of the
-//            answer, beside a byte sent through `cat` between two pipes and
-//            through `cat` on a raw pseudo-terminal (medians; alternating)
+//            answer, beside a byte sent through `cat` between two pipes
+//            (medians; the two alternate)
 //
 // Prints one "name value" line per figure on standard output (seconds unless
 // the name says otherwise); progress goes to standard error.
@@ -132,24 +132,13 @@ void MeasureStartUp(const Options& o) {
   Print("true_p90", Percentile90(true_times));
 }
 
-// `cat` on a raw pseudo-terminal: one byte there and back.
-double PtyEchoRoundTrip(PtyProgram& echo) {
-  const std::size_t from = echo.received().size();
-  const TimePoint sent = SteadyClock::now();
-  echo.Send("8");
-  std::optional<TimePoint> back = echo.WaitForOutput(Millis(5000));
-  if (!back || echo.received().size() <= from) Give("no echo from cat on the pseudo-terminal");
-  return Seconds(*back - sent);
-}
-
 void MeasureKeyLatency(const Options& o) {
   std::fprintf(stderr, "node_probe: key latency, %d bet changes beside echoes...\n", o.keys);
   CallerGame game;
   PtyProgram node(game.GameLaunch());
   if (!ReachStartMenu(node) || !ReachBetStage(node)) Give("the game did not reach the table");
   PipeEcho pipe_echo;
-  PtyProgram pty_echo(Launch{.argv = {"/bin/cat"}, .dir = "/", .env = {}, .raw = true});
-  std::vector<double> node_times, pipe_times, pty_times;
+  std::vector<double> node_times, pipe_times;
   int bet = 0;
   int slow_answers = 0;
   for (int key = 0; key < o.keys; ++key) {
@@ -166,15 +155,12 @@ void MeasureKeyLatency(const Options& o) {
     node_times.push_back(Seconds(*first - sent));
     if (node_times.back() > 0.001) ++slow_answers;
     pipe_times.push_back(pipe_echo.RoundTrip());
-    pty_times.push_back(PtyEchoRoundTrip(pty_echo));
   }
   Print("key_median", Median(node_times));
   Print("key_p90", Percentile90(node_times));
   Print("key_over_1ms", slow_answers);
   Print("pipe_echo_median", Median(pipe_times));
   Print("pipe_echo_p90", Percentile90(pipe_times));
-  Print("pty_echo_median", Median(pty_times));
-  Print("pty_echo_p90", Percentile90(pty_times));
 }
 
 Options ReadOptions(int argc, char** argv) {

@@ -6,7 +6,6 @@
 #include <stdlib.h>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -70,12 +69,6 @@ PtyProgram::PtyProgram(const Launch& launch) {
   if (device < 0) Fail(name);
   winsize size{kRows, kCols, 0, 0};
   ioctl(master_, TIOCSWINSZ, &size);
-  if (launch.raw) {
-    termios mode{};
-    tcgetattr(device, &mode);
-    cfmakeraw(&mode);
-    tcsetattr(device, TCSANOW, &mode);
-  }
   int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
   // Everything the child needs is built before fork(): it only makes system calls.
   std::vector<char*> argv, envp;

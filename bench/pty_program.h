@@ -36,7 +36,6 @@ struct Launch {
   std::vector<std::string> argv;      // argv[0] is the program's path
   std::string dir;                    // working directory
   std::vector<std::string> env;       // "NAME=value"
-  bool raw = false;                   // terminal in raw mode before the program starts
 };
 
 class PtyProgram {
