@@ -53,12 +53,26 @@ void WriteStatus(Console& con, int row, int col, const std::string& text) {
   con.Write(text);
 }
 
-// Puts the caller's cursor and colours back where the game left them.
-void RestoreCallerState(int fg, int bg) {
+// The game's colours and cursor, kept while the clock writes elsewhere.
+struct KeptState {
+  int fg, bg, row, col;
+  bool cursor_visible;
+};
+
+KeptState KeepState() {
+  const TerminalState& t = Terminal();
+  const Console& con = TheConsole();
+  return KeptState{t.foreground, t.background, con.Row(), con.Col(), con.CursorVisible()};
+}
+
+// Puts the colours and the cursor back on both screens: an empty text at
+// the kept position in the kept colours.
+void RestoreState(const KeptState& kept) {
   TerminalState& t = Terminal();
-  t.foreground = static_cast<std::int16_t>(fg);
-  t.background = static_cast<std::int16_t>(bg);
-  PrintHere("", fg, bg);
+  t.foreground = static_cast<std::int16_t>(kept.fg);
+  t.background = static_cast<std::int16_t>(kept.bg);
+  PrintAt("", kept.row, kept.col, kept.fg, kept.bg);
+  TheConsole().ShowCursor(kept.cursor_visible);
 }
 
 }  // namespace
@@ -90,7 +104,10 @@ void RefreshTime(bool force, bool no_warning) {
   if (!Config().multi_node && now < c.start) now += 86400;
   c.seconds_left = c.end - now;
   c.minutes_left = static_cast<std::int16_t>(std::floor(c.seconds_left / 60.0));
-  if (!force && c.minutes_left == c.minutes_shown) return;
+  // Time that ran out during the start-up ends the visit at the game's
+  // first refresh.
+  const bool overdue = c.door_phase == 2 && c.pending_exit_reason == kTimeLimitExceeded;
+  if (!force && !overdue && c.minutes_left == c.minutes_shown) return;
   c.minutes_shown = c.minutes_left;
   if (c.seconds_left <= 0) {
     if (c.door_phase == 2) {
@@ -99,8 +116,7 @@ void RefreshTime(bool force, bool no_warning) {
     }
     c.pending_exit_reason = kTimeLimitExceeded;
   }
-  TerminalState& t = Terminal();
-  int fg = t.foreground, bg = t.background;
+  const KeptState kept = KeepState();
   OnStatusLine([&](Console& con) {
     // The number with its sign place, left in a 3-character field.
     std::string n = c.minutes_left < 0 ? std::to_string(c.minutes_left) : " " + std::to_string(c.minutes_left);
@@ -117,7 +133,7 @@ void RefreshTime(bool force, bool no_warning) {
     }
     if (c.minutes_left < 4 && !no_warning) c.warning_requested = true;
   }
-  RestoreCallerState(fg, bg);
+  RestoreState(kept);
 }
 
 void AddMinute() {
@@ -200,10 +216,9 @@ void DrawStatusLine() {
 void ToggleKeyboardMark() {
   VisitClock& c = TheVisitClock();
   c.keyboard_mark = !c.keyboard_mark;
-  TerminalState& t = Terminal();
-  int fg = t.foreground, bg = t.background;
+  const KeptState kept = KeepState();
   OnStatusLine([&](Console& con) { WriteStatus(con, 24, 64, c.keyboard_mark ? "KeyBrd" : "      "); });
-  RestoreCallerState(fg, bg);
+  RestoreState(kept);
 }
 
 void ForceBackToBbs() {

@@ -67,12 +67,9 @@ TEST(VisitLimits, OneMinuteGrantedWarnsAtTheTableWithoutBellsThenEndsTheVisit) {
   EXPECT_THAT(dir.ReadFile("QUORR-DR.DAT"), HasSubstr("JOE CALLER"));
 }
 
-// DISABLED: RefreshTime (src/door/visit_clock.cpp) returns early while the
-// minutes left equal the minutes shown, and the reason noted during the
-// start-up (pending_exit_reason) is never read, so a caller whose time ran
-// out at the welcome screen plays on until the minute changes again. Enable
-// once the first refresh of the game ends the visit.
-TEST(VisitLimits, DISABLED_TimeRunOutDuringTheStartUpEndsTheVisitAtTheGamesFirstRefresh) {
+// Time that runs out while the caller is still at the welcome screen ends
+// the visit at the game's first refresh, not a minute later.
+TEST(VisitLimits, TimeRunOutDuringTheStartUpEndsTheVisitAtTheGamesFirstRefresh) {
   GameDir dir;
   PrepareStdioDoor(dir, {}, {.minutes = "1"});
   Session game(StdioOptions(dir, "@2024-03-15 10:20:00 x20"));
@@ -99,12 +96,9 @@ TEST(VisitLimits, DISABLED_TimeRunOutDuringTheStartUpEndsTheVisitAtTheGamesFirst
   EXPECT_THAT(dir.ReadLines("QUORR-DR.LOG").back(), HasSubstr(" Time Limit Exceeded"));
 }
 
-// DISABLED: RefreshTime (src/door/visit_clock.cpp) writes the time displays
-// at rows 11 and 12 and then restores only the colours (PrintHere), so the
-// caller's cursor stays after the minutes left instead of going back to
-// where the game left it. Enable once RefreshTime writes its empty text at
-// the kept position.
-TEST(VisitLimits, DISABLED_TimeDisplaysAtTheTableGiveTheCallerTheCursorBack) {
+// After writing the time displays at rows 11 and 12 the caller's cursor goes
+// back to where the game left it.
+TEST(VisitLimits, TimeDisplaysAtTheTableGiveTheCallerTheCursorBack) {
   GameDir dir;
   PrepareStdioDoor(dir, {}, {});
   // A minute of the game's clock every two real seconds.

@@ -54,6 +54,7 @@ class Console {
   int Row() const { return row_; }
   int Col() const { return col_; }
   void ShowCursor(bool visible) { cursor_visible_ = visible; }
+  bool CursorVisible() const { return cursor_visible_; }
 
   // Writes text at the cursor: CR, LF, backspace and bell act as on a
   // terminal; the line wraps at column 80 and the window scrolls at its
