@@ -50,6 +50,18 @@ void Report(benchmark::State& state, int players) {
   state.counters["master_bytes"] = static_cast<double>(qd::FileSize(qd::kMasterFile));
 }
 
+// Runs `merge` into an empty master score file at every iteration.
+template <typename Merge>
+void MergeIntoEmptyMaster(benchmark::State& state, int players, Merge merge) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    qd::DeleteFile(qd::kMasterFile);
+    state.ResumeTiming();
+    merge();
+  }
+  Report(state, players);
+}
+
 // Registered first: a CSV report takes its columns from the first run, and
 // only this one has the counter same_as_literal.
 //
@@ -59,13 +71,7 @@ void Report(benchmark::State& state, int players) {
 void BM_LiteralMergeIntoEmptyMaster(benchmark::State& state) {
   const int players = static_cast<int>(state.range(0));
   LeagueDir dir(players);
-  for (auto _ : state) {
-    state.PauseTiming();
-    qd::DeleteFile(qd::kMasterFile);
-    state.ResumeTiming();
-    qd::test::LiteralLeagueMerge(kMonth);
-  }
-  Report(state, players);
+  MergeIntoEmptyMaster(state, players, [] { qd::test::LiteralLeagueMerge(kMonth); });
   const std::string literal = qd::ReadWholeFile(qd::kMasterFile, qd::Share::kNone);
   qd::DeleteFile(qd::kMasterFile);
   qd::RunLeagueMerge(kToday, 0);
@@ -79,13 +85,7 @@ BENCHMARK(BM_LiteralMergeIntoEmptyMaster)->Arg(500)->Iterations(1)->Unit(benchma
 void BM_IndexedMergeIntoEmptyMaster(benchmark::State& state) {
   const int players = static_cast<int>(state.range(0));
   LeagueDir dir(players);
-  for (auto _ : state) {
-    state.PauseTiming();
-    qd::DeleteFile(qd::kMasterFile);
-    state.ResumeTiming();
-    benchmark::DoNotOptimize(qd::RunLeagueMerge(kToday, 0));
-  }
-  Report(state, players);
+  MergeIntoEmptyMaster(state, players, [] { benchmark::DoNotOptimize(qd::RunLeagueMerge(kToday, 0)); });
 }
 BENCHMARK(BM_IndexedMergeIntoEmptyMaster)->Arg(50)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
 
