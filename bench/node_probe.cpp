@@ -140,7 +140,6 @@ void MeasureKeyLatency(const Options& o) {
   PipeEcho pipe_echo;
   std::vector<double> node_times, pipe_times;
   int bet = 0;
-  int slow_answers = 0;
   for (int key = 0; key < o.keys; ++key) {
     // Time for the game to be back in its wait before the next key.
     std::this_thread::sleep_for(Millis(3));
@@ -153,12 +152,10 @@ void MeasureKeyLatency(const Options& o) {
     if (!first) Give("no answer to a bet change");
     if (!node.WaitFor(SelectedBetBytes(kBetAmounts[bet]), from, Millis(5000))) Give("a bet change was not answered as expected");
     node_times.push_back(Seconds(*first - sent));
-    if (node_times.back() > 0.001) ++slow_answers;
     pipe_times.push_back(pipe_echo.RoundTrip());
   }
   Print("key_median", Median(node_times));
   Print("key_p90", Percentile90(node_times));
-  Print("key_over_1ms", slow_answers);
   Print("pipe_echo_median", Median(pipe_times));
   Print("pipe_echo_p90", Percentile90(pipe_times));
 }
