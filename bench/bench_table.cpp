@@ -345,7 +345,7 @@ int main(int argc, char** argv) {
     const bool same = Number(bytes, "library_same_view") == 1;
     for (const char* p : {"board", "hand"}) {
       const double before = Number(bytes, std::string(p) + "_bytes"), after = Number(bytes, std::string("library_") + p + "_bytes");
-      t.Row({"", std::string("  ") + p + ", bench/proposed screen edits", "", Grouped(after) + " bytes", "",
+      t.Row({"", std::string("  ") + p + ", other screen library", "", Grouped(after) + " bytes", "",
              Format("%.1f%% fewer", (before - after) / before * 100), same ? "caller sees the same" : "CALLER SEES OTHERWISE", ""});
     }
   }
