@@ -1,0 +1,368 @@
+// Crash safety: a node killed with SIGKILL while it saves a record and
+// writes the bulletins, while it closes a month, and while the sysop's
+// league run merges the node score files. Each run starts from the same
+// March system with thousands of players (crash_fixture.h) and a frozen
+// clock, so every run makes the same changes to files in the same order.
+// A reference run counts them; then the program is killed before each
+// change in turn (crash_points.h), and a few more times after random
+// delays. After every kill the files must be whole and hold either the old
+// or the new state, never a mixture that loses a player; a later visit (or
+// league run) must then bring the system to the state the uninterrupted run
+// reached.
+//
+// Short form (make test): every crash point, and 3 random kills each.
+// Long form: QD_CRASH_RUNS=200 build/stress_tests --gtest_filter='CrashSafety.*'
+// QD_CRASH_PLAYERS sets the size of the player file (default 2000).
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <functional>
+#include <random>
+#include <thread>
+
+#include "common/files.h"
+#include "common/money.h"
+#include "common/text.h"
+#include "league/league_records.h"
+#include "records/champion_record.h"
+#include "records/player_record.h"
+#include "stress/crash_fixture.h"
+#include "stress/crash_points.h"
+#include "stress/stress.h"
+
+namespace qd::test::stress {
+namespace {
+
+using SteadyClock = std::chrono::steady_clock;
+constexpr Duration kRunWait{60000};
+
+// A text to wait for and the key the caller then presses.
+using Step = std::pair<const char*, const char*>;
+
+struct Scenario {
+  const char* name;
+  const char* faketime;    // frozen: the same cards, stamps and order every run
+  bool league_run;         // "quorrel-draw IBBS" instead of a caller's visit
+  std::vector<Step> steps;  // the caller's, from the welcome screen on
+};
+
+// The crash caller plays today's three hands at the lowest bet, declines
+// the days ahead and leaves: two saves of the record, the all-time
+// champion, the league post, both bulletins and the activity log.
+const Scenario kSaves{"saves and bulletins", "2026-03-20 12:00:00", false,
+                      {{"Press Any Key", " "}, {"Press the key of your choice", "1"},
+                       {"01 OF 03", " "}, {"Hold Or Discard", " "},
+                       {"02 OF 03", " "}, {"Hold Or Discard", " "},
+                       {"03 OF 03", " "}, {"Hold Or Discard", " "},
+                       {"Game Finished.", "c"}, {"Play Days Ahead?", "n"}, {"See the scores before", "n"}}};
+// The first visit of April closes March: the caller then quits at the
+// start menu.
+const Scenario kRollover{"month rollover", "2026-04-02 09:00:00", false,
+                         {{"Press Any Key", " "}, {"Press the key of your choice", "4"},
+                          {"Leave the game without playing", "y"}}};
+const Scenario kLeague{"league run", "2026-03-20 12:00:00", true, {}};
+
+struct RunPlan {
+  bool trace = false;
+  int kill_at = 0;  // traced: killed before this change (0: never)
+  std::optional<std::chrono::microseconds> kill_after;  // killed this long after the work began
+};
+
+struct RunOutcome {
+  TraceResult trace;
+  std::chrono::microseconds took{0};  // from the caller's keys (the league run's start) to the end
+  std::string failure;
+};
+
+RunOutcome RunScenario(const GameDir& dir, const Scenario& s, const RunPlan& plan) {
+  RunOutcome out;
+  Options options{.dir = dir.path(), .faketime = s.faketime};
+  const std::string command = "'" + GameProgram() + "'" + (s.league_run ? " IBBS" : "");
+  if (plan.trace) {
+    // Stopped before its exec, so the tracer sees every change it makes.
+    options.program = "/bin/sh";
+    options.args = {"-c", "kill -STOP $$; exec " + command};
+  } else if (s.league_run) {
+    options.args = {"IBBS"};
+  }
+  if (!s.league_run) {
+    WriteDoorSys(dir, 1, kCrashCaller);
+    options.term = "ansi";
+    options.charset = Charset::Cp437;
+    options.env = {{kNodeVariable, "1"}};
+  }
+  Session game(options);
+  game.Start();
+  std::optional<FileChangeTracer> tracer;
+  if (plan.trace) tracer.emplace(game.pid(), plan.kill_at, true);
+  // The kill after a delay comes from a thread of its own while the
+  // caller goes on; a pidfd cannot hit another process of the same number.
+  const int pidfd = static_cast<int>(syscall(SYS_pidfd_open, game.pid(), 0));
+  std::thread killer;
+  auto began = SteadyClock::now();
+  for (size_t i = 0; i < s.steps.size(); ++i) {
+    testing::AssertionResult seen = game.WaitForText(s.steps[i].first, kRunWait);
+    if (!seen) break;  // killed, or lost: told apart below
+    if (i == 0) {
+      began = SteadyClock::now();
+      if (plan.kill_after) {
+        killer = std::thread([pidfd, delay = *plan.kill_after] {
+          std::this_thread::sleep_for(delay);
+          syscall(SYS_pidfd_send_signal, pidfd, SIGKILL, nullptr, 0);
+        });
+      }
+    }
+    game.Send(s.steps[i].second);
+  }
+  if (s.steps.empty() && plan.kill_after) {
+    std::this_thread::sleep_for(*plan.kill_after);
+    syscall(SYS_pidfd_send_signal, pidfd, SIGKILL, nullptr, 0);
+  }
+  testing::AssertionResult ended = game.WaitForExit(kRunWait);
+  out.took = std::chrono::duration_cast<std::chrono::microseconds>(SteadyClock::now() - began);
+  if (!ended) game.Kill(SIGKILL);  // lets the tracer finish
+  if (killer.joinable()) killer.join();
+  close(pidfd);
+  if (tracer) out.trace = tracer->Finish();
+  const bool killed = game.exit_signal() == SIGKILL;
+  if (!out.trace.error.empty()) {
+    out.failure = out.trace.error;
+  } else if (!ended) {
+    out.failure = ended.message();
+  } else if (!killed && game.exit_code() != 0) {
+    out.failure = "the run ended " + game.State() + "\n" + game.console().Describe();
+  } else if (plan.kill_at > 0 && !out.trace.killed) {
+    out.failure = "the run ended before change " + std::to_string(plan.kill_at);
+  }
+  return out;
+}
+
+// After the crash: a later caller's visit, or the league run again.
+std::string Recover(const GameDir& dir, const Scenario& s) {
+  if (s.league_run) {
+    std::string failure;
+    RunLeagueJob(dir.path(), s.faketime, -1, &failure);
+    return failure;
+  }
+  WriteDoorSys(dir, 2, kLaterCaller);
+  Session game({.dir = dir.path(), .term = "ansi", .charset = Charset::Cp437, .faketime = s.faketime,
+                .env = {{kNodeVariable, "2"}}});
+  game.Start();
+  for (const auto& [wait, key] : {std::pair{"Press Any Key", " "}, std::pair{"Back To The BBS", "4"},
+                                  std::pair{"Leave the game without playing", "y"}}) {
+    testing::AssertionResult seen = game.WaitForText(wait, kRunWait);
+    if (!seen) return std::string("the later visit: ") + seen.message();
+    game.Send(key);
+  }
+  testing::AssertionResult ended = game.WaitForExit(kRunWait);
+  if (!ended || game.exit_code() != 0) return "the later visit ended " + game.State();
+  return "";
+}
+
+bool Temporary(const std::string& name) { return name.find(".~") != std::string::npos; }
+
+std::string Describe(const Snapshot& s, const std::string& name) {
+  const auto f = s.find(name);
+  return f == s.end() ? "missing" : std::to_string(f->second.size()) + " bytes";
+}
+
+// Every file is as it was before the run or as the whole run left it. The
+// activity log is opened for appending before its record is written: an
+// empty log counts as none.
+void EveryFileOldOrNew(const Snapshot& before, const Snapshot& after, const Snapshot& now, Findings* f) {
+  std::set<std::string> names;
+  for (const Snapshot* s : {&before, &after, &now})
+    for (const auto& [name, bytes] : *s) names.insert(name);
+  for (const std::string& name : names) {
+    if (Temporary(name)) continue;
+    const bool log = name == "QUORR-DR.LOG";
+    auto same = [&](const Snapshot& s) {
+      const auto x = s.find(name), n = now.find(name);
+      if (log) return (x == s.end() ? "" : x->second) == (n == now.end() ? "" : n->second);
+      return n == now.end() ? x == s.end() : x != s.end() && x->second == n->second;
+    };
+    const bool as_before = same(before), as_after = same(after);
+    f->Check(as_before || as_after, name + " is neither old nor new (" + Describe(now, name) + "; old " +
+                                        Describe(before, name) + ", new " + Describe(after, name) + ")");
+  }
+}
+
+std::vector<std::string> Records(const std::string& bytes, std::size_t length) {
+  std::vector<std::string> out;
+  for (std::size_t at = 0; at + length <= bytes.size(); at += length) out.push_back(bytes.substr(at, length));
+  return out;
+}
+
+std::multiset<std::string> AsSet(const std::vector<std::string>& v) { return {v.begin(), v.end()}; }
+
+std::string Get(const Snapshot& s, const std::string& name) {
+  const auto f = s.find(name);
+  return f == s.end() ? std::string() : f->second;
+}
+
+void WholeRecords(const Snapshot& now, Findings* f) {
+  for (const auto& [name, bytes] : now) {
+    if (Temporary(name)) continue;
+    if (name == kPlayerFile || (name.rfind("QUORR-DR.", 0) == 0 && isdigit(static_cast<unsigned char>(name[9]))))
+      f->Check(bytes.size() % kPlayerRecordLength == 0, name + " holds a partial record");
+    if (WildcardMatch("QD*.DAT", name) || WildcardMatch("MASTER.*", name))
+      f->Check(bytes.size() % kLeagueScoreRecordLength == 0, name + " holds a partial record");
+    if (name == kChampionFile) f->Check(bytes.size() == kChampionRecordLength, name + " is not one record");
+  }
+}
+
+int ChampionMonthOf(const Snapshot& s) {
+  const std::string c = Get(s, kChampionFile);
+  return c.size() < kChampionRecordLength ? 0 : ChampionMonth(DecodeChampionRecord(c));
+}
+
+// The month's close, cut short: March's players are all in the player file
+// (not closed yet) or all in the archive, ranked (closed); the champion
+// file names April only once the archive is complete.
+void MarchKept(const Snapshot& before, const Snapshot& after, const Snapshot& now, Findings* f) {
+  WholeRecords(now, f);
+  const std::multiset<std::string> march = AsSet(Records(Get(before, kPlayerFile), kPlayerRecordLength));
+  const std::string archive = Get(after, "QUORR-DR.3");
+  const bool in_file = AsSet(Records(Get(now, kPlayerFile), kPlayerRecordLength)) == march;
+  const bool archived = Get(now, "QUORR-DR.3") == archive;
+  f->Check(in_file || archived, "March's players are neither in QUORR-DR.DAT (" + Describe(now, kPlayerFile) +
+                                    ") nor in QUORR-DR.3 (" + Describe(now, "QUORR-DR.3") + ")");
+  f->Check(ChampionMonthOf(now) != 4 || archived,
+           "QUORR-DR.CHP has moved on to April while QUORR-DR.3 is " + Describe(now, "QUORR-DR.3") +
+               " and QUORR-DR.DAT " + Describe(now, kPlayerFile));
+  const std::string master = Get(before, kMasterFile);
+  f->Check(Get(now, kMasterFile) == master || Get(now, "MASTER.3") == master,
+           "March's league scores are neither in MASTER.QD nor in MASTER.3");
+}
+
+// After the later visit the month is closed as the uninterrupted run closed
+// it: the archive, last month's champion, the league's archive and champion,
+// no March file left in play.
+void MarchClosed(const Snapshot& before, const Snapshot& after, const Snapshot& now, Findings* f) {
+  WholeRecords(now, f);
+  f->Check(Get(now, "QUORR-DR.3") == Get(after, "QUORR-DR.3"),
+           "QUORR-DR.3 is " + Describe(now, "QUORR-DR.3") + ", not the ranked March players");
+  const std::string c = Get(now, kChampionFile), ref = Get(after, kChampionFile);
+  if (c.size() == kChampionRecordLength && ref.size() == kChampionRecordLength) {
+    const ChampionRecord got = DecodeChampionRecord(c), want = DecodeChampionRecord(ref);
+    f->Check(ChampionMonth(got) == 4 && got.last_month_name == want.last_month_name &&
+                 got.last_month_score == want.last_month_score,
+             "QUORR-DR.CHP says " + got.month_date + ", last month's champion " + Trim(got.last_month_name) +
+                 " with " + std::to_string(MoneyToUnits(got.last_month_score)));
+  }
+  const std::multiset<std::string> march = AsSet(Records(Get(before, kPlayerFile), kPlayerRecordLength));
+  int carried = 0;
+  for (const std::string& r : Records(Get(now, kPlayerFile), kPlayerRecordLength)) carried += march.count(r) > 0;
+  f->Check(carried == 0, "QUORR-DR.DAT carries " + std::to_string(carried) + " March records into April");
+  f->Check(Get(now, "MASTER.3") == Get(before, kMasterFile), "MASTER.3 is not March's master score file");
+  f->Check(now.count(kMasterFile) == 0 && now.count("QD-1.DAT") == 0 && now.count("QD-2.DAT") == 0 &&
+               now.count(kTimeStampFile) == 0,
+           "March's league files are still in play (MASTER.QD " + Describe(now, kMasterFile) + ", QD-1.DAT " +
+               Describe(now, "QD-1.DAT") + ", QD-2.DAT " + Describe(now, "QD-2.DAT") + ", TIMESTMP.DAT " +
+               Describe(now, kTimeStampFile) + ")");
+  f->Check(Get(now, kLeagueChampionFile) == Get(after, kLeagueChampionFile), "IBBS.CHP is not March's leader");
+}
+
+// After the later caller's visit: the caller's one new record, nothing else
+// of the player file changed.
+void LaterCallerAdded(const Snapshot& crashed, const Snapshot& now, Findings* f) {
+  const std::string old_file = Get(crashed, kPlayerFile), new_file = Get(now, kPlayerFile);
+  f->Check(new_file.size() == old_file.size() + kPlayerRecordLength && new_file.compare(0, old_file.size(), old_file) == 0 &&
+               PlayerNameKey(DecodePlayerRecord(new_file.substr(old_file.size())).name) == RecordKey(kLaterCaller),
+           "the later caller's visit did not just add its record (QUORR-DR.DAT " + Describe(crashed, kPlayerFile) +
+               " before, " + Describe(now, kPlayerFile) + " after)");
+}
+
+struct Checks {
+  std::function<void(const Snapshot&, const Snapshot&, const Snapshot&, Findings*)> after_crash;
+  // before, after the uninterrupted run, after the crash, after recovery
+  std::function<void(const Snapshot&, const Snapshot&, const Snapshot&, const Snapshot&, Findings*)> after_recovery;
+};
+
+void Exercise(const Scenario& s, const Checks& checks) {
+  const int players = static_cast<int>(EnvNumber("QD_CRASH_PLAYERS", 2000));
+  const int random_runs = static_cast<int>(EnvNumber("QD_CRASH_RUNS", 3));
+  const auto seed = static_cast<std::uint64_t>(EnvNumber("QD_STRESS_SEED", 20260331));
+  GameDir initial;
+  WriteMarchSystem(initial, players);
+  const Snapshot before = TakeSnapshot(initial);
+
+  // The uninterrupted run, traced (its changes) and untraced (its time);
+  // both must leave the same files.
+  GameDir traced, plain;
+  CopySystem(initial, traced);
+  CopySystem(initial, plain);
+  const RunOutcome full = RunScenario(traced, s, {.trace = true, .kill_at = 0, .kill_after = std::nullopt});
+  ASSERT_EQ(full.failure, "");
+  ASSERT_GT(full.trace.changes, 0);
+  const RunOutcome timed = RunScenario(plain, s, {});
+  ASSERT_EQ(timed.failure, "");
+  const Snapshot after = TakeSnapshot(traced);
+  ASSERT_TRUE(TakeSnapshot(plain) == after) << "the traced and the untraced run left different files";
+  if (EnvNumber("QD_CRASH_LIST", 0) != 0)
+    for (int k = 1; k <= full.trace.changes; ++k) std::printf("crash: change %d: %s\n", k, full.trace.calls[k - 1].c_str());
+
+  Findings f;
+  std::size_t leftovers = 0;
+  auto check = [&](const GameDir& dir, const std::string& how) {
+    const Snapshot crashed = TakeSnapshot(dir);
+    Findings here;
+    checks.after_crash(before, after, crashed, &here);
+    const std::string recovery = Recover(dir, s);
+    here.Check(recovery.empty(), "recovery failed: " + recovery);
+    const Snapshot recovered = TakeSnapshot(dir);
+    checks.after_recovery(before, after, crashed, recovered, &here);
+    for (const auto& [name, bytes] : recovered) leftovers += Temporary(name);
+    f.checks += here.checks;
+    if (here.violations.empty()) return;
+    std::string all;
+    for (const std::string& v : here.violations) all += "\n  " + v;
+    f.violations.push_back(how + ":" + all);
+  };
+
+  for (int k = 1; k <= full.trace.changes; ++k) {
+    GameDir dir;
+    CopySystem(initial, dir);
+    const RunOutcome cut = RunScenario(dir, s, {.trace = true, .kill_at = k, .kill_after = std::nullopt});
+    ASSERT_EQ(cut.failure, "") << "crash point " << k;
+    check(dir, "killed before change " + std::to_string(k) + " (" + full.trace.calls[k - 1] + ")");
+  }
+  std::mt19937_64 rng(seed);
+  for (int run = 0; run < random_runs; ++run) {
+    GameDir dir;
+    CopySystem(initial, dir);
+    const std::chrono::microseconds delay(std::uniform_int_distribution<std::int64_t>(0, timed.took.count())(rng));
+    const RunOutcome cut = RunScenario(dir, s, {.kill_after = delay});
+    ASSERT_EQ(cut.failure, "");
+    check(dir, "killed after " + std::to_string(delay.count()) + " us");
+  }
+  std::printf("crash: %s, %d players: %d crash points and %d random kills (run time %lld us); %d checks, %zu "
+              "violations, %zu temporary files left\n",
+              s.name, players, full.trace.changes, random_runs, static_cast<long long>(timed.took.count()), f.checks,
+              f.violations.size(), leftovers);
+  for (const std::string& v : f.violations) ADD_FAILURE() << s.name << ", " << v;
+}
+
+TEST(CrashSafety, KilledWhileSavingAndWritingBulletins) {
+  Exercise(kSaves, {EveryFileOldOrNew, [](const Snapshot&, const Snapshot&, const Snapshot& crashed,
+                                          const Snapshot& now, Findings* f) { LaterCallerAdded(crashed, now, f); }});
+}
+
+TEST(CrashSafety, KilledWhileClosingTheMonth) {
+  Exercise(kRollover, {MarchKept, [](const Snapshot& before, const Snapshot& after, const Snapshot&,
+                                     const Snapshot& now, Findings* f) { MarchClosed(before, after, now, f); }});
+}
+
+TEST(CrashSafety, KilledDuringTheLeagueRun) {
+  Exercise(kLeague, {EveryFileOldOrNew, [](const Snapshot&, const Snapshot& after, const Snapshot&,
+                                           const Snapshot& now, Findings* f) {
+                       for (const char* name : {kMasterFile, kWhosWhoFile, kTimeStampFile})
+                         f->Check(Get(now, name) == Get(after, name), std::string(name) + " is not as merged");
+                     }});
+}
+
+}  // namespace
+}  // namespace qd::test::stress
