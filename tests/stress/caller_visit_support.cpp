@@ -436,6 +436,16 @@ class CallerVisit {
                    return now != 0 && now != before;
                  }});
       }
+      // A bet chosen while the bank was larger is lowered first; the game
+      // would refuse it.
+      while (SelectedBet() > *result_.bank) {
+        const int before = SelectedBet();
+        Step("2");
+        WaitFor({"a lower bet", [before](const Screen& s) {
+                   const int now = SelectedBetOn(s);
+                   return now != 0 && now != before;
+                 }});
+      }
       const int bet = SelectedBet();
       Step(" ", KeyEffect::kDeal, bet);
       WaitFor(Text("Hold Or Discard"));

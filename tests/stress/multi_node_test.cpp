@@ -17,6 +17,7 @@
 // game directory.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <cstdio>
 #include <mutex>
@@ -84,9 +85,14 @@ class StressRun {
   StressRun(int nodes, int visits, std::uint64_t seed)
       : nodes_(nodes), visits_(visits), rng_(seed), late_callers_(visits >= 100) {
     PrepareSystem(dir_);
-    const int callers = std::min<int>(3 * nodes, static_cast<int>(std::size(kCallerNames)));
+    // Three callers a node, more for a long run: a caller has at most
+    // three days of hands a day.
+    const int callers = std::clamp(visits / 8, 3 * nodes, 64);
     callers_.resize(static_cast<std::size_t>(callers));
-    for (int i = 0; i < callers; ++i) callers_[static_cast<std::size_t>(i)].name = kCallerNames[i];
+    for (int i = 0; i < callers; ++i) {
+      callers_[static_cast<std::size_t>(i)].name =
+          i < static_cast<int>(std::size(kCallerNames)) ? kCallerNames[i] : "Caller Number " + std::to_string(i + 1);
+    }
   }
 
   void Run() {
