@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <condition_variable>
 #include <cstdio>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -313,6 +314,40 @@ TEST(MultiNode, NodesShareTheFilesAndLoseNothing) {
       n.league_runs, n.league_kills, n.hands, n.extra_days, n.feedback_sent, n.bank_checks, n.exact_bank_checks,
       findings.checks, run.violations().size() + findings.violations.size(), leftovers.size());
   for (const std::string& v : run.violations()) ADD_FAILURE() << v;
+  for (const std::string& v : findings.violations) ADD_FAILURE() << v;
+}
+
+// The same new caller arrives on every node at the same moment: the nodes
+// look the name up together and may all find it missing, yet the caller
+// gets one record.
+TEST(MultiNode, SameNewCallerOnEveryNodeAtOnceGetsOneRecord) {
+  const int nodes = static_cast<int>(EnvNumber("QD_STRESS_NODES", 4));
+  GameDir dir;
+  PrepareSystem(dir);
+  const std::vector<std::string> callers = {"Nina Newcomer", "Otto Overlap", "Pat Parallel"};
+  for (const std::string& caller : callers) {
+    std::vector<std::unique_ptr<Session>> games;
+    for (int node = 1; node <= nodes; ++node) {
+      WriteDoorSys(dir, node, caller);
+      games.push_back(std::make_unique<Session>(Options{.dir = dir.path(), .term = "ansi", .charset = Charset::Cp437,
+                                                        .faketime = "@2026-03-30 10:00:00",
+                                                        .env = {{kNodeVariable, std::to_string(node)}}}));
+      games.back()->Start();
+    }
+    for (auto& game : games) ASSERT_TRUE(game->WaitForText("Press Any Key"));
+    for (auto& game : games) game->Send(" ");
+    for (auto& game : games) {
+      ASSERT_TRUE(game->WaitForText("Press the key of your choice", Duration(60000)));
+      game->Send("4");
+      ASSERT_TRUE(game->WaitForText("Leave the game without playing"));
+      game->Send("y");
+      ASSERT_TRUE(game->WaitForExit(Duration(60000)));
+    }
+  }
+  std::vector<std::pair<std::string, RecordKnowledge>> known;
+  for (const std::string& caller : callers) known.push_back({caller, {Presence::kYes, {500}}});
+  Findings findings;
+  CheckPlayerFile(dir, "QUORR-DR.DAT", known, false, &findings);
   for (const std::string& v : findings.violations) ADD_FAILURE() << v;
 }
 
