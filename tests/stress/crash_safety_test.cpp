@@ -19,6 +19,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <random>
 #include <thread>
@@ -85,6 +86,11 @@ RunOutcome RunScenario(const GameDir& dir, const Scenario& s, const RunPlan& pla
     // Stopped before its exec, so the tracer sees every change it makes.
     options.program = "/bin/sh";
     options.args = {"-c", "kill -STOP $$; exec " + command};
+    // A sanitized build's leak check at exit would trace the program
+    // itself, which a traced program refuses.
+    const char* asan = getenv("ASAN_OPTIONS");
+    options.env.push_back({"ASAN_OPTIONS", std::string(asan != nullptr ? asan : "") +
+                                               ":verify_asan_link_order=0:detect_leaks=0"});
   } else if (s.league_run) {
     options.args = {"IBBS"};
   }
@@ -92,7 +98,7 @@ RunOutcome RunScenario(const GameDir& dir, const Scenario& s, const RunPlan& pla
     WriteDoorSys(dir, 1, kCrashCaller);
     options.term = "ansi";
     options.charset = Charset::Cp437;
-    options.env = {{kNodeVariable, "1"}};
+    options.env.push_back({kNodeVariable, "1"});
   }
   Session game(options);
   game.Start();
