@@ -14,8 +14,6 @@
 namespace qd::test::stress {
 namespace {
 
-using namespace std::chrono_literals;
-
 // How long the caller waits for the game's answer to a key: a step may wait
 // for other nodes, 25 one-second retries of a locked file or 15 seconds of
 // another node's day maintenance, on a machine that runs every node.
@@ -33,6 +31,12 @@ struct VisitOver {};  // the visit ended; the result says how
 struct ScriptFailure {
   std::string what;
 };
+
+// The reasons a visit cut at a random moment may have ended with: the key
+// in flight may have closed the door before the cut.
+const std::set<std::string> kAnyEnding = {"Carrier Dropped",      "Normal Exit",
+                                          "Quit Before Playing",  "Already Played Today",
+                                          "Selected No, To Time Adjustment", "Time Limit Exceeded"};
 
 // What a key just sent may do to the bank before the game shows it.
 enum class KeyEffect { kNone, kPlay, kDeal, kDraw };
@@ -52,13 +56,14 @@ int HandNumber(const Screen& s) {
   return std::stoi(n);
 }
 
-// The bet stage of a hand: the board is complete and waits for a bet.
+// The amount of the bet the caller has chosen; 0 while none is shown.
 int SelectedBetOn(const Screen& s) {
   for (size_t i = 0; i < std::size(kBetColumns); ++i)
     if (s.At(9, kBetColumns[i]).fg == kSelectedBet) return kBetAmounts[i];
   return 0;
 }
 
+// The bet stage of a hand: the board is complete and waits for a bet.
 bool AtBetStage(const Screen& s) {
   return HandNumber(s) > 0 && SelectedBetOn(s) > 0 && s.Contains("Lower/Raise Bet") &&
          !s.Contains("Hold Or Discard") && !s.Contains("Bankrupted") && !s.Contains("Quit Game");
@@ -145,9 +150,7 @@ class CallerVisit {
         result_.saved.insert(in_flight.begin(), in_flight.end());
       }
       if (random) {
-        result_.maybe_reasons = {"Carrier Dropped", "Normal Exit", "Quit Before Playing",
-                                 "Already Played Today", "Selected No, To Time Adjustment",
-                                 "Time Limit Exceeded"};
+        result_.maybe_reasons = kAnyEnding;
       } else {
         result_.log_reason = "Carrier Dropped";
       }
@@ -160,9 +163,7 @@ class CallerVisit {
       if (random) {
         if (result_.bank) result_.saved.insert(*result_.bank);
         result_.saved.insert(in_flight.begin(), in_flight.end());
-        result_.maybe_reasons = {"Carrier Dropped", "Normal Exit", "Quit Before Playing",
-                                 "Already Played Today", "Selected No, To Time Adjustment",
-                                 "Time Limit Exceeded"};
+        result_.maybe_reasons = kAnyEnding;
       }
       result_.ending = Ending::kKilled;
     }
@@ -230,10 +231,7 @@ class CallerVisit {
     throw VisitOver{};
   }
 
-  [[noreturn]] void ClosedByTimeLimit() {
-    result_.played_through_cutoff = true;
-    ExpectClosing("Time Limit Exceeded", true);
-  }
+  [[noreturn]] void ClosedByTimeLimit() { ExpectClosing("Time Limit Exceeded", true); }
 
   // A save of the record has certainly happened with the bank last shown.
   void Saved() {

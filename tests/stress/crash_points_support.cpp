@@ -129,6 +129,7 @@ struct FileChangeTracer::State {
     if (ptrace(PTRACE_SEIZE, pid, nullptr, reinterpret_cast<void*>(options)) != 0 ||
         ptrace(PTRACE_INTERRUPT, pid, nullptr, nullptr) != 0) {
       result.error = std::string("ptrace: ") + strerror(errno);
+      if (from_exec) kill(pid, SIGCONT);  // it runs untraced
       attached.set_value(false);
       return;
     }

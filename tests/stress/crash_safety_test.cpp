@@ -296,18 +296,24 @@ void Exercise(const Scenario& s, const Checks& checks) {
   WriteMarchSystem(initial, players);
   const Snapshot before = TakeSnapshot(initial);
 
-  // The uninterrupted run, traced (its changes) and untraced (its time);
-  // both must leave the same files.
-  GameDir traced, plain;
-  CopySystem(initial, traced);
+  // The uninterrupted run, untraced (its files and its time) and traced
+  // (its changes to files, which must not change what it leaves). Where
+  // tracing is not allowed only the random kills run.
+  GameDir plain, traced;
   CopySystem(initial, plain);
-  const RunOutcome full = RunScenario(traced, s, {.trace = true, .kill_at = 0, .kill_after = std::nullopt});
-  ASSERT_EQ(full.failure, "");
-  ASSERT_GT(full.trace.changes, 0);
+  CopySystem(initial, traced);
   const RunOutcome timed = RunScenario(plain, s, {});
   ASSERT_EQ(timed.failure, "");
-  const Snapshot after = TakeSnapshot(traced);
-  ASSERT_TRUE(TakeSnapshot(plain) == after) << "the traced and the untraced run left different files";
+  const Snapshot after = TakeSnapshot(plain);
+  const RunOutcome full = RunScenario(traced, s, {.trace = true, .kill_at = 0, .kill_after = std::nullopt});
+  const bool traceable = full.failure.rfind("ptrace:", 0) != 0;
+  if (traceable) {
+    ASSERT_EQ(full.failure, "");
+    ASSERT_GT(full.trace.changes, 0);
+    ASSERT_TRUE(TakeSnapshot(traced) == after) << "the traced and the untraced run left different files";
+  } else {
+    std::printf("crash: %s: no crash points, the tracer is not allowed (%s)\n", s.name, full.failure.c_str());
+  }
   if (EnvNumber("QD_CRASH_LIST", 0) != 0)
     for (int k = 1; k <= full.trace.changes; ++k) std::printf("crash: change %d: %s\n", k, full.trace.calls[k - 1].c_str());
 

@@ -97,7 +97,6 @@ struct VisitResult {
   std::vector<Feedback> feedback;
   int hands = 0;
   int extra_days = 0;
-  bool played_through_cutoff = false;  // ended by the time limit
 };
 
 VisitResult RunCallerVisit(const VisitSpec& spec);
