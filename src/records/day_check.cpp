@@ -59,6 +59,19 @@ ChampionRecord FirstRunSetUp(RecordFile* champion, const Date& today) {
   return record;
 }
 
+// A champion file holding less than one whole record is damage, not a first
+// run: the champion record starts afresh, the month's players and league
+// files stay in play.
+ChampionRecord RepairChampionFile(RecordFile* champion, const Date& today) {
+  ChampionRecord record = FirstRunChampionRecord(today);
+  RunFileStep([&] {
+    champion->file().Truncate(0);
+    champion->Write(1, EncodeChampionRecord(record));
+  });
+  ResetSharingRetries();
+  return record;
+}
+
 bool IsNewMonth(const ChampionRecord& record, const Date& today) {
   return ChampionMonth(record) != today.month || ChampionYear(record) != today.year;
 }
@@ -68,9 +81,12 @@ bool IsNewMonth(const ChampionRecord& record, const Date& today) {
 Maintenance RunDayMaintenance(const Date& today, const std::function<void()>& announce_rollover) {
   std::unique_ptr<RecordFile> champion = HoldChampionFile();
   if (RunFileStep([&] { return champion->Count(); }) < 1) {
-    VisitChampion() = FirstRunSetUp(champion.get(), today);
+    const bool damaged = RunFileStep([&] { return champion->file().Size(); }) > 0;
+    VisitChampion() = damaged ? RepairChampionFile(champion.get(), today) : FirstRunSetUp(champion.get(), today);
     return Maintenance::kFirstRun;
   }
+  // A month's close cut short (a killed process) is finished first.
+  FinishMonthClose(today, champion.get());
 
   ChampionRecord record = RunFileStep([&] { return DecodeChampionRecord(champion->Read(1)); });
   ResetSharingRetries();

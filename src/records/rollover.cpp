@@ -1,6 +1,8 @@
 #include "records/rollover.h"
 
+#include "common/files.h"
 #include "common/retry.h"
+#include "common/text.h"
 #include "door/config.h"
 #include "records/champion_record.h"
 #include "records/player_file.h"
@@ -13,28 +15,36 @@ namespace {
 
 // Puts the month's records into ranking order. The ranked file is written
 // apart and renamed over the old one, so a rollover cut short leaves either
-// the old file or the ranked one, never a mixture. Returns the top record,
-// or nothing when the month had no players.
-std::string RankPlayerFile() {
+// the old file or the ranked one, never a mixture.
+void RankPlayerFile() {
   return RunFileStep([] {
     RecordFile players(kPlayerFile, kPlayerRecordLength, ExclusiveMode());
     std::vector<std::string> ranked = RankRecords(players.ReadAllRecords());
-    if (ranked.empty()) return std::string();
+    if (ranked.empty()) return;
     std::string bytes;
     bytes.reserve(ranked.size() * kPlayerRecordLength);
     for (const std::string& r : ranked) bytes += r;
     ReplaceFile(kPlayerFile, bytes);
-    return ranked.front();
   });
 }
 
-// Replaces `archive` by `file` when `file` exists.
-void ArchiveFile(const std::string& file, const std::string& archive) {
+// Copies `file` to `archive` (whole, by one rename) when `file` exists.
+void ArchiveCopy(const std::string& file, const std::string& archive) {
   RunFileStep([&] {
-    if (!FileExists(file)) return;
-    DeleteFile(archive);
-    RenameFile(file, archive);
+    if (FileExists(file)) ReplaceFile(archive, ReadWholeFile(file, ExclusiveMode()));
   });
+}
+
+// The first record of a ranked player file: last month's champion; a blank
+// name and 0 for a month without players.
+PlayerRecord TopPlayerOf(const std::string& ranked_file) {
+  PlayerRecord top;
+  RunFileStep([&] {
+    if (!FileExists(ranked_file)) return;
+    RecordFile archive(ranked_file, kPlayerRecordLength, ExclusiveMode(), false);
+    if (archive.Count() > 0) top = DecodePlayerRecord(archive.Read(1));
+  });
+  return top;
 }
 
 }  // namespace
@@ -53,31 +63,47 @@ std::vector<std::string> RankRecords(const std::vector<std::string>& records) {
 }
 
 void MonthRollover(int month, const Date& today, RecordFile* champion) {
-  // 1. Rank the month's players; the first is last month's champion. An
-  //    empty month leaves a blank name and 0.
-  std::string top = RankPlayerFile();
-  PlayerRecord top_player;
-  if (!top.empty()) top_player = DecodePlayerRecord(top);
+  // 1. Rank the month's players (the first is last month's champion) and
+  //    record the league's champion of the month from its scores.
+  RankPlayerFile();
+  if (TheRecordHooks().record_league_champion) TheRecordHooks().record_league_champion();
 
-  // 2. Record last month's champion and the new month in play.
+  // 2. Archive copies of the player file and the league's master scores;
+  //    the files in play stay until the archives are whole.
+  ArchiveCopy(kPlayerFile, PlayerArchiveName(month));
+  ArchiveCopy(kMasterFile, MasterArchiveName(month));
+
+  // 3. The marker names the month whose archives are complete; from here a
+  //    close cut short is finished by the next maintenance.
+  RunFileStep([&] { ReplaceFile(kMaintenanceMarker, std::to_string(month) + "\r\n"); });
+  FinishMonthClose(today, champion);
+}
+
+bool FinishMonthClose(const Date& today, RecordFile* champion) {
+  if (!FileExists(kMaintenanceMarker)) return false;
+  const std::vector<std::string> marker = RunFileStep([] { return ReadLines(kMaintenanceMarker, Share::kNone); });
+  const int month = marker.empty() ? 0 : static_cast<int>(ReadNumber(marker[0]));
+  // A marker naming no month is not ours to finish; the new day removes it.
+  if (month < 1 || month > 12) return false;
+  // 4. Last month's champion and the new month in play, unless a close
+  //    cut short had already written them.
   RunFileStep([&] {
     ChampionRecord record = DecodeChampionRecord(champion->Read(1));
-    record.last_month_name = top_player.name;
-    record.last_month_score = top_player.score;
+    if (ChampionMonth(record) == today.month && ChampionYear(record) == today.year) return;
+    const PlayerRecord top = TopPlayerOf(PlayerArchiveName(month));
+    record.last_month_name = top.name;
+    record.last_month_score = top.score;
     record.month_date = FormatDate(today);
     champion->Write(1, EncodeChampionRecord(record));
   });
   ResetSharingRetries();
-
-  // 3. The league's champion of the month, before its scores are archived.
-  if (TheRecordHooks().record_league_champion) TheRecordHooks().record_league_champion();
-
-  // 4. Archive the month and clear the league's working files.
-  ArchiveFile(kPlayerFile, PlayerArchiveName(month));
+  // 5. The month's files leave play.
+  RunFileStep([] { DeleteFile(kPlayerFile); });
   RunFileStep([] { DeleteMatching(kNodeScoreFiles); });
-  ArchiveFile(kMasterFile, MasterArchiveName(month));
+  RunFileStep([] { DeleteFile(kMasterFile); });
   RunFileStep([] { DeleteFile(kTimeStampFile); });
   RunFileStep([] { DeleteFile(kMaintenanceMarker); });
+  return true;
 }
 
 }  // namespace qd

@@ -11,8 +11,10 @@
 
 namespace qd {
 
-// The maintenance's marker file, removed at every new day and every close of
-// a month. The maintenance itself is guarded by holding the champion file.
+// The maintenance's marker file: it names a month whose close has archived
+// its files but may not have taken them out of play yet; the next
+// maintenance finishes that close. The maintenance itself is guarded by
+// holding the champion file.
 inline constexpr const char* kMaintenanceMarker = "QUORR-DR.TMP";
 // The league's working files, cleared at the first run and at each month's
 // close.
@@ -28,6 +30,14 @@ std::vector<std::string> RankRecords(const std::vector<std::string>& records);
 
 // Closes month `month` on `today`. `champion` is the champion file, which the
 // day maintenance holds (alone in multi-node operation) for the whole time.
+// Every step can be cut short by a killed process: the files in play stay
+// until the archives are whole, and the marker then lets the next
+// maintenance finish the close.
 void MonthRollover(int month, const Date& today, RecordFile* champion);
+
+// Finishes a close named by the marker file: last month's champion (from
+// the ranked archive) and the new month into the champion file, the month's
+// files out of play, the marker removed. Returns whether there was one.
+bool FinishMonthClose(const Date& today, RecordFile* champion);
 
 }  // namespace qd
