@@ -111,7 +111,9 @@ RunOutcome RunScenario(const GameDir& dir, const Scenario& s, const RunPlan& pla
   auto began = SteadyClock::now();
   for (size_t i = 0; i < s.steps.size(); ++i) {
     testing::AssertionResult seen = game.WaitForText(s.steps[i].first, kRunWait);
-    if (!seen) break;  // killed, or lost: told apart below
+    // Killed, or lost (told apart below); a kill may also come just after
+    // the text it was waiting for.
+    if (!seen || game.console().closed()) break;
     if (i == 0) {
       began = SteadyClock::now();
       if (plan.kill_after) {
