@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: play test build deps demo bench clean
+.PHONY: play test test-sanitize fuzz build deps demo bench clean
 
 deps:
 	@scripts/install-deps
@@ -19,8 +19,20 @@ demo: build
 play: demo
 	cd demo && ./quorrel-draw LOCAL
 
+# Every test, then a short run of each fuzz target (skipped where clang's
+# libFuzzer runtime is missing).
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
+	scripts/fuzz 10 || [ $$? -eq 77 ]
+
+# The unit and end-to-end tests built with AddressSanitizer and
+# UndefinedBehaviorSanitizer (in build-asan/).
+test-sanitize: deps
+	scripts/sanitize
+
+# Each fuzz target for ten minutes.
+fuzz: deps
+	scripts/fuzz 600
 
 bench: build
 	scripts/run-bench $(BUILD)
