@@ -122,6 +122,20 @@ class StressRun {
     CheckNoErrors(dir_, f);
   }
 
+  // Records whose score the files are checked against, and how many of
+  // them with a single possible value.
+  std::pair<int, int> FinalScoreChecks() const {
+    int compared = 0, exact = 0;
+    for (const CallerState& c : callers_) {
+      for (const RecordKnowledge& k : c.month) {
+        if (k.presence == Presence::kNo || k.unknown) continue;
+        ++compared;
+        exact += k.presence == Presence::kYes && k.scores.size() == 1;
+      }
+    }
+    return {compared, exact};
+  }
+
   const Figures& figures() const { return figures_; }
   const std::vector<std::string>& violations() const { return violations_; }
   std::vector<std::string> leftovers() const { return LeftoverTemporaries(dir_); }
@@ -183,12 +197,13 @@ class StressRun {
       return job;
     }
     const double r = Uniform();
-    spec.cut = r < 0.08 ? Cut::kQuietDrop
-             : r < 0.16 ? Cut::kRandomDrop
-             : r < 0.20 ? Cut::kQuietKill
-             : r < 0.25 ? Cut::kRandomKill
+    spec.cut = r < 0.10 ? Cut::kQuietDrop
+             : r < 0.20 ? Cut::kRandomDrop
+             : r < 0.26 ? Cut::kQuietKill
+             : r < 0.32 ? Cut::kRandomKill
                         : Cut::kNone;
-    spec.cut_step = 1 + static_cast<int>(Below(30));
+    // A visit takes 5 to 40 steps: the cut comes in the first 20, or never.
+    spec.cut_step = 1 + static_cast<int>(Below(20));
     return job;
   }
 
@@ -303,15 +318,17 @@ TEST(MultiNode, NodesShareTheFilesAndLoseNothing) {
   run.CheckFiles(&findings);
 
   const Figures& n = run.figures();
+  const auto [final_scores, exact_final_scores] = run.FinalScoreChecks();
   const std::vector<std::string> leftovers = run.leftovers();
   std::printf(
       "stress: %d visits (%d closed by the game, %d failed); carrier drops %d quiet + %d random; "
       "kills %d quiet + %d random; %d late callers; %d league runs (%d killed)\n"
       "stress: %d hands, %d extra days, %d feedback messages; %d first banks compared (%d with one "
-      "possible value)\n"
+      "possible value), %d stored scores (%d with one possible value)\n"
       "stress: %d invariant checks, %zu violations; %zu temporary files left by killed nodes\n",
       n.visits, n.closed, n.failed, n.quiet_drops, n.random_drops, n.quiet_kills, n.random_kills, n.late_callers,
       n.league_runs, n.league_kills, n.hands, n.extra_days, n.feedback_sent, n.bank_checks, n.exact_bank_checks,
+      final_scores, exact_final_scores,
       findings.checks, run.violations().size() + findings.violations.size(), leftovers.size());
   for (const std::string& v : run.violations()) ADD_FAILURE() << v;
   for (const std::string& v : findings.violations) ADD_FAILURE() << v;
