@@ -91,8 +91,9 @@ void HandleRunTimeError(int number) {
   SetEndAfterScreen(true);
   int screen = StepScreen(StartUpStep());
   if (screen != 0) {
-    // An error screen that cannot itself be shown ends the program here.
-    InstallErrorHandler([](const RunTimeError&) { ShutDown(); });
+    // An error screen that cannot itself be shown (a missing screen
+    // library) leaves the failure to the plain report.
+    InstallErrorHandler([number](const RunTimeError&) { ReportFatalError(number); });
     ShowScreen(screen, false);
     ShutDown();
   }
