@@ -7,14 +7,13 @@
 #include <string_view>
 #include <vector>
 
+#include "common/file_names.h"
 #include "common/money.h"
 
 namespace qd {
 
 inline constexpr const char* kLeagueFile = "LEAGUE.QD";
-inline constexpr const char* kMasterFile = "MASTER.QD";
 inline constexpr const char* kWhosWhoFile = "WHOSWHO.DAT";
-inline constexpr const char* kTimeStampFile = "TIMESTMP.DAT";
 inline constexpr const char* kLeagueChampionFile = "IBBS.CHP";
 inline constexpr int kMaxLeagueMembers = 20;
 

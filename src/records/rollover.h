@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/date.h"
+#include "common/file_names.h"
 #include "common/files.h"
 
 namespace qd {
@@ -16,11 +17,6 @@ namespace qd {
 // maintenance finishes that close. The maintenance itself is guarded by
 // holding the champion file.
 inline constexpr const char* kMaintenanceMarker = "QUORR-DR.TMP";
-// The league's working files, cleared at the first run and at each month's
-// close.
-inline constexpr const char* kMasterFile = "MASTER.QD";
-inline constexpr const char* kNodeScoreFiles = "QD*.DAT";
-inline constexpr const char* kTimeStampFile = "TIMESTMP.DAT";
 
 // "MASTER." and the month number without a leading zero.
 std::string MasterArchiveName(int month);
