@@ -65,7 +65,7 @@ struct FeltCase {
   const char* display_key;   // answer to the display question; "" when not asked
   const char* in_line_mode;  // end of the log's IN line
   std::string title_row;     // "Jacks Or Better Pay" on green, yellow
-  std::string card_backs;    // blue on grey over green: the grey is sent again
+  std::string card_backs;    // blue over green: the normal-intensity blue sends the green again
   std::string hold_labels;   // light green on cyan: the cyan is not sent again
   std::string heart;         // the side strip's first heart
 };
@@ -73,15 +73,15 @@ struct FeltCase {
 const FeltCase kFeltCases[] = {
     {"Colour", "GR", "", "Color",
      "\x1b[3;38H\x1b[42m\x1b[1;33m        Jacks Or Better Pay        ",
-     "\x1b[4;38H\x1b[42m   \x1b[47m\x1b[0;34m\x1b[47m\xB0\xB0\xB0\xB0\xB0\x1b[42m \x1b[47m\xB0",
-     "\x1b[8;38H\x1b[42m    \x1b[46m\x1b[1;32mHOLD\x1b[42m  \x1b[46mHOLD",
+     "\x1b[4;38H\x1b[0;34m\x1b[42m   \x1b[47m\xB0\xB0\xB0\xB0\xB0\x1b[42m \x1b[47m\xB0",
+     "\x1b[8;38H    \x1b[46m\x1b[1;32mHOLD\x1b[42m  \x1b[46mHOLD",
      "\x1b[6;78H\x1b[1;31m\x03"},
     // Mono keeps every sequence but maps the colours to black, grey and
     // white: dark backgrounds become black, grey stays grey.
     {"Mono", "NG", "M", "Mono",
      "\x1b[3;38H\x1b[40m\x1b[1;37m        Jacks Or Better Pay        ",
-     "\x1b[4;38H\x1b[40m   \x1b[47m\x1b[0;37m\x1b[47m\xB0\xB0\xB0\xB0\xB0\x1b[40m \x1b[47m\xB0",
-     "\x1b[8;38H\x1b[40m    \x1b[40m\x1b[1;37mHOLD\x1b[40m  \x1b[40mHOLD",
+     "\x1b[4;38H\x1b[0;37m   \x1b[47m\xB0\xB0\xB0\xB0\xB0\x1b[40m \x1b[47m\xB0",
+     "\x1b[8;38H    \x1b[40m\x1b[1;37mHOLD\x1b[40m  \x1b[40mHOLD",
      "\x1b[6;78H\x1b[1;37m\x03"},
 };
 
