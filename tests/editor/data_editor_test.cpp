@@ -18,7 +18,7 @@ using test::KeyScript;
 using test::OutOfKeys;
 
 PlayerRecord Player(int i) {
-  char name[16];
+  char name[24];
   std::snprintf(name, sizeof name, "PLAYER %02d", i);
   PlayerRecord r;
   r.name = name;

@@ -15,7 +15,7 @@ namespace {
 using namespace qd::test;
 
 PlayerRecord Player(int i) {
-  char name[16];
+  char name[24];
   std::snprintf(name, sizeof name, "PLAYER %02d", i);
   PlayerRecord r;
   r.name = name;
