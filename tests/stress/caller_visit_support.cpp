@@ -76,26 +76,26 @@ Marker BetStage(int hand = 0) {
 
 class CallerVisit {
  public:
-  explicit CallerVisit(const VisitSpec& spec)
-      : spec_(spec),
-        rng_(spec.seed),
-        game_({.dir = spec.dir,
+  explicit CallerVisit(const VisitPlan& plan)
+      : plan_(plan),
+        rng_(plan.seed),
+        game_({.dir = plan.dir,
                .term = "ansi",
                .charset = Charset::Cp437,
-               .faketime = spec.faketime,
-               .env = {{kNodeVariable, std::to_string(spec.node)}}}) {}
+               .faketime = plan.faketime,
+               .env = {{kNodeVariable, std::to_string(plan.node)}}}) {}
 
   VisitResult Run() {
     game_.Start();
     try {
       Welcome();
-      if (spec_.sit_until_cutoff) SitUntilCutOff();
+      if (plan_.sit_until_cutoff) SitUntilCutOff();
       StartMenu();
       Fail("the script ran out of steps");
     } catch (const VisitOver&) {
     } catch (const ScriptFailure& failure) {
       result_.ending = Ending::kFailed;
-      result_.failure = "node " + std::to_string(spec_.node) + ", " + spec_.caller + ", step " +
+      result_.failure = "node " + std::to_string(plan_.node) + ", " + plan_.caller + ", step " +
                         std::to_string(step_) + ": " + failure.what;
     }
     return result_;
@@ -114,14 +114,14 @@ class CallerVisit {
   void Step(const std::string& keys, KeyEffect effect = KeyEffect::kNone, int bet = 0,
             bool loads = false) {
     ++step_;
-    if (spec_.cut != Cut::kNone && step_ == spec_.cut_step) CutHere(keys, effect, bet, loads);
+    if (plan_.cut != Cut::kNone && step_ == plan_.cut_step) CutHere(keys, effect, bet, loads);
     if (loads) result_.maybe_loaded = true;
     game_.Send(keys);
   }
 
   [[noreturn]] void CutHere(const std::string& keys, KeyEffect effect, int bet, bool loads) {
-    const bool random = spec_.cut == Cut::kRandomDrop || spec_.cut == Cut::kRandomKill;
-    const bool drop = spec_.cut == Cut::kQuietDrop || spec_.cut == Cut::kRandomDrop;
+    const bool random = plan_.cut == Cut::kRandomDrop || plan_.cut == Cut::kRandomKill;
+    const bool drop = plan_.cut == Cut::kQuietDrop || plan_.cut == Cut::kRandomDrop;
     std::set<std::int64_t> in_flight;
     if (random) {
       if (loads) result_.maybe_loaded = true;
@@ -137,7 +137,7 @@ class CallerVisit {
       game_.Kill(SIGKILL);
     }
     testing::AssertionResult ended = game_.WaitForExit(kAnswerWait);
-    if (!ended) Fail(std::string("after the ") + CutName(spec_.cut) + ": " + ended.message());
+    if (!ended) Fail(std::string("after the ") + CutName(plan_.cut) + ": " + ended.message());
     if (drop) {
       if (game_.exit_code() != 0) Fail("a dropped caller's game ended " + game_.State());
       // The game saves what it holds: the bank last shown, or what a key
@@ -324,7 +324,7 @@ class CallerVisit {
   // One choice of the scores menu, back at the menu afterwards.
   void ScoresChoice(bool after_play) {
     const int choice = Pick(1, 4);
-    if (choice == 3 && !spec_.month_archived) return;
+    if (choice == 3 && !plan_.month_archived) return;
     Step(std::to_string(choice));
     WaitGone("Done With The Scores");
     if (choice == 1) {
@@ -370,10 +370,10 @@ class CallerVisit {
     Step("F");
     WaitFor(Text("Up to 14 lines."));
     Feedback message;
-    message.caller = spec_.caller;
+    message.caller = plan_.caller;
     const char* const words[] = {"cards", "jokers", "the bank", "a full house", "more hands", "thanks"};
     for (int i = Pick(1, 3); i > 0; --i) {
-      message.lines.push_back(spec_.tag + "-" + std::to_string(result_.feedback.size() + 1) + "-" +
+      message.lines.push_back(plan_.tag + "-" + std::to_string(result_.feedback.size() + 1) + "-" +
                               std::to_string(message.lines.size() + 1) + " " + words[Pick(0, 5)]);
     }
     std::string typed;
@@ -551,7 +551,7 @@ class CallerVisit {
     Fail("the visit ended without the time limit");
   }
 
-  const VisitSpec& spec_;
+  const VisitPlan& plan_;
   std::mt19937_64 rng_;
   Session game_;
   VisitResult result_;
@@ -562,7 +562,7 @@ class CallerVisit {
 
 }  // namespace
 
-VisitResult RunCallerVisit(const VisitSpec& spec) { return CallerVisit(spec).Run(); }
+VisitResult RunCallerVisit(const VisitPlan& plan) { return CallerVisit(plan).Run(); }
 
 bool RunLeagueJob(const std::string& dir, const std::string& faketime, int kill_after_ms,
                   std::string* failure) {

@@ -78,7 +78,7 @@ struct Job {
   int index = 0;  // visit number
   int caller = 0;
   int kill_after_ms = -1;
-  VisitSpec spec;
+  VisitPlan plan;
 };
 
 class StressRun {
@@ -148,8 +148,8 @@ class StressRun {
         const bool ok = RunLeagueJob(dir_.path(), kPhases[job->phase].faketime, job->kill_after_ms, &failure);
         FinishLeague(*job, ok ? "" : failure);
       } else {
-        WriteDoorSys(dir_, node, job->spec.caller);
-        FinishVisit(*job, RunCallerVisit(job->spec));
+        WriteDoorSys(dir_, node, job->plan.caller);
+        FinishVisit(*job, RunCallerVisit(job->plan));
       }
     }
   }
@@ -183,27 +183,27 @@ class StressRun {
       job.caller = static_cast<int>(Below(callers_.size()));
     } while (callers_[job.caller].busy);
     callers_[job.caller].busy = true;
-    VisitSpec& spec = job.spec;
-    spec.dir = dir_.path();
-    spec.node = node;
-    spec.caller = callers_[job.caller].name;
-    spec.faketime = kPhases[phase_].faketime;
-    spec.seed = rng_();
-    spec.tag = "N" + std::to_string(node) + "V" + std::to_string(job.index);
-    spec.month_archived = kPhases[phase_].month == 1;
+    VisitPlan& plan = job.plan;
+    plan.dir = dir_.path();
+    plan.node = node;
+    plan.caller = callers_[job.caller].name;
+    plan.faketime = kPhases[phase_].faketime;
+    plan.seed = rng_();
+    plan.tag = "N" + std::to_string(node) + "V" + std::to_string(job.index);
+    plan.month_archived = kPhases[phase_].month == 1;
     if (phase_ == 1 && late_callers_ && Chance(0.05)) {
-      spec.faketime = kLateCallerTime;
-      spec.sit_until_cutoff = true;
+      plan.faketime = kLateCallerTime;
+      plan.sit_until_cutoff = true;
       return job;
     }
     const double r = Uniform();
-    spec.cut = r < 0.10 ? Cut::kQuietDrop
+    plan.cut = r < 0.10 ? Cut::kQuietDrop
              : r < 0.20 ? Cut::kRandomDrop
              : r < 0.26 ? Cut::kQuietKill
              : r < 0.32 ? Cut::kRandomKill
                         : Cut::kNone;
     // A visit takes 5 to 40 steps: the cut comes in the first 20, or never.
-    spec.cut_step = 1 + static_cast<int>(Below(20));
+    plan.cut_step = 1 + static_cast<int>(Below(20));
     return job;
   }
 
@@ -219,8 +219,8 @@ class StressRun {
     std::lock_guard<std::mutex> lock(mutex_);
     CallerState& caller = callers_[job.caller];
     const std::string which = "visit " + std::to_string(job.index) + " (" + caller.name + ", " +
-                              kPhases[job.phase].name + ", " + CutName(job.spec.cut) + " at step " +
-                              std::to_string(job.spec.cut_step) + ")";
+                              kPhases[job.phase].name + ", " + CutName(job.plan.cut) + " at step " +
+                              std::to_string(job.plan.cut_step) + ")";
     Count(job, visit);
     bool exact = false;
     const std::string problem = ApplyVisit(visit, &caller.month[kPhases[job.phase].month], &exact);
@@ -241,15 +241,15 @@ class StressRun {
     figures_.hands += visit.hands;
     figures_.extra_days += visit.extra_days;
     for (const Feedback& message : visit.feedback) figures_.feedback_sent += message.sent ? 1 : 0;
-    if (job.spec.sit_until_cutoff) ++figures_.late_callers;
+    if (job.plan.sit_until_cutoff) ++figures_.late_callers;
     switch (visit.ending) {
       case Ending::kClosed: ++figures_.closed; break;
       case Ending::kFailed: ++figures_.failed; break;
       case Ending::kDropped:
-        ++(job.spec.cut == Cut::kQuietDrop ? figures_.quiet_drops : figures_.random_drops);
+        ++(job.plan.cut == Cut::kQuietDrop ? figures_.quiet_drops : figures_.random_drops);
         break;
       case Ending::kKilled:
-        ++(job.spec.cut == Cut::kQuietKill ? figures_.quiet_kills : figures_.random_kills);
+        ++(job.plan.cut == Cut::kQuietKill ? figures_.quiet_kills : figures_.random_kills);
         break;
     }
   }

@@ -49,7 +49,7 @@ inline constexpr char kNodeVariable[] = "QDNODE";
 enum class Cut { kNone, kQuietDrop, kRandomDrop, kQuietKill, kRandomKill };
 const char* CutName(Cut cut);
 
-struct VisitSpec {
+struct VisitPlan {
   std::string dir;
   int node = 1;
   std::string caller;
@@ -99,7 +99,7 @@ struct VisitResult {
   int extra_days = 0;
 };
 
-VisitResult RunCallerVisit(const VisitSpec& spec);
+VisitResult RunCallerVisit(const VisitPlan& plan);
 
 // A league run ("quorrel-draw IBBS") on the console, killed after
 // `kill_after_ms` when that is 0 or more. True when it ran or was killed as
