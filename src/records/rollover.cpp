@@ -76,7 +76,7 @@ void MonthRollover(int month, const Date& today, RecordFile* champion) {
   // 3. The marker names the month whose archives are complete; from here a
   //    close cut short is finished by the next maintenance.
   RunFileStep([&] { ReplaceFile(kMaintenanceMarker, std::to_string(month) + "\r\n"); });
-  FinishMonthClose(today, champion);
+  CloseArchivedMonth(month, today, champion);
 }
 
 bool FinishMonthClose(const Date& today, RecordFile* champion) {
@@ -85,6 +85,11 @@ bool FinishMonthClose(const Date& today, RecordFile* champion) {
   const int month = marker.empty() ? 0 : static_cast<int>(ReadNumber(marker[0]));
   // A marker naming no month is not ours to finish; the new day removes it.
   if (month < 1 || month > 12) return false;
+  CloseArchivedMonth(month, today, champion);
+  return true;
+}
+
+void CloseArchivedMonth(int month, const Date& today, RecordFile* champion) {
   // 4. Last month's champion and the new month in play, unless a close
   //    cut short had already written them.
   RunFileStep([&] {
@@ -103,7 +108,6 @@ bool FinishMonthClose(const Date& today, RecordFile* champion) {
   RunFileStep([] { DeleteFile(kMasterFile); });
   RunFileStep([] { DeleteFile(kTimeStampFile); });
   RunFileStep([] { DeleteFile(kMaintenanceMarker); });
-  return true;
 }
 
 }  // namespace qd

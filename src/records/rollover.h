@@ -35,5 +35,8 @@ void MonthRollover(int month, const Date& today, RecordFile* champion);
 // the ranked archive) and the new month into the champion file, the month's
 // files out of play, the marker removed. Returns whether there was one.
 bool FinishMonthClose(const Date& today, RecordFile* champion);
+// The same for a close whose archives of `month` are whole (the month may be
+// out of range when the champion file's date was damaged).
+void CloseArchivedMonth(int month, const Date& today, RecordFile* champion);
 
 }  // namespace qd
