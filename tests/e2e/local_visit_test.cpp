@@ -15,15 +15,24 @@ using testing::HasSubstr;
 constexpr char kAnsiTitle[] = "\x1b[2J\x1b[1;33mHARNESS TITLE IN COLOUR\x1b[0m\r\n\x1a";
 constexpr char kAsciiTitle[] = "HARNESS TITLE IN MONO\r\n\x1a";
 
+// A game directory with both title files.
+void PrepareLocalGame(GameDir& dir) {
+  dir.WriteConfig();
+  dir.WriteFile("QUORR-DR.ANS", kAnsiTitle);
+  dir.WriteFile("QUORR-DR.ASC", kAsciiTitle);
+}
+
+// A local game in it, on a terminal of type `term`.
+Options LocalOptions(const GameDir& dir, const char* term) {
+  return {.dir = dir.path(), .args = {"LOCAL"}, .term = term, .faketime = "@2024-03-15 10:20:00"};
+}
+
 // On a colour terminal the start-up goes straight to the press-any-key line
 // under the welcome screen.
 TEST(LocalVisit, ColourConsoleReachesTheStartMenuAndQuits) {
   GameDir dir;
-  dir.WriteConfig();
-  dir.WriteFile("QUORR-DR.ANS", kAnsiTitle);
-  dir.WriteFile("QUORR-DR.ASC", kAsciiTitle);
-  Session game({.dir = dir.path(), .args = {"LOCAL"}, .term = "xterm-256color",
-                .faketime = "@2024-03-15 10:20:00"});
+  PrepareLocalGame(dir);
+  Session game(LocalOptions(dir, "xterm-256color"));
   game.Start();
 
   ASSERT_TRUE(game.WaitForText("* Press Any Key to continue *"));
@@ -68,11 +77,8 @@ TEST(LocalVisit, MonochromeConsoleAsksForTheDisplayAndQuitsAtTheStartMenu) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.answer);
     GameDir dir;
-    dir.WriteConfig();
-    dir.WriteFile("QUORR-DR.ANS", kAnsiTitle);
-    dir.WriteFile("QUORR-DR.ASC", kAsciiTitle);
-    Session game({.dir = dir.path(), .args = {"LOCAL"}, .term = "vt100",
-                  .faketime = "@2024-03-15 10:20:00"});
+    PrepareLocalGame(dir);
+    Session game(LocalOptions(dir, "vt100"));
     game.Start();
 
     // The welcome screen names the BBS and its sysop from the configuration;
