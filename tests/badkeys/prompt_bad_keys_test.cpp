@@ -129,6 +129,7 @@ TEST_P(PromptBadKeys, PromptStandsThenAHangUpEndsTheVisitAndSaves) {
 
   // 1. To the prompt, noting the bank whenever the board shows it.
   ASSERT_TRUE(caller.WaitForText(c.emulation == "NG"s ? "How shall we draw?" : "Press Any Key"));
+  ASSERT_TRUE(caller.WaitForQuiet());
   std::optional<std::string> bank;
   for (const Step& step : c.path) {
     caller.Send(step.keys);

@@ -61,6 +61,7 @@ class EditRun : public ::testing::Test {
     ASSERT_TRUE(session.WaitForText("Save this record?"));
     session.Send(answer);
     ASSERT_TRUE(session.WaitForText("Choose a player with the arrow keys"));
+    ASSERT_TRUE(session.WaitForQuiet());  // the list is drawn under its heading
   }
 
   void Quit() {

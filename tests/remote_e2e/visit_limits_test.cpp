@@ -87,9 +87,14 @@ TEST(VisitLimits, TimeRunOutDuringTheStartUpEndsTheVisitAtTheGamesFirstRefresh) 
   caller.Send(" ");
   // The start menu's first pass of its input loop ends the visit, before
   // the caller's choice is read (the closing screen may follow the menu
-  // too fast to be seen on the screen: the bytes tell).
-  ASSERT_TRUE(caller.WaitForBytes("Back To The BBS", game_at));
-  caller.Send("2");
+  // too fast to be seen on the screen: the bytes tell). The choice is
+  // typed once the menu is all drawn, as a key typed during the drawing is
+  // a hot key taken before the loop begins; by then the visit may be over
+  // already. A game that waited for the next minute would still be at the
+  // menu and take the key.
+  ASSERT_TRUE(caller.WaitForBytes("Press the key of your choice", game_at));
+  ASSERT_TRUE(caller.WaitForQuiet(Duration(200)));
+  if (game.running() && !caller.closed()) caller.Send("2");
   ASSERT_TRUE(caller.WaitForBytes("Your time for this call is used up.", game_at, Duration(10000)));
   ASSERT_TRUE(game.WaitForExit());
   EXPECT_THAT(caller.received().substr(game_at), Not(HasSubstr("Done With The Scores")));

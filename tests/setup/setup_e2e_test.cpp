@@ -75,7 +75,9 @@ TEST(SetupRun, TypesANewConfigurationThatStartsTheGame) {
   game.Start();
   ASSERT_TRUE(game.WaitForText("Tarn-Vex BBS"));
   ASSERT_TRUE(game.WaitForText("Orrin Vasko"));
-  EXPECT_TRUE(game.screen().Row(25).find("ORRIN VASKO") != std::string::npos) << game.screen().Dump();
+  // The sysop's name on the status line, which may be drawn a moment later.
+  EXPECT_TRUE(game.WaitForScreen(
+      [](const Screen& sc) { return sc.Row(25).find("ORRIN VASKO") != std::string::npos; }, "sysop on the status line"));
 }
 
 TEST(SetupRun, AnEmptyFormSavedAtOnceWritesFourteenLines) {
@@ -101,7 +103,7 @@ TEST(SetupRun, EscThenEscGoesBackToTheSameField) {
   EscThen(s, "\x1b");
   ASSERT_TRUE(s.WaitForText("] Up   [↓] Down   [DEL] Delete   [ESC] Quit"));
   ASSERT_TRUE(s.WaitForText(kPortHelp));
-  EXPECT_EQ(s.screen().Cursor(), (Position{4, 38}));
+  EXPECT_TRUE(s.WaitForScreen([](const Screen& sc) { return sc.Cursor() == Position{4, 38}; }, "cursor in the port"));
   // Still the port: what is typed now lands in line 1.
   s.Send("stdio");
   SaveAndClose(s);
