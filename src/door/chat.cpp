@@ -22,7 +22,6 @@ using SavedCells = std::array<Cell, (kBottom - kTop + 1) * kWidth>;
 // Both panes start at column 20; a row is full at column 62, and Enter
 // puts its space in column 19 of the next row.
 constexpr int kPaneLeft = 20, kPaneFull = 62, kEnterCol = 19, kBlankWidth = 43;
-constexpr double kWaitSlice = 0.25;
 constexpr char kEsc = 27, kBackspace = 8, kBell = 7, kEnter = 13;
 
 struct Pane {
@@ -31,8 +30,6 @@ struct Pane {
   int wrap_back_from;  // a backspace from this column goes to the row above
   int row, col;
 };
-
-bool CallerConnected() { return !Terminal().local_only; }
 
 SavedCells SaveWindowArea() {
   SavedCells saved;

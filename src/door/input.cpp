@@ -13,11 +13,6 @@
 namespace qd {
 namespace {
 
-// How long one pass of a key wait sleeps when nothing arrives.
-constexpr double kWaitSlice = 0.25;
-
-bool CallerConnected() { return !Terminal().local_only; }
-
 // The names of the local navigation keys, returned only in local mode.
 const char* NavigationKeyName(char scan) {
   switch (scan) {

@@ -22,9 +22,9 @@ TerminalState& Terminal() {
 
 void ResetTerminal() { Terminal() = TerminalState{}; }
 
-namespace {
-
 bool CallerConnected() { return !Terminal().local_only; }
+
+namespace {
 
 // Mono terminals keep the sequences but only black, grey and white.
 void MapMono(int* f, int* b) {

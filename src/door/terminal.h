@@ -23,6 +23,8 @@ struct TerminalState {
 
 TerminalState& Terminal();
 void ResetTerminal();
+// A caller is on the line: output goes there too and keys come from it.
+bool CallerConnected();
 
 void SetColours(int fg, int bg);
 // Writes `text` at (row, col) (row <= 0: at the current position) in the
