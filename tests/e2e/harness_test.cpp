@@ -196,13 +196,15 @@ TEST(HarnessSession, WaitsForQuietWhileTheProgramWaitsForInput) {
 
 TEST(HarnessSession, HangUpDropsTheControllingTerminal) {
   GameDir dir;
-  // Default action: the kernel's SIGHUP ends the session leader.
-  Session plain(Shell("printf ready; read x", dir.path()));
+  // The kernel sends the session leader SIGHUP. The shell keeps reading
+  // until it comes: a read may see the end of file before the signal lands.
+  Session plain(Shell("trap 'echo hup > hup; exit 3' HUP; printf ready; while :; do read x; done", dir.path()));
   plain.Start();
   ASSERT_TRUE(plain.WaitForText("ready"));
   plain.HangUp();
   ASSERT_TRUE(plain.WaitForExit());
-  EXPECT_EQ(plain.exit_signal(), SIGHUP);
+  EXPECT_EQ(plain.exit_code(), 3);
+  EXPECT_EQ(dir.ReadFile("hup"), "hup\n");
 
   // With SIGHUP ignored the program reads end of file instead.
   Session ignoring(Shell("trap '' HUP; printf ready; read x; echo \"read $?\" > out; exit 4",
