@@ -15,6 +15,7 @@ class CountingLine : public Line {
   bool CharWaiting() override { return false; }
   int ReadChar() override { return -1; }
   void Send(const std::string& bytes) override { sends.push_back(bytes); }
+  void Flush() override {}
   void Close() override {}
   int PollFd() const override { return -1; }
   std::vector<std::string> sends;

@@ -62,9 +62,15 @@ void PrintConsoleTranscript() {
   }
 }
 
+void ShowOutput() {
+  Platform& p = ThePlatform();
+  if (p.line) p.line->Flush();
+  if (p.console) p.console->Present();
+}
+
 void WaitForInput(double max_seconds) {
   Platform& p = ThePlatform();
-  if (p.console) p.console->Present();
+  ShowOutput();
   pollfd fds[2];
   int n = 0;
   if (p.keyboard && p.keyboard->PollFd() >= 0) fds[n++] = pollfd{p.keyboard->PollFd(), POLLIN, 0};

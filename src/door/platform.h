@@ -35,8 +35,13 @@ void DetachSysopTerminal();
 // behind for the sysop (the league run from a scheduler).
 void PrintConsoleTranscript();
 
-// Sleeps until a key or a received byte may be waiting, or `max_seconds`
-// have passed (a fake clock just moves on). Nothing spins.
+// Brings both screens up to date before a wait: the caller's queued bytes
+// go out on the line and the console is drawn.
+void ShowOutput();
+
+// Shows the output, then sleeps until a key or a received byte may be
+// waiting, or `max_seconds` have passed (a fake clock just moves on).
+// Nothing spins.
 void WaitForInput(double max_seconds);
 
 }  // namespace qd

@@ -180,6 +180,7 @@ void Pause(double seconds, bool key_ends_it) {
       }
       WaitForInput(std::min(0.25, target - now));
     } else {
+      ShowOutput();
       clock.Sleep(std::min(0.25, target - now));
     }
   }

@@ -64,6 +64,7 @@ class FakeLine : public Line {
   void Send(const std::string& bytes) override {
     if (!carrier_lost) sent += bytes;
   }
+  void Flush() override {}
   void Close() override { closed = true; }
   int PollFd() const override { return -1; }
   void Type(const std::string& keys) { input.insert(input.end(), keys.begin(), keys.end()); }

@@ -1,9 +1,11 @@
 // The caller's line kinds over real descriptors: a pseudo-terminal as a
 // serial device, standard input/output as pipes or a terminal, a socket
 // with telnet; raw mode and its exact restoration; every carrier loss.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 #include "common/errors.h"
 #include "door/line/hang_up.h"
@@ -82,6 +84,7 @@ TEST_F(LineTest, SerialDeviceIsRawWhileOpenAndRestoredExactly) {
     ASSERT_EQ(write(pty.master(), "a\rb\xff", 4), 4);
     EXPECT_EQ(Drain(line), "a\rb\xff");
     line.Send("x\ny");
+    line.Flush();
     EXPECT_EQ(pty.ReadMaster(), "x\ny");
     EXPECT_FALSE(line.CarrierLost());
     line.Close();
@@ -143,6 +146,38 @@ TEST_F(LineTest, PipeEndOfFileComesAfterTheLastKeys) {
   close(out[1]);
 }
 
+// Output is queued until the door flushes it (whenever it waits) or the
+// queue holds 4 KB; closing the line sends what is left.
+TEST_F(LineTest, SentBytesGoOutAtTheFlushAFullQueueOrTheClose) {
+  int out[2];
+  ASSERT_EQ(pipe2(out, O_NONBLOCK), 0);
+  int in = open("/dev/null", O_RDONLY);
+  auto read_all = [&] {
+    std::string got;
+    char buf[8192];
+    for (ssize_t n; (n = read(out[0], buf, sizeof buf)) > 0;) got.append(buf, static_cast<std::size_t>(n));
+    return got;
+  };
+  {
+    StdioLine line(in, out[1]);
+    line.Send("ab");
+    line.Send("c");
+    EXPECT_EQ(read_all(), "");
+    line.Flush();
+    EXPECT_EQ(read_all(), "abc");
+    line.Send(std::string(4095, 'x'));
+    EXPECT_EQ(read_all(), "");
+    line.Send("y");
+    EXPECT_EQ(read_all(), std::string(4095, 'x') + "y");
+    line.Send("end");
+    line.Close();
+    EXPECT_EQ(read_all(), "end");
+  }
+  close(in);
+  close(out[0]);
+  close(out[1]);
+}
+
 TEST_F(LineTest, FailedWriteIsCarrierLost) {
   int in[2], out[2];
   ASSERT_EQ(pipe(in), 0);
@@ -150,7 +185,8 @@ TEST_F(LineTest, FailedWriteIsCarrierLost) {
   close(out[0]);  // nobody reads the caller's side any more
   StdioLine line(in[0], out[1]);
   EXPECT_FALSE(line.CarrierLost());
-  line.Send("hello");  // EPIPE, not SIGPIPE
+  line.Send("hello");
+  line.Flush();  // EPIPE, not SIGPIPE
   EXPECT_TRUE(line.CarrierLost());
   close(in[0]);
   close(in[1]);
@@ -168,6 +204,7 @@ TEST_F(LineTest, HangUpSignalsDropTheCarrier) {
     raise(sig);
     EXPECT_TRUE(line.CarrierLost());
     line.Send("late");
+    line.Flush();
     char buf[8];
     EXPECT_EQ(recv(sv[1], buf, sizeof buf, MSG_DONTWAIT), -1) << "nothing sent after the signal";
     close(sv[0]);
@@ -183,6 +220,7 @@ TEST_F(LineTest, TelnetSocketFiltersCommandsAndEscapesOutput) {
   ASSERT_EQ(send(sv[1], in.data(), in.size(), 0), static_cast<ssize_t>(in.size()));
   EXPECT_EQ(Drain(line), "ABC\xff\r");
   line.Send("\xff" "x");
+  line.Flush();
   char buf[8];
   ssize_t n = recv(sv[1], buf, sizeof buf, 0);
   EXPECT_EQ(std::string(buf, static_cast<std::size_t>(n > 0 ? n : 0)), "\xff\xff" "x");

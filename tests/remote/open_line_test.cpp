@@ -106,6 +106,7 @@ TEST_F(OpenLineTest, DevicePathIsOpenedAndGivenBackAtShutDown) {
   EXPECT_EQ(OpenLineError(), 0);
   EXPECT_TRUE(LineOpen());
   ThePlatform().line->Send("hello");
+  ThePlatform().line->Flush();
   EXPECT_EQ(pty.ReadMaster(), "hello");
   EXPECT_THROW(ShutDown(), ProgramExit);
   termios after;
@@ -127,6 +128,7 @@ TEST_F(OpenLineTest, Door32TelnetHandleWinsOverThePort) {
   Caller().comm_handle = sv[0];
   EXPECT_EQ(OpenLineError(), 0);
   ThePlatform().line->Send("\xff");
+  ThePlatform().line->Flush();
   char buf[4];
   EXPECT_EQ(recv(sv[1], buf, sizeof buf, 0), 2) << "255 is doubled on a telnet line";
   close(sv[0]);

@@ -14,6 +14,8 @@ namespace {
 // A caller who floods the line is held back by the kernel's buffers and
 // flow control rather than by the door's memory.
 constexpr std::size_t kMaxBuffered = 4096;
+// Queued output beyond this goes out at once, without waiting for a flush.
+constexpr std::size_t kMaxQueued = 4096;
 // How long a send waits for room before it looks at the signals again.
 constexpr int kSendWaitMs = 250;
 
@@ -83,9 +85,17 @@ void FdLine::Send(const std::string& bytes) {
   if (closed_ || lost_) return;
   if (HangUpSignalled() || DcdLow()) {
     lost_ = true;
+    queued_.clear();
     return;
   }
-  std::string out = Outgoing(bytes);
+  queued_ += Outgoing(bytes);
+  if (queued_.size() >= kMaxQueued) Flush();
+}
+
+void FdLine::Flush() {
+  const std::string out = std::move(queued_);
+  queued_.clear();
+  if (closed_ || lost_) return;
   std::size_t done = 0;
   while (done < out.size()) {
     ssize_t n = write(out_fd_, out.data() + done, out.size() - done);
@@ -111,6 +121,7 @@ void FdLine::Send(const std::string& bytes) {
 
 void FdLine::Close() {
   if (closed_) return;
+  Flush();
   Release(lost_);
   closed_ = true;
 }

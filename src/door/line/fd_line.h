@@ -21,6 +21,7 @@ class FdLine : public Line {
   bool CharWaiting() override;
   int ReadChar() override;
   void Send(const std::string& bytes) override;
+  void Flush() override;
   // Restores what the door changed; the descriptors are the BBS's and stay
   // open unless a subclass opened them itself.
   void Close() override;
@@ -44,6 +45,7 @@ class FdLine : public Line {
   bool lost_ = false;
   bool closed_ = false;
   std::deque<unsigned char> buffer_;
+  std::string queued_;  // sent, not yet written
 };
 
 }  // namespace qd

@@ -18,10 +18,14 @@ class Line {
   virtual bool CharWaiting() = 0;
   // The next received byte, or -1 when none is waiting. Never waits.
   virtual int ReadChar() = 0;
-  // Sends every byte in order; returns when all are handed over. Bytes sent
-  // after the carrier is gone are dropped silently.
+  // Queues the bytes to go out in order, at the latest at the next Flush.
+  // Bytes sent after the carrier is gone are dropped silently.
   virtual void Send(const std::string& bytes) = 0;
-  // Releases the line and restores what the door changed; never hangs up.
+  // Hands every queued byte over; returns when all are handed over. The door
+  // flushes whenever it waits, so a screen reaches the caller in few writes.
+  virtual void Flush() = 0;
+  // Sends what is queued, then releases the line and restores what the door
+  // changed; never hangs up.
   virtual void Close() = 0;
   // A descriptor to poll for input, or -1 when the line never has input.
   virtual int PollFd() const = 0;
@@ -34,6 +38,7 @@ class NullLine : public Line {
   bool CharWaiting() override { return false; }
   int ReadChar() override { return -1; }
   void Send(const std::string&) override {}
+  void Flush() override {}
   void Close() override {}
   int PollFd() const override { return -1; }
 };
