@@ -97,7 +97,8 @@ std::string ChangeOf(pid_t pid, const __ptrace_syscall_info& call, const std::st
 }
 
 // Waits until `pid` is stopped by its own SIGSTOP. The shell that stops
-// itself may be slow to start on a loaded machine: the wait is generous.
+// itself may be slow to start on a loaded machine: the wait is generous,
+// and a status that cannot be read is read again.
 bool WaitUntilStopped(pid_t pid) {
   const std::string stat_file = "/proc/" + std::to_string(pid) + "/stat";
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
@@ -105,9 +106,9 @@ bool WaitUntilStopped(pid_t pid) {
     std::ifstream in(stat_file);
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     const size_t paren = text.rfind(')');
-    if (paren == std::string::npos || paren + 2 >= text.size()) return false;  // gone
-    if (text[paren + 2] == 'T') return true;
-    if (text[paren + 2] == 'Z') return false;
+    const char state = paren != std::string::npos && paren + 2 < text.size() ? text[paren + 2] : '?';
+    if (state == 'T') return true;
+    if (state == 'Z') return false;  // it ended without stopping
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   return false;
