@@ -56,6 +56,10 @@ int ChampionYear(const ChampionRecord& r) {
   return r.month_date.size() < 10 ? 0 : static_cast<int>(ReadNumber(r.month_date.substr(6, 4)));
 }
 
+bool IsNewMonth(const ChampionRecord& r, const Date& today) {
+  return ChampionMonth(r) != today.month || ChampionYear(r) != today.year;
+}
+
 ChampionRecord FirstRunChampionRecord(const Date& today) {
   ChampionRecord r;
   r.last_month_name = Field("No Champ", 30);

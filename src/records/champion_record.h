@@ -34,6 +34,8 @@ ChampionRecord DecodeChampionRecord(std::string_view bytes);
 // field that is no number reads 0.
 int ChampionMonth(const ChampionRecord& r);
 int ChampionYear(const ChampionRecord& r);
+// The champion file's month is not today's month of today's year.
+bool IsNewMonth(const ChampionRecord& r, const Date& today);
 
 // The record of a first run: "No Champ" and "Nobody" with 0, the first day
 // of the current month, today's day number and day.

@@ -72,17 +72,14 @@ ChampionRecord RepairChampionFile(RecordFile* champion, const Date& today) {
   return record;
 }
 
-bool IsNewMonth(const ChampionRecord& record, const Date& today) {
-  return ChampionMonth(record) != today.month || ChampionYear(record) != today.year;
-}
-
 }  // namespace
 
 Maintenance RunDayMaintenance(const Date& today, const std::function<void()>& announce_rollover) {
   std::unique_ptr<RecordFile> champion = HoldChampionFile();
-  if (RunFileStep([&] { return champion->Count(); }) < 1) {
-    const bool damaged = RunFileStep([&] { return champion->file().Size(); }) > 0;
-    VisitChampion() = damaged ? RepairChampionFile(champion.get(), today) : FirstRunSetUp(champion.get(), today);
+  // No whole record: a first run, or a damaged file when there are bytes.
+  const std::int64_t size = RunFileStep([&] { return champion->file().Size(); });
+  if (size < static_cast<std::int64_t>(kChampionRecordLength)) {
+    VisitChampion() = size > 0 ? RepairChampionFile(champion.get(), today) : FirstRunSetUp(champion.get(), today);
     return Maintenance::kFirstRun;
   }
   // A month's close cut short (a killed process) is finished first.

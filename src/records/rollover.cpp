@@ -17,7 +17,7 @@ namespace {
 // apart and renamed over the old one, so a rollover cut short leaves either
 // the old file or the ranked one, never a mixture.
 void RankPlayerFile() {
-  return RunFileStep([] {
+  RunFileStep([] {
     RecordFile players(kPlayerFile, kPlayerRecordLength, ExclusiveMode());
     std::vector<std::string> ranked = RankRecords(players.ReadAllRecords());
     if (ranked.empty()) return;
@@ -45,6 +45,29 @@ PlayerRecord TopPlayerOf(const std::string& ranked_file) {
     if (archive.Count() > 0) top = DecodePlayerRecord(archive.Read(1));
   });
   return top;
+}
+
+// Closes month `month`, whose archives are whole (the month may be out of
+// range when the champion file's date was damaged).
+void CloseArchivedMonth(int month, const Date& today, RecordFile* champion) {
+  // 4. Last month's champion and the new month in play, unless a close
+  //    cut short had already written them.
+  RunFileStep([&] {
+    ChampionRecord record = DecodeChampionRecord(champion->Read(1));
+    if (!IsNewMonth(record, today)) return;
+    const PlayerRecord top = TopPlayerOf(PlayerArchiveName(month));
+    record.last_month_name = top.name;
+    record.last_month_score = top.score;
+    record.month_date = FormatDate(today);
+    champion->Write(1, EncodeChampionRecord(record));
+  });
+  ResetSharingRetries();
+  // 5. The month's files leave play.
+  RunFileStep([] { DeleteFile(kPlayerFile); });
+  RunFileStep([] { DeleteMatching(kNodeScoreFiles); });
+  RunFileStep([] { DeleteFile(kMasterFile); });
+  RunFileStep([] { DeleteFile(kTimeStampFile); });
+  RunFileStep([] { DeleteFile(kMaintenanceMarker); });
 }
 
 }  // namespace
@@ -79,35 +102,13 @@ void MonthRollover(int month, const Date& today, RecordFile* champion) {
   CloseArchivedMonth(month, today, champion);
 }
 
-bool FinishMonthClose(const Date& today, RecordFile* champion) {
-  if (!FileExists(kMaintenanceMarker)) return false;
+void FinishMonthClose(const Date& today, RecordFile* champion) {
+  if (!FileExists(kMaintenanceMarker)) return;
   const std::vector<std::string> marker = RunFileStep([] { return ReadLines(kMaintenanceMarker, Share::kNone); });
   const int month = marker.empty() ? 0 : static_cast<int>(ReadNumber(marker[0]));
   // A marker naming no month is not ours to finish; the new day removes it.
-  if (month < 1 || month > 12) return false;
+  if (month < 1 || month > 12) return;
   CloseArchivedMonth(month, today, champion);
-  return true;
-}
-
-void CloseArchivedMonth(int month, const Date& today, RecordFile* champion) {
-  // 4. Last month's champion and the new month in play, unless a close
-  //    cut short had already written them.
-  RunFileStep([&] {
-    ChampionRecord record = DecodeChampionRecord(champion->Read(1));
-    if (ChampionMonth(record) == today.month && ChampionYear(record) == today.year) return;
-    const PlayerRecord top = TopPlayerOf(PlayerArchiveName(month));
-    record.last_month_name = top.name;
-    record.last_month_score = top.score;
-    record.month_date = FormatDate(today);
-    champion->Write(1, EncodeChampionRecord(record));
-  });
-  ResetSharingRetries();
-  // 5. The month's files leave play.
-  RunFileStep([] { DeleteFile(kPlayerFile); });
-  RunFileStep([] { DeleteMatching(kNodeScoreFiles); });
-  RunFileStep([] { DeleteFile(kMasterFile); });
-  RunFileStep([] { DeleteFile(kTimeStampFile); });
-  RunFileStep([] { DeleteFile(kMaintenanceMarker); });
 }
 
 }  // namespace qd

@@ -31,12 +31,9 @@ std::vector<std::string> RankRecords(const std::vector<std::string>& records);
 // maintenance finish the close.
 void MonthRollover(int month, const Date& today, RecordFile* champion);
 
-// Finishes a close named by the marker file: last month's champion (from
-// the ranked archive) and the new month into the champion file, the month's
-// files out of play, the marker removed. Returns whether there was one.
-bool FinishMonthClose(const Date& today, RecordFile* champion);
-// The same for a close whose archives of `month` are whole (the month may be
-// out of range when the champion file's date was damaged).
-void CloseArchivedMonth(int month, const Date& today, RecordFile* champion);
+// Finishes a close named by the marker file, if there is one: last month's
+// champion (from the ranked archive) and the new month into the champion
+// file, the month's files out of play, the marker removed.
+void FinishMonthClose(const Date& today, RecordFile* champion);
 
 }  // namespace qd

@@ -6,30 +6,29 @@
 
 #include "badkeys_support.h"
 #include "harness/harness.h"
+#include "harness/start_menu.h"
 #include "scores/feedback.h"
 
 namespace qd::test {
 namespace {
 
-// From the welcome screen to the start menu.
-void ReachStartMenu(Terminal& caller) {
-  ASSERT_TRUE(caller.WaitForText("Press Any Key"));
-  caller.Send(" ");
-  ASSERT_TRUE(caller.WaitForText("REMOTE TITLE"));
-  caller.Send(" ");
-  ASSERT_TRUE(caller.WaitForText("Play Today's Hands"));
-  ASSERT_TRUE(caller.WaitForQuiet());
-}
+// A caller on a stdio line at the start menu.
+class LineKeys : public testing::Test {
+ protected:
+  void SetUp() override {
+    PrepareBadKeysDoor(dir, "GR");
+    game.Start();
+    ASSERT_NO_FATAL_FAILURE(PassWelcomeAndTitle(caller));
+  }
+
+  GameDir dir;
+  Session game{BadKeysOptions(dir)};
+  Terminal& caller = game.console();
+};
 
 // Most terminals send DEL (127) for their Backspace key. In a line field
 // (the feedback lines) it erases like backspace.
-TEST(LineKeys, DelErasesInAFeedbackLine) {
-  GameDir dir;
-  PrepareBadKeysDoor(dir, "GR");
-  Session game(BadKeysOptions(dir));
-  game.Start();
-  Terminal& caller = game.console();
-  ReachStartMenu(caller);
+TEST_F(LineKeys, DelErasesInAFeedbackLine) {
   caller.Send("F");
   ASSERT_TRUE(caller.WaitForText("FeedBack To The Sysop"));
   caller.Send("Hellp\x7fo there\r\r");
@@ -47,13 +46,7 @@ TEST(LineKeys, DelErasesInAFeedbackLine) {
 // with the terminal's XON/XOFF flow control (IXON) left on, a Ctrl-S would
 // stop everything the door sends, and once the output buffer is full the
 // door would block in its send and no longer watch the idle or time limit.
-TEST(LineKeys, CtrlSDoesNotStopTheDoorsOutput) {
-  GameDir dir;
-  PrepareBadKeysDoor(dir, "GR");
-  Session game(BadKeysOptions(dir));
-  game.Start();
-  Terminal& caller = game.console();
-  ReachStartMenu(caller);
+TEST_F(LineKeys, CtrlSDoesNotStopTheDoorsOutput) {
   caller.Send("\x13" "4");
   EXPECT_TRUE(caller.WaitForText("without playing a hand", Duration(3000)));
   caller.HangUp();

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "harness/harness.h"
+#include "harness/start_menu.h"
 #include "pty_pair.h"
 
 namespace qd::test {
@@ -53,15 +54,6 @@ termios DeviceSettings(const std::string& device, void (*change)(termios*) = nul
   return t;
 }
 
-// From the welcome screen to the start menu, as the caller.
-void ReachStartMenu(Terminal& caller) {
-  ASSERT_TRUE(caller.WaitForText("Press Any Key"));
-  caller.Send(" ");
-  ASSERT_TRUE(caller.WaitForText("REMOTE TITLE"));
-  caller.Send(" ");
-  ASSERT_TRUE(caller.WaitForText("Back To The BBS"));
-}
-
 void QuitFromStartMenu(Terminal& caller) {
   caller.Send("4");
   ASSERT_TRUE(caller.WaitForText("Leave the game without playing a hand?"));
@@ -84,7 +76,7 @@ TEST(RemoteVisit, StdioCallerOnACookedTerminalGetsItBack) {
                 .charset = Charset::Cp437,
                 .faketime = kFakeTime});
   game.Start();
-  ReachStartMenu(game.console());
+  PassWelcomeAndTitle(game.console());
   QuitFromStartMenu(game.console());
   ASSERT_TRUE(game.WaitForExit());
   EXPECT_EQ(dir.ReadFile("status"), "0\n");
@@ -110,7 +102,7 @@ TEST(RemoteVisit, SerialDeviceIsGivenBackAsFound) {
   });
 
   game.Start();
-  ReachStartMenu(caller);
+  PassWelcomeAndTitle(caller);
   termios during = DeviceSettings(caller.device());
   QuitFromStartMenu(caller);
   ASSERT_TRUE(game.WaitForExit());
@@ -132,7 +124,7 @@ TEST(RemoteVisit, CallerHangingUpAtAPromptClosesTheVisit) {
   Terminal& caller = game.AddPty();
   PrepareDir(dir, caller.device(), "DOOR.SYS", DoorSys("COM1:"));
   game.Start();
-  ReachStartMenu(caller);
+  PassWelcomeAndTitle(caller);
   caller.HangUp();
   ASSERT_TRUE(game.WaitForExit(Duration(3000)));
   EXPECT_EQ(game.exit_code(), 0);
@@ -152,7 +144,7 @@ TEST(RemoteVisit, TelnetSocketFromDoor32SysAndASigHupAtAPrompt) {
   Terminal& caller = game.AddSocket(3);
   PrepareDir(dir, "0", "DOOR32.SYS", Door32Sys());
   game.Start();
-  ReachStartMenu(caller);
+  PassWelcomeAndTitle(caller);
   // A telnet client's negotiation is no key: IAC WILL with option "4"
   // would otherwise pick the start menu's fourth choice.
   caller.Send("\xff\xfb" "4" "\xff\xfa\x18\x00" "4" "\xff\xf0"s);

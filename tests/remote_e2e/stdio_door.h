@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "harness/harness.h"
+#include "harness/start_menu.h"
 
 namespace qd::test {
 
@@ -55,24 +56,6 @@ inline void PrepareStdioDoor(const GameDir& dir, Config config, const Caller& ca
 
 inline Options StdioOptions(const GameDir& dir, std::string faketime) {
   return {.dir = dir.path(), .term = "ansi", .charset = Charset::Cp437, .faketime = std::move(faketime)};
-}
-
-// From the title file, whose pause a key ends, to the start menu. The
-// pause throws away keys typed before it begins, so the key waits for the
-// title to be out and the pause to have started.
-inline void PassTitle(Terminal& caller) {
-  ASSERT_TRUE(caller.WaitForText("TITLE"));
-  ASSERT_TRUE(caller.WaitForQuiet(Duration(100)));
-  caller.Send(" ");
-  ASSERT_TRUE(caller.WaitForText("Back To The BBS"));
-  ASSERT_TRUE(caller.WaitForQuiet());
-}
-
-// From the press-any-key line of the welcome screen to the start menu.
-inline void PassWelcomeAndTitle(Terminal& caller) {
-  ASSERT_TRUE(caller.WaitForText("Press Any Key"));
-  caller.Send(" ");
-  PassTitle(caller);
 }
 
 }  // namespace qd::test

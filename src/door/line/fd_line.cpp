@@ -83,11 +83,6 @@ int FdLine::ReadChar() {
 
 void FdLine::Send(const std::string& bytes) {
   if (closed_ || lost_) return;
-  if (HangUpSignalled() || DcdLow()) {
-    lost_ = true;
-    queued_.clear();
-    return;
-  }
   queued_ += Outgoing(bytes);
   if (queued_.size() >= kMaxQueued) Flush();
 }
@@ -96,6 +91,10 @@ void FdLine::Flush() {
   const std::string out = std::move(queued_);
   queued_.clear();
   if (closed_ || lost_) return;
+  if (HangUpSignalled() || DcdLow()) {
+    lost_ = true;
+    return;
+  }
   std::size_t done = 0;
   while (done < out.size()) {
     ssize_t n = write(out_fd_, out.data() + done, out.size() - done);

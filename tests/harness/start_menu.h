@@ -1,0 +1,27 @@
+// A caller's way from the welcome screen to the start menu, for the tests
+// whose game directory has a title file with "TITLE" in it.
+#pragma once
+
+#include "harness/harness.h"
+
+namespace qd::test {
+
+// From the title file, whose pause a key ends, to the start menu. The
+// pause throws away keys typed before it begins, so the key waits for the
+// title to be out and the pause to have started.
+inline void PassTitle(Terminal& caller) {
+  ASSERT_TRUE(caller.WaitForText("TITLE"));
+  ASSERT_TRUE(caller.WaitForQuiet(Duration(100)));
+  caller.Send(" ");
+  ASSERT_TRUE(caller.WaitForText("Back To The BBS"));
+  ASSERT_TRUE(caller.WaitForQuiet());
+}
+
+// From the press-any-key line of the welcome screen to the start menu.
+inline void PassWelcomeAndTitle(Terminal& caller) {
+  ASSERT_TRUE(caller.WaitForText("Press Any Key"));
+  caller.Send(" ");
+  PassTitle(caller);
+}
+
+}  // namespace qd::test
