@@ -52,8 +52,10 @@ std::string Fingerprint(const std::string& bytes) {
 }
 
 bool RoundComplete(const CarriedLeague& league, RoundLedger& ledger) {
-  for (int node = kHubNode + 1; node <= league.Members(); ++node)
-    if (league.Address(node) && !ledger.entries()[node].arrived) return false;
+  for (int node = kHubNode + 1; node <= league.Members(); ++node) {
+    auto it = ledger.entries().find(node);
+    if (league.Address(node) && (it == ledger.entries().end() || !it->second.arrived)) return false;
+  }
   return true;
 }
 
