@@ -30,8 +30,8 @@ namespace fs = std::filesystem;
 using testing::HasSubstr;
 
 constexpr char kMarch[] = "@2024-03-15 10:20:00";
-constexpr char kHubMasks[] = "*qd-*.dat *qd-*.dat.*";
-constexpr char kMemberMasks[] = "*master.qd *master.qd.* *timestmp.dat *timestmp.dat.* *whoswho.dat *whoswho.dat.*";
+constexpr char kHubMasks[] = "*/qd-*.dat */qd-*.dat.*";
+constexpr char kMemberMasks[] = "*/master.qd */master.qd.* */timestmp.dat */timestmp.dat.* */whoswho.dat */whoswho.dat.*";
 
 struct LeagueSystem {
   const char* bbs;
