@@ -6,7 +6,6 @@
 #include "common/errors.h"
 #include "common/file_names.h"
 #include "common/files.h"
-#include "common/retry.h"
 #include "common/text.h"
 #include "league/league_carry.h"
 #include "league/league_records.h"
@@ -75,8 +74,10 @@ class Arrival {
   bool Named();
   bool FromTheRightSystem();
   bool Whole();
-  void Take();
+  // Replaces the game directory's file; false when it could not.
+  bool Take();
   bool IsNodeFile() const { return file_.node != 0; }
+  int SenderNode() const { return IsNodeFile() ? file_.node : kHubNode; }
   // Notes the node score file in the hub's round; runs the league when it
   // completes the round. Returns the exit status.
   int CountForTheRound();
@@ -118,8 +119,10 @@ bool Arrival::Named() {
 std::string Arrival::SessionProblem(int sender) const {
   // The mailer's word on the session, then where it stored the file.
   if (words_.secure != true) return "it came in a session without the session password";
+  if (words_.inbound.empty())
+    return "no INBOUND=<dir> (or QD_INBOUND) names the mailer's inbound of password-protected sessions";
   std::error_code ec;
-  if (words_.inbound.empty() || !fs::equivalent(fs::path(words_.file).parent_path(), words_.inbound, ec))
+  if (!fs::equivalent(fs::path(words_.file).parent_path(), words_.inbound, ec))
     return "it is not in the inbound of password-protected sessions (INBOUND=" + words_.inbound + ")";
   std::optional<FtnAddress> expected = league_.Address(sender);
   const std::string who = sender == kHubNode ? "the hub" : "node " + std::to_string(sender);
@@ -139,7 +142,7 @@ std::string Arrival::SessionProblem(int sender) const {
 }
 
 bool Arrival::FromTheRightSystem() {
-  std::string problem = SessionProblem(file_.node != 0 ? file_.node : kHubNode);
+  std::string problem = SessionProblem(SenderNode());
   return problem.empty() || Refuse(problem);
 }
 
@@ -153,16 +156,27 @@ bool Arrival::Whole() {
   return problem.empty() || Refuse(problem);
 }
 
-void Arrival::Take() {
-  RunFileStep([&] { ReplaceFile(file_.name, bytes_); });
+bool Arrival::Take() {
+  try {
+    ReplaceFile(file_.name, bytes_);
+  } catch (const RunTimeError& e) {
+    LeagueNote(file_.name + " could not be written into the game directory (" + e.what() + "); the file stays in " +
+               words_.file + ".");
+    return false;
+  }
   std::error_code ec;
   fs::remove(words_.file, ec);
-  std::string note = file_.name + " from " + FormatFtnAddress(from_.front()) + " taken";
+  // The sender by the address it presented (the session may have others).
+  FtnAddress sender = *league_.Address(SenderNode());
+  for (const FtnAddress& a : from_)
+    if (SameSystem(a, sender)) sender = a;
+  std::string note = file_.name + " from " + FormatFtnAddress(sender) + " taken";
   if (file_.name != kTimeStampFile)
     note += " (" + RecordsText(static_cast<std::int64_t>(
                        bytes_.size() / (file_.name == kWhosWhoFile ? kWhosWhoRecordLength : kLeagueScoreRecordLength))) +
             ")";
   LeagueNote(note + (ec ? "; it could not be removed from the inbound: " + ec.message() : "") + ".");
+  return true;
 }
 
 int Arrival::CountForTheRound() {
@@ -186,7 +200,7 @@ int ReceiveLeagueFile(const LeagueWords& words) {
   }
   Arrival arrival(words);
   if (!arrival.Named() || !arrival.FromTheRightSystem() || !arrival.Whole()) return 1;
-  arrival.Take();
+  if (!arrival.Take()) return 1;
   if (!arrival.IsNodeFile()) return 0;
   try {
     return arrival.CountForTheRound();
