@@ -11,7 +11,10 @@ namespace qd {
 
 std::optional<FtnAddress> CarriedLeague::Address(int node) const {
   if (node < 1 || node > Members()) return std::nullopt;
-  return ParseFtnAddress(Trim(file.groups[static_cast<std::size_t>(node - 1)].lines[4]));
+  std::optional<FtnAddress> a = ParseFtnAddress(Trim(file.groups[static_cast<std::size_t>(node - 1)].lines[4]));
+  // The outbound names a system by net and node: a point is no member.
+  if (a && a->point != 0) return std::nullopt;
+  return a;
 }
 
 CarriedLeague ReadCarriedLeague() {

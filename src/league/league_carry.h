@@ -35,7 +35,8 @@ class CarryError : public std::runtime_error {
 struct CarriedLeague {
   LeagueFile file;
   int this_node = 0;  // 0: this system is in no group
-  // The address on line 6 of group `node` (1-based), if it holds one.
+  // The address on line 6 of group `node` (1-based), if it holds one of
+  // the form zone:net/node (a domain may follow).
   std::optional<FtnAddress> Address(int node) const;
   int Members() const { return static_cast<int>(file.groups.size()); }
 };

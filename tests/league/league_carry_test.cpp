@@ -211,9 +211,9 @@ TEST_F(LeagueCarryTest, AMemberTakesWholeLeagueFilesOnlyFromTheHub) {
 }
 
 TEST_F(LeagueCarryTest, TheRoundRunsTheLeagueWhenEveryMemberWithAnAddressHasSent) {
-  // Gamma has no address: the round waits for Beta alone.
+  // Gamma has no address (a point is none): the round waits for Beta alone.
   Write("LEAGUE.QD", CrLf({"#1", "Alpha", "s", "p", "t", "21:1/101", "#2", "Beta", "s", "p", "t", "21:1/102", "#3",
-                           "Gamma", "s", "p", "t", "telnet"}));
+                           "Gamma", "s", "p", "t", "21:1/103.5"}));
   Write("QD-1.DAT", Encode({Score("ALPHA", "Al", 700)}));
   const std::string beta = Encode({Score("BETA", "Bo", 300)});
   ASSERT_EQ(Arrive("QD-2.DAT", beta, "21:1/102@league", true, "in", "out"), 0);
