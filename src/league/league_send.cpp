@@ -23,6 +23,10 @@ std::optional<std::string> ReadIfThere(const std::string& name) {
 int SendNodeScores(const std::string& outbound) {
   // 1. Who this system is, and where the hub is.
   CarriedLeague league = ReadCarriedLeague();
+  if (league.Members() == 0) {
+    LeagueNote("IBBS SEND: there is no LEAGUE.QD, or it holds no group: this system is in no league.");
+    return 1;
+  }
   if (league.this_node == 0) {
     LeagueNote("IBBS SEND: the BBS name \"" + Config().bbs_name + "\" is in no group of LEAGUE.QD.");
     return 1;
