@@ -12,7 +12,6 @@
 #include <array>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -123,11 +122,6 @@ void ExpectMaster(const std::string& master, const std::vector<Entry>& entries) 
     EXPECT_EQ(records[i].player_name, entries[i].player.name) << i;
     EXPECT_EQ(records[i].score, entries[i].player.score) << i;
   }
-}
-
-std::string ReadText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 int Count(const std::string& text, const std::string& part) {
@@ -255,7 +249,7 @@ TEST(LeagueOverBinkd, ThreeSystemsCarryTheirFilesRefuseForgeriesAndCatchUp) {
   ASSERT_NO_FATAL_FAILURE(Send(gamma));
   ASSERT_NO_FATAL_FAILURE(Send(gamma));
   EXPECT_EQ(FlowLines(gamma.mailer->outbound() + "/00010065.flo").size(), 1u);
-  EXPECT_EQ(ReadText(gamma.mailer->outbound() + "/quorrel-draw/00010065/QD-3.DAT"), gamma.game.ReadFile("QD-3.DAT"));
+  EXPECT_EQ(gamma.game.ReadFile("binkd/out/quorrel-draw/00010065/QD-3.DAT"), gamma.game.ReadFile("QD-3.DAT"));
   ASSERT_NO_FATAL_FAILURE(Send(beta));
   ASSERT_TRUE(beta.mailer->Poll(hub_address));
   ASSERT_TRUE(WaitForFileText(hub_log, "QD-2.DAT from 21:1/102@league taken (2 records)."));
