@@ -139,6 +139,7 @@ std::vector<std::string> FlowLines(const std::string& path) {
 
 TEST(LeagueOverBinkd, ThreeSystemsCarryTheirFilesRefuseForgeriesAndCatchUp) {
   ASSERT_FALSE(FakeTimeLibrary().empty()) << "libfaketime is not installed (package faketime)";
+  ASSERT_TRUE(fs::exists("/usr/sbin/binkd")) << "binkd is not installed (package binkd, scripts/install-deps)";
   const int hub_port = FreePort();
   std::array<System, 3> systems;
   for (size_t i = 0; i < systems.size(); ++i) {
