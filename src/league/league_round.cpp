@@ -6,6 +6,7 @@
 #include "common/errors.h"
 #include "common/retry.h"
 #include "door/config.h"
+#include "door/platform.h"
 #include "league/league_merge.h"
 #include "league/league_records.h"
 #include "league/league_send.h"
@@ -60,14 +61,16 @@ bool RoundComplete(const CarriedLeague& league, RoundLedger& ledger) {
 }
 
 int RunLeagueRound(const CarriedLeague& league, RoundLedger& ledger, const std::string& outbound) {
-  // 1. What the run is about to merge. Taken first: a file that arrives
-  // during the run is then merged again by the next one, never skipped.
+  // 1. What the run is about to merge: the node score files of this month.
+  // Taken first: a file that arrives during the run is then merged again
+  // by the next one, never skipped.
+  const int month = TheClock().Today().month;
   std::map<int, std::string> merged;
   for (int node = 1; node <= league.file.node_limit; ++node) {
     const std::string name = NodeScoreFileName(node);
-    RunFileStep([&] {
-      if (FileExists(name)) merged[node] = Fingerprint(ReadWholeFile(name, SharedMode()));
-    });
+    std::string bytes = RunFileStep([&] { return FileExists(name) ? ReadWholeFile(name, SharedMode()) : ""; });
+    if (bytes.size() >= kLeagueScoreRecordLength && DecodeLeagueScore(bytes).month == month)
+      merged[node] = Fingerprint(bytes);
   }
   ResetSharingRetries();
   // 2. The league run.
