@@ -215,6 +215,7 @@ TEST_F(LeagueCarryTest, TheRoundRunsTheLeagueWhenEveryMemberWithAnAddressHasSent
   Write("LEAGUE.QD", CrLf({"#1", "Alpha", "s", "p", "t", "21:1/101", "#2", "Beta", "s", "p", "t", "21:1/102", "#3",
                            "Gamma", "s", "p", "t", "21:1/103.5"}));
   Write("QD-1.DAT", Encode({Score("ALPHA", "Al", 700)}));
+  Write("QD-3.DAT", Encode({Score("GAMMA", "Gil", 5, 2)}));  // February's: not merged, no fingerprint
   const std::string beta = Encode({Score("BETA", "Bo", 300)});
   ASSERT_EQ(Arrive("QD-2.DAT", beta, "21:1/102@league", true, "in", "out"), 0);
   EXPECT_THAT(Read("LEAGUE.LOG"), HasSubstr("the league run starts"));
