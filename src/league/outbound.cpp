@@ -1,6 +1,8 @@
 #include "league/outbound.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 #include <unistd.h>
@@ -22,6 +24,7 @@ class BusyFlag {
         [&] {
           // "x": created here or not at all, as the mailer creates its own.
           std::FILE* f = std::fopen(path_.c_str(), "wx");
+          if (!f && errno != EEXIST) throw CarryError("cannot make " + path_.string() + ": " + std::strerror(errno));
           if (!f) return false;
           std::fprintf(f, "%ld\n", static_cast<long>(::getpid()));
           std::fclose(f);
