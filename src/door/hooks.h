@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 namespace qd {
 
@@ -14,7 +15,8 @@ struct DoorHooks {
   std::function<void()> time_warning;
   std::function<void()> run_setup;
   std::function<void()> run_data_editor;
-  std::function<void()> process_league;
+  // The "IBBS" command with the whole command line; returns the exit status.
+  std::function<int(const std::string& command_line)> process_league;
 };
 
 DoorHooks& Hooks();

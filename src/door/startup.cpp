@@ -118,9 +118,10 @@ void DoorStartUp(const std::string& command_line) {
     // The league run often comes from a scheduler: its console lines are
     // left on standard output as well.
     SetStartUpStep(1);
-    if (Hooks().process_league) Hooks().process_league();
+    int status = Hooks().process_league ? Hooks().process_league(command_line) : 0;
     DetachSysopTerminal();
     PrintConsoleTranscript();
+    if (status != 0) throw ProgramExit{status};
     ShutDown();
   }
   config.local = Has(cmd, "LOCAL");

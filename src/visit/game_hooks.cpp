@@ -21,7 +21,7 @@ void InstallGameHooks() {
   door.time_warning = [] { TimeWarning(); };
   door.run_setup = [] { RunSetup(); };
   door.run_data_editor = [] { RunDataEditor(); };
-  door.process_league = [] { ProcessLeague(); };
+  door.process_league = [](const std::string& command_line) { return RunLeagueCommand(command_line); };
 
   TableHooks& table = TheTableHooks();
   table.end_of_play = [] { EndOfPlay(); };
