@@ -15,6 +15,10 @@ struct DoorHooks {
   std::function<void()> run_setup;
   std::function<void()> run_data_editor;
   std::function<void()> process_league;
+  // "CHECK" and "INSTALL": they say what they found on standard output
+  // and return the program's exit status.
+  std::function<int()> run_check;
+  std::function<int()> lay_out_game_directory;
 };
 
 DoorHooks& Hooks();
