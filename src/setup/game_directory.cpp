@@ -4,9 +4,11 @@
 #include <filesystem>
 #include <vector>
 
+#include "common/errors.h"
 #include "common/exit_status.h"
 #include "common/files.h"
 #include "common/identity.h"
+#include "common/text.h"
 #include "door/platform.h"
 
 namespace qd {
@@ -39,6 +41,14 @@ std::vector<fs::path> TemplateFiles(const fs::path& dir) {
   return files;
 }
 
+// The title files are the sysop's to draw: a layout over an existing game
+// directory keeps them. Every other file is the game's and is brought up to
+// date.
+bool SysopsOwn(const std::string& name) {
+  const std::string upper = Upper(name);
+  return upper.ends_with(".ANS") || upper.ends_with(".ASC");
+}
+
 [[nodiscard]] int Fail(const std::string& text) {
   WriteStandardError("quorrel-draw INSTALL: " + text);
   return kExitFailure;
@@ -65,13 +75,18 @@ int LayOutGameDirectory(const std::string& target) {
   std::string said = "Laying out a game directory in " + dir.string() + " from " + source + "\n";
   for (const fs::path& file : TemplateFiles(source)) {
     const std::string name = file.filename().string();
-    // A file that is there already stays: the sysop's own title, a data file.
-    if (FileExists((dir / name).string())) {
-      said += "  kept   " + name + " (already there)\n";
+    const std::string there = FindFile((dir / name).string());
+    const bool exists = FileExists(there);
+    if (exists && SysopsOwn(name)) {
+      said += "  kept    " + name + " (the sysop's own)\n";
       continue;
     }
-    if (!fs::copy_file(file, dir / name, ec)) return Fail("cannot copy " + name + ": " + ec.message());
-    said += "  copied " + name + "\n";
+    try {
+      ReplaceFile(there, ReadWholeFile(file.string(), Share::kNone));
+    } catch (const RunTimeError& e) {
+      return Fail(std::string("cannot copy ") + name + ": " + e.what());
+    }
+    said += std::string(exists ? "  updated " : "  copied  ") + name + "\n";
   }
   said += "Next: cd " + dir.string() + " && quorrel-draw SETUP   (then quorrel-draw CHECK)\n";
   WriteStandardOutput(said);

@@ -11,9 +11,10 @@ namespace qd {
 // (the build's game directory). Empty when neither is there.
 std::string FindGameTemplate();
 
-// Copies every file of the template into `target` (created when missing),
-// keeping files that are already there, and says on standard output what it
-// did and what the sysop does next. Returns the exit status.
+// Copies every file of the template into `target` (created when missing):
+// the game's files replace older copies, title files already there are the
+// sysop's and stay. Says on standard output what it did and what the sysop
+// does next. Returns the exit status.
 int LayOutGameDirectory(const std::string& target);
 
 }  // namespace qd

@@ -147,9 +147,7 @@ bool CheckDropFile(const DoorConfig& config, CallerInfo* caller, CheckReport* re
   }
   const DropKind kind = DropKindOf(config.drop_file_name);
   if (kind == DropKind::kUnknown) {
-    report->Problem(kExitDropFile, Quoted(config.drop_file_name) +
-                                       " is no kind the door reads (DOOR.SYS, DOOR32.SYS, CALLINFO.BBS, "
-                                       "SFDOORS.DAT, CHAIN.TXT, DORINFOn.DEF)");
+    report->Problem(kExitDropFile, Quoted(config.drop_file_name) + " (line 5) " + kUnknownDropKind);
     return false;
   }
   DropFileOptions options;
