@@ -101,6 +101,25 @@ const CallerFailure kCallerFailures[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, StartUpFailureOfACaller, testing::ValuesIn(kCallerFailures),
                          [](const testing::TestParamInfo<CallerFailure>& info) { return info.param.what; });
 
+// Without the screen library even the error screen cannot be shown: the
+// cause is logged first, then the plain report of the screen that failed.
+TEST(StartUpFailure, WithoutTheScreenLibraryTheCallerGetsThePlainReportAndStatus1) {
+  GameDir dir;
+  PrepareStdioDoor(dir, {}, {});
+  dir.Remove("QUORR-DR.SLB");
+  Session game(StdioOptions(dir, kFakeTime));
+  game.Start();
+  ASSERT_TRUE(game.WaitForExit());
+  EXPECT_EQ(game.exit_code(), 1);
+  const std::vector<std::string> lines = dir.ReadLines("QUORR-DR.ERR");
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_THAT(lines[0], MatchesRegex(std::string(kErrorLinePrefix) + "start-up: open QUORR-DR.SLB: .*"));
+  EXPECT_THAT(lines[1], MatchesRegex("Quorrel Draw ERROR 53 on 03-15-2024 at 10:20:[0-9][0-9]"));
+  for (const std::string& line : lines) EXPECT_THAT(game.errors(), HasSubstr(line + "\n"));
+  EXPECT_THAT(game.console().received(), HasSubstr(kCallerNotice));
+  EXPECT_TRUE(game.screen().Contains("Please notify SYSOP of program failure in Quorrel Draw"));
+}
+
 TEST(StartUpFailure, WithoutAConfigurationTheCallerNeverSeesTheSetup) {
   GameDir dir;
   dir.WriteLines("DOOR.SYS", DoorSys({}));
