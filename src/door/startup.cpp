@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <functional>
+
 #include "common/exit_status.h"
 #include "common/files.h"
 #include "common/identity.h"
@@ -70,6 +72,30 @@ void NeedTerminal(const char* word) {
   ShutDown();
 }
 
+// The words that end the program before the configuration is read: a word
+// the program does not know, the usage and the version, INSTALL, SETUP
+// (before the file is read, so that the setup can mend a file the door
+// cannot read) and CHECK. Also settles which configuration file is read:
+// SETUP's own, CONFIG=FILE, or QUORR-DR.CFG.
+void RunToolsBeforeTheConfiguration(DoorConfig* config) {
+  const CommandLine& cmd = config->words;
+  if (!cmd.unknown().empty()) RefuseCommandLine(cmd.unknown());
+  if (cmd.Has("HELP") || cmd.Has("VERSION")) {
+    WriteStandardOutput(cmd.Has("HELP") ? UsageText() : VersionText() + "\n");
+    throw ProgramExit{kExitOk};
+  }
+  if (cmd.Has("INSTALL")) RunReport(Hooks().lay_out_game_directory);
+  config->config_file = cmd.Value("SETUP");
+  if (config->config_file.empty()) config->config_file = cmd.Value("CONFIG");
+  if (config->config_file.empty()) config->config_file = kDefaultConfigFile;
+  if (cmd.Has("SETUP")) {
+    SetStartUpStep(1);
+    SetFailureSubject(kExitFailure, "setup of " + config->config_file);
+    RunTool("SETUP", Hooks().run_setup);
+  }
+  if (cmd.Has("CHECK")) RunReport(Hooks().run_check);
+}
+
 // The split effect: the picture opens from the middle of the local screen.
 void SplitScreen() {
   Console& con = TheConsole();
@@ -113,27 +139,12 @@ void DoorStartUp(const std::vector<std::string>& words) {
   con.SetWindow(1, kScreenRows);
   con.ClearWindow();
   clock.door_phase = 1;
-  // The command line: words of the table only.
+  // The command line: words of the table only. The tools that need no
+  // configuration end the program here.
   config.words = ParseCommandLine(words);
   const CommandLine& cmd = config.words;
-  if (!cmd.unknown().empty()) RefuseCommandLine(cmd.unknown());
-  if (cmd.Has("HELP") || cmd.Has("VERSION")) {
-    WriteStandardOutput(cmd.Has("HELP") ? UsageText() : VersionText() + "\n");
-    throw ProgramExit{kExitOk};
-  }
-  if (cmd.Has("INSTALL")) RunReport(Hooks().lay_out_game_directory);
-  // 4. The configuration file: CONFIG=FILE, or the file SETUP is to write.
-  config.config_file = cmd.Value("SETUP");
-  if (config.config_file.empty()) config.config_file = cmd.Value("CONFIG");
-  if (config.config_file.empty()) config.config_file = kDefaultConfigFile;
-  // "SETUP" runs before the file is read, so that the setup can mend a file
-  // the door cannot read.
-  if (cmd.Has("SETUP")) {
-    SetStartUpStep(1);
-    SetFailureSubject(kExitFailure, "setup of " + config.config_file);
-    RunTool("SETUP", Hooks().run_setup);
-  }
-  if (cmd.Has("CHECK")) RunReport(Hooks().run_check);
+  RunToolsBeforeTheConfiguration(&config);
+  // 4. Without a configuration file the door does not start.
   if (!FileExists(config.config_file)) NoConfiguration(config.config_file);
   // Local play and the editor show a configuration failure on the terminal.
   config.local = cmd.Has("LOCAL");

@@ -102,7 +102,7 @@ bool CheckConfiguration(DoorConfig* config, CheckReport* report) {
   try {
     ApplyGameSettings(lines, &settings);
   } catch (const RunTimeError& e) {
-    report->Problem(kExitConfiguration, e.what() + std::string(": lines 12 to 14 are missing"));
+    report->Problem(kExitConfiguration, e.what());
     return true;
   }
   auto setting = [&](int line, const char* meaning, int value) {
