@@ -237,8 +237,8 @@ CheckReport CheckSetUp(const CommandLine& words) {
     report.Heading("A visit would start" +
                    (report.warnings() > 0 ? " (" + std::to_string(report.warnings()) + " warnings above)" : "") + ".");
   } else {
-    report.Heading("A visit would not start: " + std::to_string(report.problems()) + " problem" +
-                   (report.problems() == 1 ? "" : "s") + " (exit status " + std::to_string(report.status()) + ").");
+    report.Heading(std::to_string(report.problems()) + (report.problems() == 1 ? " problem" : " problems") +
+                   " above would stop a visit (exit status " + std::to_string(report.status()) + ").");
   }
   return report;
 }

@@ -52,7 +52,7 @@ const CheckCase kChecks[] = {
        GoodStdioDoor(dir);
        dir.Remove("node1/DOOR.SYS");
      },
-     {"check"}, 4, {"Drop file node1/DOOR.SYS", "PROBLEM: not found", "A visit would not start"}},
+     {"check"}, 4, {"Drop file node1/DOOR.SYS", "PROBLEM: not found", "1 problem above would stop a visit (exit status 4)"}},
     {"ShortConfiguration",
      [](GameDir& dir) { dir.WriteLines("QUORR-DR.CFG", {"STDIO", "N", "Harness BBS"}); },
      {"CHECK"}, 3, {"PROBLEM: it has 3 lines, fewer than 11"}},
