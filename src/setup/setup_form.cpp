@@ -35,33 +35,32 @@ enum Field {
   kAnsiBulletin = 10,
 };
 
-// A shortcut never touches the drop file path: the sysop types the node's
-// own directory.
+// A shortcut fills in the software and its drop file, never the drop file
+// path: the sysop types the node's own directory.
 struct BbsShortcut {
   const char* software;
   const char* drop_file;
-  const char* drop_path;  // nullptr: unchanged
 };
 
 const BbsShortcut kShortcuts[18] = {
-    {"Wildcat", "DOOR.SYS", nullptr},
-    {"Wildcat", "CALLINFO.BBS", nullptr},
-    {"PCBoard", "DOOR.SYS", nullptr},
-    {"GAP", "DOOR.SYS", nullptr},
-    {"Spitfire", "SFDOORS.DAT", nullptr},
-    {"QuickBBS", "DORINFO1.DEF", nullptr},
-    {"Remote Access", "DORINFO1.DEF", nullptr},
-    {"RBBS", "DORINFO1.DEF", nullptr},
-    {"T.A.G.", "DORINFO1.DEF", nullptr},
-    {"WWIV", "CHAIN.TXT", nullptr},
-    {"Telegard", "DOOR.SYS", nullptr},
-    {"Synchronet", "DOOR.SYS", nullptr},
-    {"TriBBS", "DOOR.SYS", nullptr},
-    {"VBBS", "DOOR.SYS", nullptr},
-    {"Ultra", "DOOR.SYS", nullptr},
-    {"PowerBBS", "DOOR.SYS", nullptr},
-    {"Powerboard", "DOOR.SYS", nullptr},
-    {"Renegade", "DOOR.SYS", nullptr},
+    {"Wildcat", "DOOR.SYS"},
+    {"Wildcat", "CALLINFO.BBS"},
+    {"PCBoard", "DOOR.SYS"},
+    {"GAP", "DOOR.SYS"},
+    {"Spitfire", "SFDOORS.DAT"},
+    {"QuickBBS", "DORINFO1.DEF"},
+    {"Remote Access", "DORINFO1.DEF"},
+    {"RBBS", "DORINFO1.DEF"},
+    {"T.A.G.", "DORINFO1.DEF"},
+    {"WWIV", "CHAIN.TXT"},
+    {"Telegard", "DOOR.SYS"},
+    {"Synchronet", "DOOR.SYS"},
+    {"TriBBS", "DOOR.SYS"},
+    {"VBBS", "DOOR.SYS"},
+    {"Ultra", "DOOR.SYS"},
+    {"PowerBBS", "DOOR.SYS"},
+    {"Powerboard", "DOOR.SYS"},
+    {"Renegade", "DOOR.SYS"},
 };
 
 // The drop file types the help of field 7 numbers [1] to [6].
@@ -96,14 +95,14 @@ const std::vector<std::vector<HelpLine>> kHelp = {
      {20, 5, "[16] PowerBBS  [17] Powerboard   [18] Renegade"},
      {22, 22, "If not listed then please type in name."}},
     // field 7
-    {{15, 4, "Below is a list of Drop Files that BBS systems create. If you selected"},
+    {{15, 4, "Below is a list of Drop Files that each BBS system creates. If you selected"},
      {16, 4, "a listed BBS then the default filename in the box should be correct."},
-     {17, 4, "Otherwise type the name your BBS writes, or its number below:"},
-     {18, 7, "[1] DOOR.SYS (Wildcat 3+, PCBoard, GAP, TAG, Telegard, Synchronet,"},
-     {19, 7, "               TriBBS, VBBS, Ultra, PowerBBS, Powerboard, Renegade)"},
+     {17, 4, "Otherwise you must use a converter to convert to one of these six formats."},
+     {18, 7, "[1] DOORS.SYS (Wildcat 3+, PCBoard, GAP, TAG, Telegard, Synchronet"},
+     {19, 7, "               TriBBS, VBBS, Ultra, PowerBBS, Powerboard, Renegrad)"},
      {20, 7, "[2] CALLINFO.BBS (Wildcat 2.x)          [3] SFDOORS.DAT (Spitfire)"},
-     {21, 7, "[4] DORINFOx.DEF (QBBS, RA, RBBS)       [5] CHAIN.TXT (WWIV)"},
-     {22, 7, "[6] DOOR32.SYS (the BBS hands over its telnet socket or serial handle)"}},
+     {21, 7, "[4] DORINFOx.DEF (QBBS, RA, RBBS)       [5] CHAIN.TST (WWIV)      "},
+     {22, 7, "[6] DOOR32.SYS (socket handle)  Select File Type to use or use default:"}},
     // field 8
     {{15, 11, "Enter the directory where the BBS writes the Callers Info File"},
      {16, 11, "for this node. This file would be one of the following files"},
@@ -188,7 +187,6 @@ int ConvertSetupField(int n, SetupTexts* texts) {
         const BbsShortcut& s = kShortcuts[bbs - 1];
         text = s.software;
         Text(texts, kDropFile) = s.drop_file;
-        if (s.drop_path != nullptr) Text(texts, kDropPath) = s.drop_path;
       }
       break;
     case kDropFile:
