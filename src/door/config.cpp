@@ -84,6 +84,11 @@ void ParseConfiguration(const std::vector<std::string>& lines, DoorConfig* confi
   config->ansi_bulletin = LinuxPath(config->ansi_bulletin);
 }
 
+std::string MissingConfigurationAdvice(const std::string& file) {
+  return std::string("run quorrel-draw SETUP") + (file == kDefaultConfigFile ? "" : " " + file) +
+         " in the game directory";
+}
+
 void SplitPortText(DoorConfig* config) {
   const std::size_t slash = config->port_text.find('/');
   if (slash == std::string::npos || slash == 0) return;

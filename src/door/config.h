@@ -44,6 +44,10 @@ void ResetConfig();
 // for fewer than 11 lines or a "%" without its partner.
 void ParseConfiguration(const std::vector<std::string>& lines, DoorConfig* config);
 
+// What a sysop is told to do about a missing configuration `file`: "run
+// quorrel-draw SETUP in the game directory" (SETUP FILE for another name).
+std::string MissingConfigurationAdvice(const std::string& file);
+
 // Splits the port text at its first "/" into the port and the IRQ text, as
 // a caller's start-up does; a device path ("/dev/ttyS1") is left whole.
 void SplitPortText(DoorConfig* config);

@@ -62,9 +62,8 @@ void NeedTerminal(const char* word) {
 // Without a configuration the door cannot know its caller's line or its
 // files; the setup runs only when the sysop asks for it by name.
 [[noreturn]] void NoConfiguration(const std::string& file) {
-  const std::string named = file == kDefaultConfigFile ? "" : " " + file;
-  SetFailureSubject(kExitConfiguration, "no configuration" + named);
-  NoteFailureDetail("run quorrel-draw SETUP" + named + " in the game directory");
+  SetFailureSubject(kExitConfiguration, file == kDefaultConfigFile ? "no configuration" : "no configuration " + file);
+  NoteFailureDetail(MissingConfigurationAdvice(file));
   const std::string line = ErrorLogLine(kFileNotFound);
   ReportStartUpFailure(kFileNotFound);
   // Standard error may be a log file: a sysop at a terminal sees it too.

@@ -45,8 +45,6 @@ std::string Shown(const std::string& text) { return Cp437ToUtf8(Harmless(text));
 
 std::string Quoted(const std::string& text) { return "\"" + Shown(text) + "\""; }
 
-Share ShareFor(const DoorConfig& config) { return config.multi_node ? Share::kShared : Share::kNone; }
-
 // What an environment reference in a configuration line came to.
 void SayReference(const std::string& raw, const DoorConfig& config, CheckReport* report) {
   const std::size_t a = raw.find('%');
@@ -69,8 +67,7 @@ void SayReference(const std::string& raw, const DoorConfig& config, CheckReport*
 bool CheckConfiguration(DoorConfig* config, CheckReport* report) {
   report->Heading("Configuration " + config->config_file);
   if (!FileExists(config->config_file)) {
-    const std::string named = config->config_file == kDefaultConfigFile ? "" : " " + config->config_file;
-    report->Problem(kExitConfiguration, "not found: run quorrel-draw SETUP" + named + " in the game directory");
+    report->Problem(kExitConfiguration, "not found: " + MissingConfigurationAdvice(config->config_file));
     return false;
   }
   std::vector<std::string> lines;
@@ -140,7 +137,7 @@ bool CheckDropFile(const DoorConfig& config, CallerInfo* caller, CheckReport* re
   }
   std::vector<std::string> lines;
   try {
-    lines = ReadLines(config.drop_file_full_name, ShareFor(config));
+    lines = ReadLines(config.drop_file_full_name, SharedMode());
   } catch (const RunTimeError& e) {
     report->Problem(kExitDropFile, std::string("cannot be read: ") + e.what());
     return false;
@@ -213,11 +210,12 @@ void CheckLine(const DoorConfig& config, const CallerInfo& caller, CheckReport* 
 
 }  // namespace
 
-CheckReport CheckSetUp(const CommandLine& words) {
+CheckReport CheckSetUp() {
   CheckReport report;
-  DoorConfig config;
-  config.words = words;
-  config.config_file = words.Value("CONFIG").empty() ? kDefaultConfigFile : words.Value("CONFIG");
+  // The check reads into the program's one configuration, as a visit does,
+  // so that the files are shared with other nodes in the same way.
+  DoorConfig& config = Config();
+  const CommandLine& words = config.words;
   config.local = words.Has("LOCAL");
   config.fossil = words.Has("FOSSIL");
   config.alias = words.Has("ALIAS");
@@ -234,8 +232,9 @@ CheckReport CheckSetUp(const CommandLine& words) {
     CheckGameFiles(config, &report);
   }
   if (report.problems() == 0) {
+    const int w = report.warnings();
     report.Heading("A visit would start" +
-                   (report.warnings() > 0 ? " (" + std::to_string(report.warnings()) + " warnings above)" : "") + ".");
+                   (w > 0 ? " (" + std::to_string(w) + (w == 1 ? " warning" : " warnings") + " above)" : "") + ".");
   } else {
     report.Heading(std::to_string(report.problems()) + (report.problems() == 1 ? " problem" : " problems") +
                    " above would stop a visit (exit status " + std::to_string(report.status()) + ").");
@@ -246,7 +245,7 @@ CheckReport CheckSetUp(const CommandLine& words) {
 int RunCheck() {
   // Every failure is the check's to report: none goes to the error screens.
   InstallErrorHandler(nullptr);
-  const CheckReport report = CheckSetUp(Config().words);
+  const CheckReport report = CheckSetUp();
   std::string text;
   for (const std::string& line : report.lines()) text += line + "\n";
   WriteStandardOutput(text);

@@ -31,9 +31,10 @@ class CheckReport {
   int warnings_ = 0;
 };
 
-// The whole check of the set-up in the working directory, for the words of
-// the command line (CONFIG=, LOCAL, ALIAS, FOSSIL).
-CheckReport CheckSetUp(const CommandLine& words);
+// The whole check of the set-up in the working directory: the configuration
+// file and the words of the command line (LOCAL, ALIAS, FOSSIL) are those the
+// start-up left in Config().
+CheckReport CheckSetUp();
 
 // The parts after the configuration: the game directory, the bulletins, the
 // shipped files, the player and champion files and the league.
