@@ -135,18 +135,34 @@ TEST(StartUpFailure, WithoutAConfigurationTheCallerNeverSeesTheSetup) {
   EXPECT_THAT(game.console().received(), HasSubstr(said)) << "said on the terminal as well";
 }
 
-TEST(CommandLineRefusal, APathIsNoSwitchAndStartsNothing) {
-  GameDir dir;
-  dir.WriteConfig();
-  Session game({.dir = dir.path(), .args = {"/usr/local/x"}});
-  game.Start();
-  ASSERT_TRUE(game.WaitForExit());
-  EXPECT_EQ(game.exit_code(), 2);
-  EXPECT_THAT(game.errors(), HasSubstr("unknown word \"/usr/local/x\""));
-  EXPECT_THAT(game.errors(), HasSubstr("Usage: quorrel-draw"));
-  EXPECT_THAT(game.console().received(), Not(HasSubstr("Press")));
-  EXPECT_FALSE(dir.Exists("QUORR-DR.LOG"));
-  EXPECT_FALSE(dir.Exists("QUORR-DR.DAT"));
+// Words that end the program before any game starts: nothing is played and
+// no game file is written.
+TEST(CommandLineWords, APathIsNoSwitchAndHelpAndVersionJustPrint) {
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    std::string on_terminal;  // standard output, on the console
+    std::string on_errors;
+  } cases[] = {
+      {{"/usr/local/x"}, 2, "", "unknown word \"/usr/local/x\""},
+      {{"LOCAL", "bogus"}, 2, "", "Usage: quorrel-draw"},
+      {{"--help"}, 0, "Usage: quorrel-draw [WORD]...", ""},
+      {{"-h"}, 0, "CONFIG=FILE", ""},
+      {{"--version"}, 0, "quorrel-draw (Quorrel Draw) 2.4", ""},
+  };
+  for (const Case& c : cases) {
+    GameDir dir;
+    dir.WriteConfig();
+    Session game({.dir = dir.path(), .args = c.args});
+    game.Start();
+    ASSERT_TRUE(game.WaitForExit());
+    EXPECT_EQ(game.exit_code(), c.status) << c.args[0];
+    EXPECT_THAT(game.console().received(), HasSubstr(c.on_terminal)) << c.args[0];
+    EXPECT_THAT(game.errors(), HasSubstr(c.on_errors)) << c.args[0];
+    EXPECT_THAT(game.console().received(), Not(HasSubstr("Press"))) << c.args[0];
+    EXPECT_FALSE(dir.Exists("QUORR-DR.LOG")) << c.args[0];
+    EXPECT_FALSE(dir.Exists("QUORR-DR.DAT")) << c.args[0];
+  }
 }
 
 }  // namespace
