@@ -6,6 +6,7 @@
 #include "common/retry.h"
 #include "common/text.h"
 #include "door/config.h"
+#include "door/failure_report.h"
 #include "door/line_control.h"
 #include "door/platform.h"
 #include "door/screen.h"
@@ -70,10 +71,14 @@ void ResetErrorHandler() {
   g_end_after_screen = false;
   g_error_reported = false;
   ResetSharingRetries();
+  ResetRunExitStatus();
 }
 
 void InstallErrorTrap() {
-  InstallErrorHandler([](const RunTimeError& e) { HandleRunTimeError(e.number()); });
+  InstallErrorHandler([](const RunTimeError& e) {
+    NoteFailureDetail(e.what());
+    HandleRunTimeError(e.number());
+  });
 }
 
 void HandleRunTimeError(int number) {
@@ -94,6 +99,7 @@ void HandleRunTimeError(int number) {
     // An error screen that cannot itself be shown (a missing screen
     // library) leaves the failure to the plain report.
     InstallErrorHandler([number](const RunTimeError&) { ReportFatalError(number); });
+    ReportStartUpFailure(number);
     ShowScreen(screen, false);
     ShutDown();
   }
@@ -108,9 +114,8 @@ void ReportFatalError(int number) {
     for (int i = 0; i < 23; ++i) PrintAt("", -1, -1, 0, 0, 1);
     PrintAt(ErrorText(number), -1, -1, 15, 0, 1);
     PrintAt(std::string("Please notify SYSOP of program failure in ") + kTitle, -1, -1, 15, 0, 1);
-    Clock& clock = TheClock();
-    std::string line = std::string(kTitle) + " ERROR " + std::to_string(number) + " on " +
-                       FormatDate(clock.Today()) + " at " + FormatTimeHms(clock.SecondsSinceMidnight());
+    const std::string line = ErrorLogLine(number);
+    NoteFatalFailure(line);
     AppendLines(LogName(".ERR"), {line}, SharedMode());
   }
   ShutDown();

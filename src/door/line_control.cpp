@@ -2,6 +2,7 @@
 
 #include "common/errors.h"
 #include "door/error_handler.h"
+#include "door/failure_report.h"
 #include "door/hooks.h"
 #include "door/platform.h"
 #include "door/screen.h"
@@ -29,7 +30,7 @@ void ShutDown() {
     TheLine().Close();
     g_line_open = false;
   }
-  throw ProgramExit{0};
+  throw ProgramExit{RunExitStatus()};
 }
 
 }  // namespace qd

@@ -6,7 +6,8 @@ namespace qd {
 void OpenLine();
 // Ends the visit (carrier dropped) when the caller has hung up.
 void CheckCarrier();
-// Releases the line and ends the program.
+// Releases the line and ends the program, with a failure's exit status
+// when one was reported.
 [[noreturn]] void ShutDown();
 bool LineOpen();
 // Marks the line open once OpenLine has installed it on the platform.

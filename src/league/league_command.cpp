@@ -29,8 +29,8 @@ int RunLeague(const std::string& outbound) {
 
 }  // namespace
 
-int RunLeagueCommand(const std::string& command_line) {
-  LeagueWords words = ParseLeagueWords(LeagueWordsOf(command_line));
+int RunLeagueCommand(const std::vector<std::string>& command_words) {
+  LeagueWords words = ParseLeagueWords(command_words);
   if (!words.error.empty()) {
     LeagueNote("IBBS: unknown word \"" + words.error +
                "\"; the words after IBBS are SEND, RECEIVE, OUTBOUND=, INBOUND=, FILE=, SECURE= and FROM=.");

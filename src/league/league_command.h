@@ -3,12 +3,13 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace qd {
 
-// Runs what the words after "IBBS" in `command_line` ask for; returns the
+// Runs what the words after "IBBS" (`command_words`) ask for; returns the
 // program's exit status (0 done, 1 refused or failed, with the reason on the
 // console and in LEAGUE.LOG).
-int RunLeagueCommand(const std::string& command_line);
+int RunLeagueCommand(const std::vector<std::string>& command_words);
 
 }  // namespace qd

@@ -4,17 +4,11 @@
 #include <sstream>
 
 #include "common/text.h"
+#include "door/command_line.h"
 #include "league/ftn_address.h"
 
 namespace qd {
 namespace {
-
-// A word without its optional leading "/" or "-", in capitals.
-std::string WordKey(const std::string& word) {
-  std::string_view w = word;
-  if (!w.empty() && (w.front() == '/' || w.front() == '-')) w.remove_prefix(1);
-  return Upper(w);
-}
 
 // Addresses of a FROM value: separated by spaces or commas.
 void AddAddresses(const std::string& text, std::vector<std::string>* out) {
@@ -46,17 +40,6 @@ std::string FromEnvironment(const char* name) {
 }
 
 }  // namespace
-
-std::vector<std::string> LeagueWordsOf(const std::string& command_line) {
-  std::vector<std::string> words;
-  std::istringstream in(command_line);
-  bool after_ibbs = false;
-  for (std::string word; in >> word;) {
-    if (after_ibbs) words.push_back(word);
-    else after_ibbs = WordKey(word) == "IBBS";
-  }
-  return words;
-}
 
 LeagueWords ParseLeagueWords(const std::vector<std::string>& words) {
   LeagueWords out;

@@ -1,7 +1,7 @@
 // The words after "IBBS" on the command line: what the league command is to
 // do and where the mailer keeps its files. Paths and addresses keep their
-// case; the words themselves match case-blind, with an optional leading
-// "/" or "-".
+// case; the words themselves match as the command line's words do
+// (case-blind, with an optional leading "/", "-" or "--").
 //
 //   IBBS                     the league run (on the hub of a carried league
 //                            it also queues the results for the members)
@@ -37,10 +37,6 @@ struct LeagueWords {
   // The first word that could not be used, in words; empty when all were.
   std::string error;
 };
-
-// The words after "IBBS" in a command line as the program was given it
-// (words separated by spaces); none when it holds no "IBBS" word.
-std::vector<std::string> LeagueWordsOf(const std::string& command_line);
 
 // Reads the words; OUTBOUND and INBOUND fall back on the environment.
 LeagueWords ParseLeagueWords(const std::vector<std::string>& words);

@@ -1,12 +1,15 @@
 #include "visit/game_hooks.h"
 
+#include "door/config.h"
 #include "door/hooks.h"
 #include "editor/data_editor.h"
 #include "league/league.h"
 #include "records/record_hooks.h"
 #include "scores/end_visit.h"
 #include "scores/feedback.h"
+#include "setup/game_directory.h"
 #include "setup/setup.h"
+#include "visit/check.h"
 #include "visit/end_of_play.h"
 #include "visit/menus.h"
 #include "visit/table.h"
@@ -21,7 +24,9 @@ void InstallGameHooks() {
   door.time_warning = [] { TimeWarning(); };
   door.run_setup = [] { RunSetup(); };
   door.run_data_editor = [] { RunDataEditor(); };
-  door.process_league = [](const std::string& command_line) { return RunLeagueCommand(command_line); };
+  door.process_league = [](const std::vector<std::string>& words) { return RunLeagueCommand(words); };
+  door.run_check = [] { return RunCheck(); };
+  door.lay_out_game_directory = [] { return LayOutGameDirectory(Config().words.Value("INSTALL")); };
 
   TableHooks& table = TheTableHooks();
   table.end_of_play = [] { EndOfPlay(); };

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <sstream>
 
+#include "door/command_line.h"
 #include "door/config.h"
 #include "league/ftn_address.h"
 #include "league/league_carry.h"
@@ -61,30 +62,38 @@ TEST(FtnAddress, SameSystemAndOutboundNames) {
   EXPECT_EQ(OutboundBaseName(a("2:5020/1042")), "139c0412");
 }
 
+// The words the command line gives the league: those after "IBBS".
+std::vector<std::string> IbbsWords(const std::string& command_line) {
+  std::vector<std::string> words;
+  std::istringstream in(command_line);
+  for (std::string word; in >> word;) words.push_back(word);
+  return ParseCommandLine(words).Rest("IBBS");
+}
+
 TEST(LeagueWords, ReadTheWordsAfterIbbs) {
   unsetenv("QD_OUTBOUND");
   unsetenv("QD_INBOUND");
-  LeagueWords run = ParseLeagueWords(LeagueWordsOf("IBBS"));
+  LeagueWords run = ParseLeagueWords(IbbsWords("IBBS"));
   EXPECT_EQ(run.action, LeagueAction::kRun);
   EXPECT_EQ(run.error, "");
 
-  LeagueWords send = ParseLeagueWords(LeagueWordsOf("ibbs send OUTBOUND=/Var/Spool/Out"));
+  LeagueWords send = ParseLeagueWords(IbbsWords("ibbs send OUTBOUND=/Var/Spool/Out"));
   EXPECT_EQ(send.action, LeagueAction::kSend);
   EXPECT_EQ(send.outbound, "/Var/Spool/Out");  // paths keep their case
 
   // binkd's *A* gives one word per address.
-  LeagueWords hook = ParseLeagueWords(LeagueWordsOf(
+  LeagueWords hook = ParseLeagueWords(IbbsWords(
       "-IBBS /Receive inbound=/in/Secure FILE=/in/Secure/QD-2.DAT SECURE=1 FROM=21:1/102@league 21:1/904@league"));
   EXPECT_EQ(hook.action, LeagueAction::kReceive);
   EXPECT_EQ(hook.inbound, "/in/Secure");
   EXPECT_EQ(hook.file, "/in/Secure/QD-2.DAT");
   EXPECT_EQ(hook.secure, true);
   EXPECT_THAT(hook.from, testing::ElementsAre("21:1/102@league", "21:1/904@league"));
-  EXPECT_EQ(ParseLeagueWords(LeagueWordsOf("IBBS RECEIVE SECURE=0")).secure, false);
+  EXPECT_EQ(ParseLeagueWords(IbbsWords("IBBS RECEIVE SECURE=0")).secure, false);
 
-  EXPECT_EQ(ParseLeagueWords(LeagueWordsOf("IBBS SENDX")).error, "SENDX");
-  EXPECT_EQ(ParseLeagueWords(LeagueWordsOf("IBBS FROM=21:1/2 LOCAL")).error, "LOCAL");
-  EXPECT_TRUE(LeagueWordsOf("LOCAL SEND").empty());
+  EXPECT_EQ(ParseLeagueWords(IbbsWords("IBBS SENDX")).error, "SENDX");
+  EXPECT_EQ(ParseLeagueWords(IbbsWords("IBBS FROM=21:1/2 LOCAL")).error, "LOCAL");
+  EXPECT_TRUE(IbbsWords("LOCAL SEND").empty());
 
   setenv("QD_OUTBOUND", "/from/the/environment", 1);
   EXPECT_EQ(ParseLeagueWords({"SEND"}).outbound, "/from/the/environment");
