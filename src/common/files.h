@@ -5,7 +5,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace qd {
@@ -47,17 +49,33 @@ class OpenFile {
   std::int64_t Size() const;
   // Reads exactly `n` bytes at `offset`; a short read is error 62.
   std::string ReadAt(std::int64_t offset, std::size_t n) const;
+  void ReadInto(std::int64_t offset, char* out, std::size_t n) const;
   std::string ReadAll() const;
   void WriteAt(std::int64_t offset, const std::string& bytes);
   void Append(const std::string& bytes);
   void Truncate(std::int64_t size);
   void Sync();
+  // Gives up the sharing lock, and takes it again (a conflict is error 70):
+  // a file kept open across a wait for the caller, read now and then, holds
+  // no other node out while it waits.
+  void Unlock();
+  void Lock(Share share);
   const std::string& name() const { return name_; }
 
  private:
   std::string name_;
+  Mode mode_;
   int fd_ = -1;
 };
+
+// Record files are read and written a block of whole records at a time, a
+// block being about this many bytes: a pass over a large file makes few
+// system calls, and its memory stays the same whatever the file's size.
+inline constexpr std::size_t kRecordBlockBytes = 128 * 1024;
+
+// Sees one record of a pass: its number and its bytes where they lie in the
+// block just read (valid until it returns). Returns false to end the pass.
+using RecordVisitor = std::function<bool(std::int64_t number, std::string_view record)>;
 
 // A random-access file of fixed-length records numbered from 1, no header.
 // Its record count is its length divided by the record length; a partial
@@ -70,11 +88,32 @@ class RecordFile {
   void Write(std::int64_t n, const std::string& record);
   std::int64_t Append(const std::string& record);  // returns its number
   std::vector<std::string> ReadAllRecords() const;
+  // Passes over records `first` to the last (counted as the pass starts) in
+  // file order, reading a block at a time. Returns the number of the record
+  // at which `visit` ended the pass, 0 when it saw them all.
+  std::int64_t Scan(const RecordVisitor& visit, std::int64_t first = 1) const;
+  std::size_t record_length() const { return length_; }
   OpenFile& file() { return file_; }
 
  private:
   OpenFile file_;
   std::size_t length_;
+};
+
+// Writes whole records one after another at the current position of a
+// file (the start of a file just created), a block at a time. Flush()
+// writes the last part block; nothing is written by destruction, so a pass
+// that fails leaves no part of its last block behind unseen.
+class RecordWriter {
+ public:
+  RecordWriter(OpenFile* file, std::size_t record_length);
+  void Add(std::string_view record);
+  void Flush();
+
+ private:
+  OpenFile* file_;
+  std::string block_;
+  std::size_t limit_;
 };
 
 // Text files: lines end in CR LF when written; a bare LF, a CR LF or a lone
@@ -86,6 +125,13 @@ void AppendLines(const std::string& name, const std::vector<std::string>& lines,
 // Writes `bytes` to a temporary name beside `name` and renames it over
 // `name`, so a reader sees the old file or the new one, never half of one.
 void ReplaceFile(const std::string& name, const std::string& bytes);
+// ReplaceFile for contents too large to hold at once: `fill` writes them
+// into the temporary file from its start (in blocks), which is then synced
+// and renamed over `name`.
+void ReplaceFileInBlocks(const std::string& name, const std::function<void(OpenFile&)>& fill);
+// Replaces `target` with a copy of `source` (opened under `share`), copied
+// a block at a time.
+void CopyFileInBlocks(const std::string& source, const std::string& target, Share share);
 // Whole file into memory (shared lock when asked).
 std::string ReadWholeFile(const std::string& name, Share share);
 

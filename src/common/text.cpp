@@ -1,5 +1,6 @@
 #include "common/text.h"
 
+#include <algorithm>
 #include <cctype>
 #include <limits>
 
@@ -25,6 +26,26 @@ std::string Upper(std::string_view s) {
 }
 
 std::string NameKey(std::string_view s) { return Upper(Trim(s)); }
+
+namespace {
+
+char UpperChar(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+bool AllSpaces(std::string_view s) { return s.find_first_not_of(' ') == std::string_view::npos; }
+
+}  // namespace
+
+bool SameName(std::string_view a, std::string_view b) {
+  // After the leading spaces, walk both names while they agree: the trimmed
+  // names are equal exactly when what is left of each is only spaces. Two
+  // different names usually part at their first letter, so a record that
+  // is not the caller's costs a comparison or two.
+  a.remove_prefix(std::min(a.find_first_not_of(' '), a.size()));
+  b.remove_prefix(std::min(b.find_first_not_of(' '), b.size()));
+  std::size_t i = 0;
+  while (i < a.size() && i < b.size() && UpperChar(a[i]) == UpperChar(b[i])) ++i;
+  return AllSpaces(a.substr(i)) && AllSpaces(b.substr(i));
+}
 
 std::int64_t RoundHalfEvenDiv(std::int64_t num, std::int64_t den) {
   if (den < 0) { num = -num; den = -den; }

@@ -16,6 +16,9 @@ std::string TrimRight(std::string_view s);
 std::string Upper(std::string_view s);      // ASCII letters only
 // Names (players, BBSes, the sysop) compare trimmed and upper-cased.
 std::string NameKey(std::string_view s);
+// Whether NameKey(a) == NameKey(b), compared where the names lie (a text
+// field inside a record's bytes) without building either key.
+bool SameName(std::string_view a, std::string_view b);
 
 // The one number reader for text: leading spaces allowed, an optional sign,
 // digits with an optional fraction; text that is no number reads 0; a
