@@ -164,6 +164,12 @@ std::int64_t OpenFile::Size() const {
   return st.st_size;
 }
 
+FileIdentity OpenFile::Identity() const {
+  struct stat st;
+  if (::fstat(fd_, &st) != 0) Fail("stat " + name_, errno);
+  return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+}
+
 std::string OpenFile::ReadAt(std::int64_t offset, std::size_t n) const {
   std::string out(n, '\0');
   ReadInto(offset, out.data(), n);

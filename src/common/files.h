@@ -35,6 +35,13 @@ void DeleteMatching(const std::string& pattern);
 std::vector<std::string> ListMatching(const std::string& pattern);
 bool WildcardMatch(const std::string& pattern, const std::string& name);
 
+// Which file an open file is: a name can be given to a new file meanwhile.
+struct FileIdentity {
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  bool operator==(const FileIdentity&) const = default;
+};
+
 // A file open with a sharing mode; closed (and unlocked) by the destructor.
 class OpenFile {
  public:
@@ -47,6 +54,7 @@ class OpenFile {
   OpenFile& operator=(const OpenFile&) = delete;
 
   std::int64_t Size() const;
+  FileIdentity Identity() const;
   // Reads exactly `n` bytes at `offset`; a short read is error 62.
   std::string ReadAt(std::int64_t offset, std::size_t n) const;
   void ReadInto(std::int64_t offset, char* out, std::size_t n) const;

@@ -1,6 +1,5 @@
 #include "common/text.h"
 
-#include <algorithm>
 #include <cctype>
 #include <limits>
 
@@ -31,8 +30,6 @@ namespace {
 
 char UpperChar(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
-bool AllSpaces(std::string_view s) { return s.find_first_not_of(' ') == std::string_view::npos; }
-
 }  // namespace
 
 bool SameName(std::string_view a, std::string_view b) {
@@ -40,11 +37,14 @@ bool SameName(std::string_view a, std::string_view b) {
   // names are equal exactly when what is left of each is only spaces. Two
   // different names usually part at their first letter, so a record that
   // is not the caller's costs a comparison or two.
-  a.remove_prefix(std::min(a.find_first_not_of(' '), a.size()));
-  b.remove_prefix(std::min(b.find_first_not_of(' '), b.size()));
-  std::size_t i = 0;
-  while (i < a.size() && i < b.size() && UpperChar(a[i]) == UpperChar(b[i])) ++i;
-  return AllSpaces(a.substr(i)) && AllSpaces(b.substr(i));
+  std::size_t i = 0, j = 0;
+  while (i < a.size() && a[i] == ' ') ++i;
+  while (j < b.size() && b[j] == ' ') ++j;
+  for (; i < a.size() && j < b.size() && UpperChar(a[i]) == UpperChar(b[j]); ++i, ++j) {
+  }
+  while (i < a.size() && a[i] == ' ') ++i;
+  while (j < b.size() && b[j] == ' ') ++j;
+  return i == a.size() && j == b.size();
 }
 
 std::int64_t RoundHalfEvenDiv(std::int64_t num, std::int64_t den) {

@@ -12,17 +12,28 @@ namespace {
 
 CurrentPlayerState g_current;
 
-// The first record of `file` that belongs to the player named `name`,
-// decoded; number 0 when there is none.
-FoundPlayer FindByName(const RecordFile& file, std::string_view name) {
-  FoundPlayer found;
-  file.Scan([&](std::int64_t number, std::string_view record) {
-    if (!IsPlayerNamed(record, name)) return true;
-    found.number = static_cast<int>(number);
-    found.record = DecodePlayerRecord(record);
-    return false;
-  });
-  return found;
+// A search of the player file for a caller's record.
+struct Search {
+  FoundPlayer found;           // number 0: not found
+  std::int64_t searched = 0;   // records 1 to this were searched
+  FileIdentity file;
+};
+
+// Searches records `first` onwards of `file` for the first that belongs to
+// the player named `name`; only that record is decoded.
+Search FindByName(RecordFile& file, std::string_view name, std::int64_t first = 1) {
+  Search s;
+  s.searched = file.Count();
+  s.file = file.file().Identity();
+  file.Scan(
+      [&](std::int64_t number, std::string_view record) {
+        if (!IsPlayerNamed(record, name)) return true;
+        s.found.number = static_cast<int>(number);
+        s.found.record = DecodePlayerRecord(record);
+        return false;
+      },
+      first);
+  return s;
 }
 
 }  // namespace
@@ -31,16 +42,20 @@ CurrentPlayerState& CurrentPlayer() { return g_current; }
 void ResetCurrentPlayer() { g_current = CurrentPlayerState{}; }
 
 FoundPlayer FindOrCreatePlayer(std::string_view caller_name, std::int16_t hands_per_day, const Date& today) {
-  FoundPlayer found = RunFileStep([&] {
-    return FindByName(RecordFile(kPlayerFile, kPlayerRecordLength, SharedMode()), caller_name);
+  const Search shared = RunFileStep([&] {
+    RecordFile file(kPlayerFile, kPlayerRecordLength, SharedMode());
+    return FindByName(file, caller_name);
   });
+  FoundPlayer found = shared.found;
   if (found.number == 0) {
     // Another node may have added this player, or taken the next number,
     // since the shared search: search again and append while holding the
-    // file alone.
+    // file alone. Only records added since need searching, unless the file
+    // is another one by now (the month was closed meanwhile).
     found = RunFileStep([&] {
       RecordFile file(kPlayerFile, kPlayerRecordLength, ExclusiveMode());
-      FoundPlayer f = FindByName(file, caller_name);
+      const bool same_file = file.file().Identity() == shared.file && file.Count() >= shared.searched;
+      FoundPlayer f = FindByName(file, caller_name, same_file ? shared.searched + 1 : 1).found;
       if (f.number == 0) {
         f.record = NewPlayerRecord(caller_name, hands_per_day, today);
         f.number = static_cast<int>(file.Append(EncodePlayerRecord(f.record)));

@@ -2,6 +2,7 @@
 // from several nodes at once.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <random>
 #include <set>
 
@@ -89,6 +90,30 @@ TEST_F(PlayerFileTest, NewPlayersAreAppended) {
   std::vector<PlayerRecord> players = ReadPlayerFile(kPlayerFile);
   ASSERT_EQ(players.size(), 3u);
   EXPECT_EQ(players[2], NewPlayerRecord("BROWN", 20, kToday));
+}
+
+// A caller not found by the shared search is searched for again under the
+// exclusive open. Here another node holds the file at that moment and,
+// while this node waits, closes the month and starts a new file in which
+// the same caller already has record 1: the search again must look at the
+// whole new file, not only past the records of the old one.
+TEST_F(PlayerFileTest, TheSearchAgainLooksAtAllOfAFileStartedMeanwhile) {
+  Config().multi_node = true;
+  WritePlayers(kPlayerFile, {Player("JONES", 10), Player("SMITH", 20)});
+  auto other_node = std::make_unique<OpenFile>(kPlayerFile, OpenFile::kRead, Share::kShared);
+  int conflicts = 0;
+  InstallErrorHandler([&](const RunTimeError& e) {
+    if (e.number() != kPermissionDenied || ++conflicts > 1) throw e;
+    RenameFile(kPlayerFile, PlayerArchiveName(3));
+    WritePlayers(kPlayerFile, {Player("BROWN", 500), Player("ADAMS", 500), Player("CLARK", 500)});
+    other_node.reset();
+  });
+  FoundPlayer found = FindOrCreatePlayer("Brown", 20, kToday);
+  InstallErrorHandler(nullptr);
+  EXPECT_EQ(conflicts, 1);
+  EXPECT_FALSE(found.created);
+  EXPECT_EQ(found.number, 1);
+  EXPECT_EQ(ReadPlayerFile(kPlayerFile).size(), 3u);
 }
 
 TEST_F(PlayerFileTest, SaveWritesInPlaceAndKeepsTheEditorsCounts) {
