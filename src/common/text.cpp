@@ -47,6 +47,19 @@ bool SameName(std::string_view a, std::string_view b) {
   return i == a.size() && j == b.size();
 }
 
+std::uint64_t NameHash(std::string_view s) {
+  std::size_t begin = 0, end = s.size();
+  while (begin < end && s[begin] == ' ') ++begin;
+  while (end > begin && s[end - 1] == ' ') --end;
+  // FNV-1a over the upper-cased bytes.
+  std::uint64_t h = 14695981039346656037ull;
+  for (std::size_t i = begin; i < end; ++i) {
+    h ^= static_cast<unsigned char>(UpperChar(s[i]));
+    h *= 1099511628211ull;
+  }
+  return h;
+}
+
 std::int64_t RoundHalfEvenDiv(std::int64_t num, std::int64_t den) {
   if (den < 0) { num = -num; den = -den; }
   std::int64_t q = num / den, r = num % den;

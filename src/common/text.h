@@ -19,6 +19,9 @@ std::string NameKey(std::string_view s);
 // Whether NameKey(a) == NameKey(b), compared where the names lie (a text
 // field inside a record's bytes) without building either key.
 bool SameName(std::string_view a, std::string_view b);
+// A hash of NameKey(s), computed in place: names that are the same by
+// SameName hash alike.
+std::uint64_t NameHash(std::string_view s);
 
 // The one number reader for text: leading spaces allowed, an optional sign,
 // digits with an optional fraction; text that is no number reads 0; a
