@@ -57,6 +57,7 @@ ProcessCounters CountersOf(pid_t pid) {
   c.read_calls = Field(io, "syscr");
   c.write_calls = Field(io, "syscw");
   c.bytes_written = Field(io, "wchar");
+  c.resident_kb = Field(ReadProcFile(pid, "status"), "VmRSS");
   return c;
 }
 
@@ -109,6 +110,10 @@ void PtyProgram::Send(std::string_view bytes) {
   }
 }
 
+void PtyProgram::Signal(int signal) {
+  if (pid_ > 0) kill(pid_, signal);
+}
+
 void PtyProgram::ReadAvailable() {
   char chunk[4096];
   for (;;) {
@@ -139,7 +144,7 @@ std::optional<TimePoint> PtyProgram::WaitForOutput(Millis timeout) {
     if (n <= 0) continue;
     std::size_t before = received_.size();
     ReadAvailable();
-    if (received_.size() > before) return now;
+    if (received_.size() > before) return last_output_ = now;
     return std::nullopt;  // hang-up: the program has gone
   }
 }
@@ -173,37 +178,18 @@ rusage PtyProgram::Reap(bool kill_first) {
 rusage PtyProgram::Stop() { return Reap(true); }
 rusage PtyProgram::WaitExit() { return Reap(false); }
 
-PipeEcho::PipeEcho() {
-  int to[2], from[2];
-  if (pipe2(to, O_CLOEXEC) != 0 || pipe2(from, O_CLOEXEC) != 0) Fail("pipe");
-  pid_ = fork();
-  if (pid_ < 0) Fail("fork");
-  if (pid_ == 0) {
-    if (dup2(to[0], 0) < 0 || dup2(from[1], 1) < 0) _exit(126);
-    execl("/bin/cat", "cat", static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  close(to[0]);
-  close(from[1]);
-  to_ = to[1];
-  from_ = from[0];
+PtyEcho::PtyEcho()
+    : cat_(Launch{.argv = {"/bin/sh", "-c", "stty raw -echo && printf ready && exec cat"}, .dir = "", .env = {"PATH=/usr/bin:/bin"}}) {
+  if (!cat_.WaitFor("ready", 0, Millis(10000))) throw std::runtime_error("no echo program on the pseudo-terminal");
 }
 
-PipeEcho::~PipeEcho() {
-  close(to_);
-  close(from_);
-  int status;
-  waitpid(pid_, &status, 0);
-}
-
-double PipeEcho::RoundTrip() {
+double PtyEcho::RoundTrip() {
+  cat_.Drain();
   const TimePoint sent = SteadyClock::now();
-  if (write(to_, "8", 1) != 1) Fail("write to cat");
-  if (PollMaster(from_, 5000) <= 0) Fail("no echo from cat");
-  const TimePoint back = SteadyClock::now();
-  char c;
-  if (read(from_, &c, 1) != 1) Fail("read from cat");
-  return Seconds(back - sent);
+  cat_.Send("8");
+  std::optional<TimePoint> back = cat_.WaitForOutput(Millis(5000));
+  if (!back) throw std::runtime_error("no echo from cat");
+  return Seconds(*back - sent);
 }
 
 }  // namespace qd::bench

@@ -257,19 +257,13 @@ std::vector<std::string> RecordFile::ReadAllRecords() const {
   return out;
 }
 
-std::int64_t RecordFile::Scan(const RecordVisitor& visit, std::int64_t first) const {
-  const std::int64_t count = Count();
+std::int64_t RecordFile::ReadBlock(std::int64_t n, std::int64_t count, std::string* block) const {
   const auto length = static_cast<std::int64_t>(length_);
   const std::int64_t per_block = std::max<std::int64_t>(1, static_cast<std::int64_t>(kRecordBlockBytes) / length);
-  std::string block;
-  for (std::int64_t n = std::max<std::int64_t>(first, 1); n <= count;) {
-    const std::int64_t in_block = std::min(per_block, count - n + 1);
-    block.resize(static_cast<std::size_t>(in_block * length));
-    file_.ReadInto((n - 1) * length, block.data(), block.size());
-    for (std::int64_t i = 0; i < in_block; ++i, ++n)
-      if (!visit(n, std::string_view(block).substr(static_cast<std::size_t>(i * length), length_))) return n;
-  }
-  return 0;
+  const std::int64_t in_block = std::min(per_block, count - n + 1);
+  block->resize(static_cast<std::size_t>(in_block * length));
+  file_.ReadInto((n - 1) * length, block->data(), block->size());
+  return in_block;
 }
 
 RecordWriter::RecordWriter(OpenFile* file, std::size_t record_length)

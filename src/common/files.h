@@ -81,9 +81,6 @@ class OpenFile {
 // system calls, and its memory stays the same whatever the file's size.
 inline constexpr std::size_t kRecordBlockBytes = 128 * 1024;
 
-// Sees one record of a pass: its number and its bytes where they lie in the
-// block just read (valid until it returns). Returns false to end the pass.
-using RecordVisitor = std::function<bool(std::int64_t number, std::string_view record)>;
 
 // A random-access file of fixed-length records numbered from 1, no header.
 // Its record count is its length divided by the record length; a partial
@@ -97,13 +94,30 @@ class RecordFile {
   std::int64_t Append(const std::string& record);  // returns its number
   std::vector<std::string> ReadAllRecords() const;
   // Passes over records `first` to the last (counted as the pass starts) in
-  // file order, reading a block at a time. Returns the number of the record
-  // at which `visit` ended the pass, 0 when it saw them all.
-  std::int64_t Scan(const RecordVisitor& visit, std::int64_t first = 1) const;
+  // file order, reading a block at a time. `visit(number, bytes)` sees each
+  // record where it lies in the block (valid until it returns) and returns
+  // false to end the pass. Returns the number of the record at which it
+  // ended, 0 when it saw them all. (A template, so that the visit of every
+  // record of a large file is compiled in.)
+  template <typename Visit>
+  std::int64_t Scan(Visit&& visit, std::int64_t first = 1) const {
+    const std::int64_t count = Count();
+    std::string block;
+    for (std::int64_t n = first < 1 ? 1 : first; n <= count;) {
+      const std::int64_t in_block = ReadBlock(n, count, &block);
+      for (std::int64_t i = 0; i < in_block; ++i, ++n)
+        if (!visit(n, std::string_view(block.data() + static_cast<std::size_t>(i) * length_, length_))) return n;
+    }
+    return 0;
+  }
   std::size_t record_length() const { return length_; }
   OpenFile& file() { return file_; }
 
  private:
+  // Reads records `n` onwards into `block`: a block's worth, none after
+  // record `count`. Returns how many.
+  std::int64_t ReadBlock(std::int64_t n, std::int64_t count, std::string* block) const;
+
   OpenFile file_;
   std::size_t length_;
 };

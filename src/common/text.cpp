@@ -32,21 +32,6 @@ char UpperChar(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a'
 
 }  // namespace
 
-bool SameName(std::string_view a, std::string_view b) {
-  // After the leading spaces, walk both names while they agree: the trimmed
-  // names are equal exactly when what is left of each is only spaces. Two
-  // different names usually part at their first letter, so a record that
-  // is not the caller's costs a comparison or two.
-  std::size_t i = 0, j = 0;
-  while (i < a.size() && a[i] == ' ') ++i;
-  while (j < b.size() && b[j] == ' ') ++j;
-  for (; i < a.size() && j < b.size() && UpperChar(a[i]) == UpperChar(b[j]); ++i, ++j) {
-  }
-  while (i < a.size() && a[i] == ' ') ++i;
-  while (j < b.size() && b[j] == ' ') ++j;
-  return i == a.size() && j == b.size();
-}
-
 std::uint64_t NameHash(std::string_view s) {
   std::size_t begin = 0, end = s.size();
   while (begin < end && s[begin] == ' ') ++begin;

@@ -58,10 +58,6 @@ std::string PlayerArchiveName(int month) { return std::string("QUORR-DR.") + std
 
 std::string PlayerNameKey(std::string_view name) { return NameKey(name.substr(0, kPlayerNameWidth)); }
 
-bool IsPlayerNamed(std::string_view record, std::string_view name) {
-  return SameName(record.substr(0, kPlayerNameWidth), name.substr(0, kPlayerNameWidth));
-}
-
 char DayMark(const PlayerRecord& r, int day) {
   if (day < 1 || day > kDayMapDays || static_cast<std::size_t>(day) > r.day_map.size()) return kDayOpen;
   return r.day_map[static_cast<std::size_t>(day - 1)];

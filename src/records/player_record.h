@@ -9,6 +9,7 @@
 
 #include "common/date.h"
 #include "common/money.h"
+#include "common/text.h"
 
 namespace qd {
 
@@ -55,7 +56,9 @@ std::string PlayerArchiveName(int month);
 std::string PlayerNameKey(std::string_view name);
 // Whether a record's bytes (or its name field) belong to the player named
 // `name`: PlayerNameKey of both equal, compared in place.
-bool IsPlayerNamed(std::string_view record, std::string_view name);
+inline bool IsPlayerNamed(std::string_view record, std::string_view name) {
+  return SameName(record.substr(0, kPlayerNameWidth), name.substr(0, kPlayerNameWidth));
+}
 
 // The mark of day `day` (1-31) of the day map; "O" outside it.
 char DayMark(const PlayerRecord& r, int day);
