@@ -33,7 +33,7 @@ CallerGame::CallerGame(const std::string& library) {
 void CallerGame::SetCaller(const std::string& name) const { dir_.WriteLines("DOOR.SYS", DoorSys(name)); }
 
 Launch CallerGame::GameLaunch(bool frozen_clock) const {
-  Launch launch{.argv = {test::GameProgram()},
+  Launch launch{.argv = {program_},
                 .dir = dir_.path(),
                 .env = {"PATH=/usr/local/bin:/usr/bin:/bin", "HOME=" + dir_.path(), "LANG=C.UTF-8", "TZ=UTC",
                         "TERM=ansi"}};

@@ -21,6 +21,8 @@ class CallerGame {
   explicit CallerGame(const std::string& library = "");
   // The caller of the next visit.
   void SetCaller(const std::string& name) const;
+  // Another build's game to run instead of this build's.
+  void SetProgram(const std::string& path) { program_ = path; }
   // The game's command, directory and environment. With `frozen_clock` the
   // time of day stands still (libfaketime, when installed), so that the
   // random sequence, seeded from it, deals the same cards at every run.
@@ -29,6 +31,7 @@ class CallerGame {
 
  private:
   test::GameDir dir_;
+  std::string program_ = test::GameProgram();
 };
 
 // The bet amounts the "8" key steps through with 100 or more in the bank,

@@ -26,7 +26,10 @@
 // "_cpu" for CPU times; memory the largest, in kilobytes) on standard
 // output; progress goes to standard error.
 //
-//   visit_probe [--players N,N,...] [--runs N]
+//   visit_probe [--players N,N,...] [--runs N] [--game PATH]
+//
+// --game runs another build's quorrel-draw (with this build's data files),
+// to compare two builds figure by figure.
 #include <signal.h>
 #include <time.h>
 
@@ -54,6 +57,7 @@ constexpr char kMonthChooser[] = "Back To The Scores Menu";
 struct Options {
   std::vector<long> players = {0, 10000, 100000, 1000000};
   int runs = 5;
+  std::string game;  // another build's program
 };
 
 [[noreturn]] void Give(const std::string& why) {
@@ -177,9 +181,11 @@ void ReadOnce(const BigMonth& month, Figures* f) {
   f->read_once.Add(wall, static_cast<double>(to.tv_sec - from.tv_sec) + static_cast<double>(to.tv_nsec - from.tv_nsec) / 1e9);
 }
 
-void MeasureMonth(long players, int runs) {
+void MeasureMonth(long players, const Options& o) {
+  const int runs = o.runs;
   std::fprintf(stderr, "visit_probe: %ld players, %d runs...\n", players, runs);
   CallerGame game;
+  if (!o.game.empty()) game.SetProgram(o.game);
   const BigMonth month(game, players);
   Figures f;
   month.ReadOnce();  // the file as the visits find it: in the page cache
@@ -213,6 +219,8 @@ Options ReadOptions(int argc, char** argv) {
   for (int i = 1; i + 1 < argc; i += 2) {
     if (std::strcmp(argv[i], "--runs") == 0) {
       o.runs = std::atoi(argv[i + 1]);
+    } else if (std::strcmp(argv[i], "--game") == 0) {
+      o.game = argv[i + 1];
     } else if (std::strcmp(argv[i], "--players") == 0) {
       o.players.clear();
       std::stringstream list(argv[i + 1]);
@@ -230,6 +238,6 @@ Options ReadOptions(int argc, char** argv) {
 
 int main(int argc, char** argv) {
   const qd::bench::Options options = qd::bench::ReadOptions(argc, argv);
-  for (long players : options.players) qd::bench::MeasureMonth(players, options.runs);
+  for (long players : options.players) qd::bench::MeasureMonth(players, options);
   return 0;
 }
