@@ -47,7 +47,7 @@ RecordRanking::RecordRanking(const RecordFile& file, std::size_t score_offset) {
     else keys_.push_back(KeyOf(static_cast<int>(number), score));
     return true;
   });
-  if (is_wide_) std::sort(wide_.begin(), wide_.end(), RanksBefore);
+  if (is_wide_) wide_ = RankPlayers(std::move(wide_));
   else std::sort(keys_.begin(), keys_.end(), std::greater<>());
 }
 
@@ -58,6 +58,12 @@ std::int64_t RecordRanking::size() const {
 RankEntry RecordRanking::at(std::int64_t place) const {
   const auto i = static_cast<std::size_t>(place);
   return is_wide_ ? wide_[i] : EntryOf(keys_[i]);
+}
+
+std::vector<RankEntry> RankPlayers(std::vector<RankEntry> list) {
+  // A stable sort on the score alone keeps equal scores in list order.
+  std::stable_sort(list.begin(), list.end(), [](const RankEntry& a, const RankEntry& b) { return a.score > b.score; });
+  return list;
 }
 
 std::vector<std::string> TopRecords(const RecordFile& file, std::size_t score_offset, std::size_t count) {

@@ -20,11 +20,10 @@ struct RankEntry {
   bool operator==(const RankEntry&) const = default;
 };
 
-// Whether `a` ranks before `b`: the higher score, or of equal scores the
-// lower record number (the record that came first).
-inline bool RanksBefore(const RankEntry& a, const RankEntry& b) {
-  return a.score != b.score ? a.score > b.score : a.number < b.number;
-}
+// The ranking order of a list of (record number, score) pairs in record
+// order: score highest first, equal scores in record order (the order in
+// which the players first played in the month).
+std::vector<RankEntry> RankPlayers(std::vector<RankEntry> list);
 
 // Every record of a file as a (record number, score) pair in ranking order;
 // `score_offset` is where the record holds its 8-byte score. Each pair is

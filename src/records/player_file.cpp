@@ -86,13 +86,6 @@ void SavePlayer() {
 
 std::int64_t CountPlayers(const RecordFile& file) { return file.Count(); }
 
-std::vector<RankEntry> RankPlayers(std::vector<RankEntry> list) {
-  // Of equal scores the lower record number first: in a list in record
-  // order that keeps the order in which the players first played.
-  std::sort(list.begin(), list.end(), RanksBefore);
-  return list;
-}
-
 std::vector<PlayerRecord> TopPlayers(const std::string& file_name, std::size_t count) {
   const std::vector<std::string> top = RunFileStep([&] {
     return TopRecords(RecordFile(file_name, kPlayerRecordLength, SharedMode()), kPlayerScoreOffset, count);

@@ -54,10 +54,6 @@ void SavePlayer();
 
 std::int64_t CountPlayers(const RecordFile& file);
 
-// The ranking order: score highest first, equal scores in record order.
-// `list` holds (record number, score) pairs in record order.
-std::vector<RankEntry> RankPlayers(std::vector<RankEntry> list);
-
 // The first `count` players of a player file (created empty when missing)
 // in ranking order, from one pass over the file.
 std::vector<PlayerRecord> TopPlayers(const std::string& file_name, std::size_t count);

@@ -3,7 +3,6 @@
 #include "common/ranking.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <limits>
@@ -11,27 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "harness/fake_platform.h"
 #include "records/literal_exchange_sort.h"
 #include "records/player_record.h"
 
 namespace qd {
 namespace {
-
-class RankingTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/qd-ranking-XXXXXX";
-    dir_ = mkdtemp(tmpl);
-    old_ = std::filesystem::current_path();
-    std::filesystem::current_path(dir_);
-  }
-  void TearDown() override {
-    std::filesystem::current_path(old_);
-    std::filesystem::remove_all(dir_);
-  }
-  std::string dir_;
-  std::filesystem::path old_;
-};
 
 enum class Scores {
   kFew,      // three values: nearly every player ties with many others
@@ -53,7 +37,8 @@ std::vector<PlayerRecord> Month(int players, Scores kind, std::mt19937& random) 
   return out;
 }
 
-TEST_F(RankingTest, RankingAndTopTenMatchTheExchangePasses) {
+TEST(Ranking, RankingAndTopTenMatchTheExchangePasses) {
+  test::ScratchDir dir(false);
   std::mt19937 random(18);
   const int per_block = static_cast<int>(kRecordBlockBytes / kPlayerRecordLength);
   for (int players : {0, 1, 2, 9, 10, 11, per_block + 1, 2 * per_block + 7}) {
