@@ -81,7 +81,6 @@ class OpenFile {
 // system calls, and its memory stays the same whatever the file's size.
 inline constexpr std::size_t kRecordBlockBytes = 128 * 1024;
 
-
 // A random-access file of fixed-length records numbered from 1, no header.
 // Its record count is its length divided by the record length; a partial
 // tail is never read as a record.
@@ -110,7 +109,6 @@ class RecordFile {
     }
     return 0;
   }
-  std::size_t record_length() const { return length_; }
   OpenFile& file() { return file_; }
 
  private:

@@ -19,18 +19,11 @@ std::string Trim(std::string_view s) { return TrimRight(TrimLeft(s)); }
 
 std::string Upper(std::string_view s) {
   std::string out(s);
-  for (char& c : out)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  for (char& c : out) c = UpperAscii(c);
   return out;
 }
 
 std::string NameKey(std::string_view s) { return Upper(Trim(s)); }
-
-namespace {
-
-char UpperChar(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
-}  // namespace
 
 std::uint64_t NameHash(std::string_view s) {
   std::size_t begin = 0, end = s.size();
@@ -39,7 +32,7 @@ std::uint64_t NameHash(std::string_view s) {
   // FNV-1a over the upper-cased bytes.
   std::uint64_t h = 14695981039346656037ull;
   for (std::size_t i = begin; i < end; ++i) {
-    h ^= static_cast<unsigned char>(UpperChar(s[i]));
+    h ^= static_cast<unsigned char>(UpperAscii(s[i]));
     h *= 1099511628211ull;
   }
   return h;

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "common/coding.h"
 #include "common/files.h"
 #include "common/retry.h"
 #include "common/text.h"
@@ -100,7 +101,7 @@ MasterMerge::MasterMerge(RecordFile* master, OpenFile* out) : out_(out) {
   master->Scan([&](std::int64_t number, std::string_view record) {
     copy.Add(record);
     entries_.emplace(EntryHash(record), number);
-    appended_month_ = DecodeLeagueScore(record).month;
+    appended_month_ = GetFixed16(record.data() + kLeagueMonthOffset);
     count_ = number;
     return true;
   });
@@ -123,7 +124,7 @@ void MasterMerge::Merge(const LeagueScoreRecord& node_record) {
     out_->ReadInto((it->second - 1) * length, entry.data(), entry.size());
     if (!IsLeagueEntryOf(entry, node_record)) continue;
     found = it->second;
-    month = DecodeLeagueScore(entry).month;
+    month = GetFixed16(entry.data() + kLeagueMonthOffset);
   }
   if (found == 0) {
     found = ++count_;

@@ -31,7 +31,7 @@ std::string EncodeLeagueScore(const LeagueScoreRecord& r) {
 LeagueScoreRecord DecodeLeagueScore(std::string_view bytes) {
   const char* p = bytes.data();
   LeagueScoreRecord r;
-  r.month = GetFixed16(p);
+  r.month = GetFixed16(p + kLeagueMonthOffset);
   r.bbs_name = GetText(p + kLeagueBbsNameOffset, kLeagueBbsNameWidth);
   r.player_name = GetText(p + kLeaguePlayerNameOffset, kLeaguePlayerNameWidth);
   r.score = GetFixed64(p + kLeagueScoreOffset);

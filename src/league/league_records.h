@@ -18,6 +18,7 @@ inline constexpr const char* kLeagueChampionFile = "IBBS.CHP";
 inline constexpr int kMaxLeagueMembers = 20;
 
 inline constexpr std::size_t kLeagueScoreRecordLength = 84;
+inline constexpr std::size_t kLeagueMonthOffset = 0;
 inline constexpr std::size_t kLeagueBbsNameOffset = 2;
 inline constexpr std::size_t kLeagueBbsNameWidth = 40;
 inline constexpr std::size_t kLeaguePlayerNameOffset = 42;
