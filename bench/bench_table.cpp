@@ -289,57 +289,46 @@ void AddVisits(Table& t, const Values& v, bool* all_met) {
   auto times = [&](long n, const std::string& name) {
     return Time(at(n, name)) + " (CPU " + Time(at(n, name + "_cpu")) + ")";
   };
-  auto met = [&](bool m) {
-    *all_met = *all_met && m;
-    return Verdict(m);
-  };
   struct Figure {
     const char* name;
     const char* label;
-    enum { kTwiceTheRead, kWallUnder, kNone } goal;
-    double limit_s;
+    const char* goal;     // at the largest size
+    bool twice_the_read;  // goal: CPU at most twice the read's
+    double wall_limit_s;  // goal: wall time under this (0: none)
+    double peak_limit_mb; // goal: peak memory under this (0: none)
   };
   const Figure figures[] = {
-      {"menu_known", "Welcome key to start menu, known caller", Figure::kTwiceTheRead, 0},
-      {"menu_new", "Welcome key to start menu, new caller", Figure::kTwiceTheRead, 0},
-      {"card", "Score card, first page", Figure::kWallUnder, 0.300},
-      {"history", "Month history, first page", Figure::kWallUnder, 0.300},
-      {"close", "Saving close (record, both bulletins)", Figure::kTwiceTheRead, 0},
-      {"rollover", "Month rollover (welcome key to menu)", Figure::kWallUnder, 2.0},
+      {"menu_known", "Welcome key to start menu, known caller", "CPU <= 2x the read", true, 0, 0},
+      {"menu_new", "Welcome key to start menu, new caller", "CPU <= 2x the read", true, 0, 0},
+      {"card", "Score card, first page", "< 300 ms", false, 0.300, 0},
+      {"history", "Month history, first page", "< 300 ms", false, 0.300, 0},
+      {"close", "Saving close; peak of the whole visit", "CPU <= 2x the read, < 16 MB", true, 0, 16},
+      {"rollover", "Month rollover (welcome key to menu)", "< 2.00 s, < 64 MB", false, 2.0, 64},
   };
   bool first = true;
   for (const Figure& f : figures) {
     for (long n : sizes) {
       const bool largest = n == sizes.back();
       const double cpu = at(n, std::string(f.name) + "_cpu"), read = at(n, "read_once_cpu");
-      std::string comparison = Format("CPU %.1fx the read", cpu / read);
-      std::string goal_text, verdict;
-      if (largest && f.goal == Figure::kTwiceTheRead) {
-        goal_text = "CPU <= 2x the read";
-        verdict = met(cpu <= 2 * read);
-      } else if (largest && f.goal == Figure::kWallUnder) {
-        goal_text = "< " + Time(f.limit_s);
-        verdict = met(at(n, f.name) < f.limit_s);
-      }
-      if (std::string(f.name) == "rollover") {
-        comparison += ", peak " + Megabytes(at(n, "rollover_peak_kb"));
-        if (largest) {
-          goal_text += ", < 64 MB";
-          verdict = met(verdict == "yes" && at(n, "rollover_peak_kb") < 64 * 1024);
-        }
+      const double peak_kb = at(n, std::string(f.name) + "_peak_kb");
+      std::string verdict;
+      if (largest) {
+        bool met = !std::isnan(cpu);
+        if (f.twice_the_read) met = met && cpu <= 2 * read;
+        if (f.wall_limit_s > 0) met = met && at(n, f.name) < f.wall_limit_s;
+        if (f.peak_limit_mb > 0) met = met && peak_kb < f.peak_limit_mb * 1024;
+        *all_met = *all_met && met;
+        verdict = Verdict(met);
       }
       t.Row({first ? "7" : "", n == sizes.front() ? f.label : "", Grouped(static_cast<double>(n)), times(n, f.name),
-             "read once " + times(n, "read_once"), comparison, goal_text, verdict});
+             "read once " + times(n, "read_once"), Format("CPU %.1fx the read, peak ", cpu / read) + Megabytes(peak_kb),
+             largest ? f.goal : "", verdict});
       first = false;
     }
   }
-  for (long n : sizes) {
-    const bool largest = n == sizes.back();
-    const double peak = at(n, "known_peak_kb");
-    t.Row({"", n == sizes.front() ? "Peak memory of a visit" : "", Grouped(static_cast<double>(n)), Megabytes(peak),
-           "new caller " + Megabytes(at(n, "new_peak_kb")), "resident at the menu " + Megabytes(at(n, "idle_kb")),
-           largest ? "< 16 MB" : "", largest ? met(peak < 16 * 1024) : ""});
-  }
+  for (long n : sizes)
+    t.Row({"", n == sizes.front() ? "Resident at the menu after the lookup" : "", Grouped(static_cast<double>(n)),
+           Megabytes(at(n, "idle_kb")), "", "", "", ""});
 }
 
 }  // namespace
@@ -451,7 +440,7 @@ int main(int argc, char** argv) {
       "%s write calls, %s bytes to the caller. Bytes: \"dead\" change nothing the caller sees; what\n"
       "edits of the screens and changes of the code's writes could save. Visits: the wall time the\n"
       "caller waits (medians), the node's CPU time in brackets, beside the CPU time of reading the\n"
-      "player file once; peak memory is the most the visit's process ever held resident.\n"
+      "player file once; peak: the most the visit's process had held resident by the step's end.\n"
       "\nGoals: %s\n",
       text(node, "idle_read_calls").c_str(), text(node, "idle_write_calls").c_str(),
       text(node, "idle_bytes_to_caller").c_str(), all_met ? "all met" : "NOT ALL MET (see the Met column)");

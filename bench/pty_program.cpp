@@ -52,12 +52,14 @@ double Seconds(SteadyClock::duration d) { return std::chrono::duration<double>(d
 ProcessCounters CountersOf(pid_t pid) {
   ProcessCounters c;
   c.cpu_ns = std::strtoll(ReadProcFile(pid, "schedstat").c_str(), nullptr, 10);
-  c.wakeups = Field(ReadProcFile(pid, "status"), "voluntary_ctxt_switches");
   const std::string io = ReadProcFile(pid, "io");
   c.read_calls = Field(io, "syscr");
   c.write_calls = Field(io, "syscw");
   c.bytes_written = Field(io, "wchar");
-  c.resident_kb = Field(ReadProcFile(pid, "status"), "VmRSS");
+  const std::string status = ReadProcFile(pid, "status");
+  c.resident_kb = Field(status, "VmRSS");
+  c.peak_kb = Field(status, "VmHWM");
+  c.wakeups = Field(status, "voluntary_ctxt_switches");
   return c;
 }
 

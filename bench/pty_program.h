@@ -28,6 +28,7 @@ struct ProcessCounters {
   std::int64_t write_calls = 0;       // write-type system calls
   std::int64_t bytes_written = 0;     // bytes handed to write-type calls
   std::int64_t resident_kb = 0;       // resident memory now (VmRSS)
+  std::int64_t peak_kb = 0;           // the most it has held resident so far (VmHWM)
 };
 
 ProcessCounters CountersOf(pid_t pid);

@@ -13,9 +13,10 @@
 //   rollover    the welcome key to the start menu on the first visit of a
 //               new month: the month ranked, archived and closed
 //
-// Memory: *_peak_kb is the most resident memory the visit's process ever
-// had (ru_maxrss): the known caller's whole visit, score card and history
-// included; the new caller's; the closing one's. idle_kb is the known
+// Memory: <figure>_peak_kb is the most resident memory the visit's process
+// had held by the end of that step (VmHWM; at the program's end,
+// ru_maxrss), the largest over the runs: the close's is the known caller's
+// whole visit, score card and history included. idle_kb is the known
 // caller's resident memory at the start menu, after the lookup.
 //
 // Each time is taken twice: the wall time the caller waits, and the CPU
@@ -71,19 +72,21 @@ double Median(std::vector<double> v) {
   return v[v.size() / 2];
 }
 
-// One figure's times over the runs.
+// One figure over the runs: its times, and the visit's peak memory by then.
 struct Times {
   std::vector<double> wall, cpu;
-  void Add(double wall_s, double cpu_s) {
+  long peak_kb = 0;
+  void Add(double wall_s, double cpu_s, long peak) {
     wall.push_back(wall_s);
     cpu.push_back(cpu_s);
+    peak_kb = std::max(peak_kb, peak);
   }
 };
 
 // The figures of one month, gathered over the runs.
 struct Figures {
   Times read_once, menu_known, menu_new, card, history, close, rollover;
-  long known_peak_kb = 0, new_peak_kb = 0, rollover_peak_kb = 0, idle_kb = 0;
+  long idle_kb = 0;
 };
 
 double CpuSeconds(pid_t pid) { return static_cast<double>(CountersOf(pid).cpu_ns) / 1e9; }
@@ -97,7 +100,9 @@ void Step(PtyProgram& node, const std::string& keys, const std::string& marker, 
   const TimePoint sent = SteadyClock::now();
   node.Send(keys);
   if (!node.WaitFor(marker, from, kStep)) Give("no \"" + marker + "\" after \"" + keys + "\"");
-  if (times) times->Add(Seconds(node.last_output() - sent), CpuSeconds(node.pid()) - cpu);
+  if (!times) return;
+  const ProcessCounters after = CountersOf(node.pid());
+  times->Add(Seconds(node.last_output() - sent), static_cast<double>(after.cpu_ns) / 1e9 - cpu, after.peak_kb);
 }
 
 void Welcome(PtyProgram& node) {
@@ -105,12 +110,12 @@ void Welcome(PtyProgram& node) {
 }
 
 // Quits at the start menu before playing: nothing is saved.
-long QuitAndPeak(PtyProgram& node) {
+void Quit(PtyProgram& node) {
   node.WaitQuiet(kQuiet, kStep);
   node.Send("4");
   node.WaitQuiet(kQuiet, kStep);
   node.Send("Y");
-  return node.WaitExit().ru_maxrss;
+  node.WaitExit();
 }
 
 void KnownCallersVisit(const CallerGame& game, const BigMonth& month, Figures* f) {
@@ -142,8 +147,7 @@ void KnownCallersVisit(const CallerGame& game, const BigMonth& month, Figures* f
   const double wall = Seconds(SteadyClock::now() - hung_up);
   const double total_cpu = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
                            static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-  f->close.Add(wall, total_cpu - cpu);
-  f->known_peak_kb = std::max(f->known_peak_kb, usage.ru_maxrss);
+  f->close.Add(wall, total_cpu - cpu, usage.ru_maxrss);
 }
 
 void NewCallersVisit(const CallerGame& game, int visit, Figures* f) {
@@ -151,7 +155,7 @@ void NewCallersVisit(const CallerGame& game, int visit, Figures* f) {
   PtyProgram node(game.GameLaunch());
   Welcome(node);
   Step(node, " ", kStartMenu, &f->menu_new);
-  f->new_peak_kb = std::max(f->new_peak_kb, QuitAndPeak(node));
+  Quit(node);
   game.SetCaller(kBenchCaller);
 }
 
@@ -161,7 +165,7 @@ void MonthClosingVisit(const CallerGame& game, const BigMonth& month, Figures* f
   PtyProgram node(game.GameLaunch());
   Welcome(node);
   Step(node, " ", kStartMenu, &f->rollover);
-  f->rollover_peak_kb = std::max(f->rollover_peak_kb, QuitAndPeak(node));
+  Quit(node);
 }
 
 void Print(long players, const std::string& name, double value) {
@@ -171,6 +175,7 @@ void Print(long players, const std::string& name, double value) {
 void Print(long players, const std::string& name, const Times& times) {
   Print(players, name, Median(times.wall));
   Print(players, name + "_cpu", Median(times.cpu));
+  if (times.peak_kb > 0) Print(players, name + "_peak_kb", static_cast<double>(times.peak_kb));
 }
 
 void ReadOnce(const BigMonth& month, Figures* f) {
@@ -178,7 +183,7 @@ void ReadOnce(const BigMonth& month, Figures* f) {
   clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &from);
   const double wall = month.ReadOnce();
   clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &to);
-  f->read_once.Add(wall, static_cast<double>(to.tv_sec - from.tv_sec) + static_cast<double>(to.tv_nsec - from.tv_nsec) / 1e9);
+  f->read_once.Add(wall, static_cast<double>(to.tv_sec - from.tv_sec) + static_cast<double>(to.tv_nsec - from.tv_nsec) / 1e9, 0);
 }
 
 void MeasureMonth(long players, const Options& o) {
@@ -207,9 +212,6 @@ void MeasureMonth(long players, const Options& o) {
   Print(players, "history", f.history);
   Print(players, "close", f.close);
   Print(players, "rollover", f.rollover);
-  Print(players, "known_peak_kb", static_cast<double>(f.known_peak_kb));
-  Print(players, "new_peak_kb", static_cast<double>(f.new_peak_kb));
-  Print(players, "rollover_peak_kb", static_cast<double>(f.rollover_peak_kb));
   Print(players, "idle_kb", static_cast<double>(f.idle_kb));
   std::fflush(stdout);
 }
