@@ -327,8 +327,9 @@ void AddVisits(Table& t, const Values& v, bool* all_met) {
     }
   }
   for (long n : sizes)
-    t.Row({"", n == sizes.front() ? "Resident at the menu after the lookup" : "", Grouped(static_cast<double>(n)),
-           Megabytes(at(n, "idle_kb")), "", "", "", ""});
+    t.Row({"", n == sizes.front() ? "Resident when waiting, after the lookup" : "", Grouped(static_cast<double>(n)),
+           Megabytes(at(n, "idle_kb")), "after score card and history " + Megabytes(at(n, "idle_after_lists_kb")), "",
+           "", ""});
 }
 
 }  // namespace

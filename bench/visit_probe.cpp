@@ -17,7 +17,9 @@
 // had held by the end of that step (VmHWM; at the program's end,
 // ru_maxrss), the largest over the runs: the close's is the known caller's
 // whole visit, score card and history included. idle_kb is the known
-// caller's resident memory at the start menu, after the lookup.
+// caller's resident memory at the start menu, after the lookup, and
+// idle_after_lists_kb at the scores menu after the score card and the
+// history: what a node waiting there holds.
 //
 // Each time is taken twice: the wall time the caller waits, and the CPU
 // time the node spends meanwhile (the reference's own CPU time for reading
@@ -86,7 +88,7 @@ struct Times {
 // The figures of one month, gathered over the runs.
 struct Figures {
   Times read_once, menu_known, menu_new, card, history, close, rollover;
-  long idle_kb = 0;
+  long idle_kb = 0, idle_after_lists_kb = 0;
 };
 
 double CpuSeconds(pid_t pid) { return static_cast<double>(CountersOf(pid).cpu_ns) / 1e9; }
@@ -140,6 +142,7 @@ void KnownCallersVisit(const CallerGame& game, const BigMonth& month, Figures* f
     Step(node, "Q", kScoresMenu);
   }
   node.WaitQuiet(kQuiet, kStep);
+  f->idle_after_lists_kb = std::max(f->idle_after_lists_kb, static_cast<long>(CountersOf(node.pid()).resident_kb));
   const double cpu = CpuSeconds(node.pid());
   const TimePoint hung_up = SteadyClock::now();
   node.Signal(SIGHUP);
@@ -213,6 +216,7 @@ void MeasureMonth(long players, const Options& o) {
   Print(players, "close", f.close);
   Print(players, "rollover", f.rollover);
   Print(players, "idle_kb", static_cast<double>(f.idle_kb));
+  Print(players, "idle_after_lists_kb", static_cast<double>(f.idle_after_lists_kb));
   std::fflush(stdout);
 }
 
