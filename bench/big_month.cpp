@@ -3,6 +3,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <random>
 #include <stdexcept>
 
@@ -52,7 +53,8 @@ BigMonth::BigMonth(const CallerGame& game, std::int64_t players) : game_(game), 
   file.Truncate(0);
   RecordWriter writer(&file, kPlayerRecordLength);
   for (std::int64_t i = 0; i < players_; ++i) {
-    PlayerRecord r = NewPlayerRecord(GeneratedName(random), 10, Date{today_.year, today_.month, 1 + static_cast<int>(i % today_.day)});
+    const Date last_played{today_.year, today_.month, 1 + static_cast<int>(i % today_.day)};
+    PlayerRecord r = NewPlayerRecord(GeneratedName(random), 10, last_played);
     // Scores in steps of 5 from a few thousand values: ties are common.
     r.score = MoneyFromUnits(static_cast<std::int64_t>(random() % 4000) * 5);
     r.days_played = static_cast<std::int16_t>(1 + random() % today_.day);
@@ -66,7 +68,8 @@ BigMonth::BigMonth(const CallerGame& game, std::int64_t players) : game_(game), 
 }
 
 BigMonth::~BigMonth() {
-  for (const std::string& name : {std::string(kPristine), std::string(kPlayerFile), PlayerArchiveName(last_month_.month)})
+  for (const std::string& name :
+       {std::string(kPristine), std::string(kPlayerFile), PlayerArchiveName(last_month_.month)})
     unlink(Path(name).c_str());
 }
 
@@ -91,10 +94,11 @@ void BigMonth::EndTheMonth() const {
 double BigMonth::ReadOnce() const {
   const auto from = SteadyClock::now();
   OpenFile file(Path(kPlayerFile), OpenFile::kRead, Share::kNone);
+  const auto block_bytes = static_cast<std::int64_t>(kRecordBlockBytes);
   std::string block(kRecordBlockBytes, '\0');
   const std::int64_t size = file.Size();
-  for (std::int64_t at = 0; at < size; at += static_cast<std::int64_t>(block.size()))
-    file.ReadInto(at, block.data(), static_cast<std::size_t>(std::min<std::int64_t>(size - at, static_cast<std::int64_t>(block.size()))));
+  for (std::int64_t at = 0; at < size; at += block_bytes)
+    file.ReadInto(at, block.data(), static_cast<std::size_t>(std::min(size - at, block_bytes)));
   return Seconds(SteadyClock::now() - from);
 }
 

@@ -181,12 +181,16 @@ void Print(long players, const std::string& name, const Times& times) {
   if (times.peak_kb > 0) Print(players, name + "_peak_kb", static_cast<double>(times.peak_kb));
 }
 
+double ProcessCpuSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
 void ReadOnce(const BigMonth& month, Figures* f) {
-  timespec from{}, to{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &from);
+  const double cpu = ProcessCpuSeconds();
   const double wall = month.ReadOnce();
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &to);
-  f->read_once.Add(wall, static_cast<double>(to.tv_sec - from.tv_sec) + static_cast<double>(to.tv_nsec - from.tv_nsec) / 1e9, 0);
+  f->read_once.Add(wall, ProcessCpuSeconds() - cpu, 0);
 }
 
 void MeasureMonth(long players, const Options& o) {
