@@ -52,8 +52,9 @@ test-sanitize: deps
 fuzz: deps
 	scripts/fuzz 600
 
-bench: build
-	scripts/run-bench $(BUILD)
+# A Release build of its own, in build-bench/.
+bench: deps
+	scripts/run-bench build-bench
 
 clean:
-	rm -rf $(BUILD) demo
+	rm -rf $(BUILD) build-bench demo

@@ -1,14 +1,19 @@
 // bench_table DIR: the one table `make bench` prints, from the results that
 // scripts/run-bench leaves in DIR:
 //
-//   info.txt              "name value" lines: build, load average at the start
-//   node.txt, bytes.txt   "name value" lines of node_probe and byte_map
+//   info.txt              "name value" lines: build, load average, how long
+//                         the run took
+//   node.txt, bytes.txt,  "name value" lines of node_probe, byte_map and
+//   visits.txt            visit_probe
 //   *.csv                 Google Benchmark results (--benchmark_out_format=csv)
 //
 // Batch times are CPU times (the machine is shared: a process's CPU time
 // moves less with the load than its wall time), except the two one-second
 // goals, which are wall times. Growth is the exponent k of n^k between the
-// two largest sizes: n log n is 1.1 there, a quadratic algorithm 2.
+// two largest sizes: n log n is 1.1 there, a quadratic algorithm 2. Visits
+// show the wall time the caller waits and the node's CPU time; the goals
+// "twice the time of reading the file once" compare CPU times, the others
+// wall times.
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -148,6 +153,8 @@ std::string Grouped(double n) {
   return out;
 }
 
+std::string Megabytes(double kb) { return std::isnan(kb) ? "-" : Format("%.1f MB", kb / 1024); }
+
 std::string Saved(double bytes) { return bytes > 0 ? "-" + Grouped(bytes) : "0"; }
 
 std::string Signed(double s) { return (s >= 0 ? "+" : "-") + Time(std::fabs(s)); }
@@ -267,6 +274,64 @@ void AddBatch(Table& t, const std::map<std::string, Result>& b, const Batch& bat
   }
 }
 
+std::string Duration(double s) {
+  if (std::isnan(s)) return "?";
+  const long whole = std::lround(s);
+  return whole >= 60 ? Format("%.0f min ", std::floor(whole / 60.0)) + Format("%.0f s", static_cast<double>(whole % 60))
+                     : Format("%.0f s", static_cast<double>(whole));
+}
+
+// 7. Whole visits in months of 0 to 1,000,000 players, beside reading the
+// player file once; the goals apply at the largest size.
+void AddVisits(Table& t, const Values& v, bool* all_met) {
+  const std::vector<long> sizes = {0, 10000, 100000, 1000000};
+  auto at = [&](long n, const std::string& name) { return Number(v, "p" + std::to_string(n) + "_" + name); };
+  auto times = [&](long n, const std::string& name) {
+    return Time(at(n, name)) + " (CPU " + Time(at(n, name + "_cpu")) + ")";
+  };
+  struct Figure {
+    const char* name;
+    const char* label;
+    const char* goal;     // at the largest size
+    bool twice_the_read;  // goal: CPU at most twice the read's
+    double wall_limit_s;  // goal: wall time under this (0: none)
+    double peak_limit_mb; // goal: peak memory under this (0: none)
+  };
+  const Figure figures[] = {
+      {"menu_known", "Welcome key to start menu, known caller", "CPU <= 2x the read", true, 0, 0},
+      {"menu_new", "Welcome key to start menu, new caller", "CPU <= 2x the read", true, 0, 0},
+      {"card", "Score card, first page", "< 300 ms", false, 0.300, 0},
+      {"history", "Month history, first page", "< 300 ms", false, 0.300, 0},
+      {"close", "Saving close; peak of the whole visit", "CPU <= 2x the read, < 16 MB", true, 0, 16},
+      {"rollover", "Month rollover (welcome key to menu)", "< 2.00 s, < 64 MB", false, 2.0, 64},
+  };
+  bool first = true;
+  for (const Figure& f : figures) {
+    for (long n : sizes) {
+      const bool largest = n == sizes.back();
+      const double cpu = at(n, std::string(f.name) + "_cpu"), read = at(n, "read_once_cpu");
+      const double peak_kb = at(n, std::string(f.name) + "_peak_kb");
+      std::string verdict;
+      if (largest) {
+        bool met = !std::isnan(cpu);
+        if (f.twice_the_read) met = met && cpu <= 2 * read;
+        if (f.wall_limit_s > 0) met = met && at(n, f.name) < f.wall_limit_s;
+        if (f.peak_limit_mb > 0) met = met && peak_kb < f.peak_limit_mb * 1024;
+        *all_met = *all_met && met;
+        verdict = Verdict(met);
+      }
+      t.Row({first ? "7" : "", n == sizes.front() ? f.label : "", Grouped(static_cast<double>(n)), times(n, f.name),
+             "read once " + times(n, "read_once"), Format("CPU %.1fx the read, peak ", cpu / read) + Megabytes(peak_kb),
+             largest ? f.goal : "", verdict});
+      first = false;
+    }
+  }
+  for (long n : sizes)
+    t.Row({"", n == sizes.front() ? "Resident when waiting, after the lookup" : "", Grouped(static_cast<double>(n)),
+           Megabytes(at(n, "idle_kb")), "after score card and history " + Megabytes(at(n, "idle_after_lists_kb")), "",
+           "", ""});
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -278,6 +343,7 @@ int main(int argc, char** argv) {
   const Values info = ReadValues(dir / "info.txt");
   const Values node = ReadValues(dir / "node.txt");
   const Values bytes = ReadValues(dir / "bytes.txt");
+  const Values visits = ReadValues(dir / "visits.txt");
   const std::map<std::string, Result> b = ReadBenchmarks(dir);
   auto text = [](const Values& v, const char* name) { return v.count(name) ? v.at(name) : std::string("?"); };
   bool all_met = true;
@@ -290,21 +356,28 @@ int main(int argc, char** argv) {
   t.Row({"#", "Measure", "Size", "Result", "Reference", "Comparison", "Goal", "Met"});
   t.Rule();
 
-  // 1. Idle cost.
-  const double idle_s = Number(node, "idle_seconds"), idle_cpu = Number(node, "idle_cpu"), sleep_cpu = Number(node, "sleep_cpu");
-  const double idle_share = idle_cpu / idle_s * 100;
-  t.Row({"1", "Idle at the start menu: CPU", Format("%.0f s", idle_s), Time(idle_cpu) + Format(" = %.3f%%", idle_share),
-         "sleep " + Time(sleep_cpu), Signed(idle_cpu - sleep_cpu), "< 0.1% of a core", goal(idle_share < 0.1)});
+  // 1. Idle cost: the node beside the floor (poll() with no time-out) and a
+  // fixed quarter-second poll loop, over the same seconds.
+  const double idle_s = Number(node, "idle_seconds"), idle_cpu = Number(node, "idle_cpu");
+  const double idle_share = idle_cpu / idle_s * 100, idle_wakeups = Number(node, "idle_wakeups");
+  t.Row({"1", "Idle at the start menu: CPU", Format("%.0f s", idle_s), Time(idle_cpu) + Format(" = %.4f%%", idle_share),
+         "poll, no time-out " + Time(Number(node, "poll_floor_cpu")) + "; every 250 ms " + Time(Number(node, "poll_250ms_cpu")),
+         Format("500 nodes: %.2f%% of a core", 500 * idle_share), "500 nodes < 1% of a core", goal(500 * idle_share < 1)});
+  t.Row({"", "  wake-ups", "", Format("%.0f", idle_wakeups) + Format(" = %.2f/s", idle_wakeups / idle_s),
+         "poll, no time-out " + Format("%.0f", Number(node, "poll_floor_wakeups")) + "; every 250 ms " +
+             Format("%.0f", Number(node, "poll_250ms_wakeups")),
+         "", "<= 1 per 10 s", goal(idle_wakeups / idle_s <= 0.1)});
+  t.Row({"", "  resident memory", "", Megabytes(Number(node, "idle_resident_kb")), "", "", "", ""});
   // 2. Start-up.
   const double startup = Number(node, "startup_median"), truth = Number(node, "true_median");
   t.Row({"2", "Start-up to the first welcome byte", "median", Time(startup), "/bin/true " + Time(truth), Signed(startup - truth),
          "< 10 ms above", goal(startup - truth < 0.010)});
   t.Row({"", "", "90th pct", Time(Number(node, "startup_p90")), "/bin/true " + Time(Number(node, "true_p90")), "", "", ""});
   // 3. Key latency.
-  const double key = Number(node, "key_median"), echo = Number(node, "pipe_echo_median");
-  t.Row({"3", "Key latency: bet change", "median", Time(key), "pipe echo " + Time(echo), Signed(key - echo), "< 1 ms above",
+  const double key = Number(node, "key_median"), echo = Number(node, "pty_echo_median");
+  t.Row({"3", "Key latency: bet change", "median", Time(key), "pty echo " + Time(echo), Signed(key - echo), "< 1 ms above",
          goal(key - echo < 0.001)});
-  t.Row({"", "", "90th pct", Time(Number(node, "key_p90")), "pipe echo " + Time(Number(node, "pipe_echo_p90")), "", "", ""});
+  t.Row({"", "", "90th pct", Time(Number(node, "key_p90")), "pty echo " + Time(Number(node, "pty_echo_p90")), "", "", ""});
   t.Rule();
 
   // 4. Batch work.
@@ -323,10 +396,13 @@ int main(int argc, char** argv) {
   t.Rule();
 
   // 5. Hand evaluation.
+  // Compiler optimisation matters most here: the figure to quote is a Release build's.
+  const std::string build_type = text(info, "build_type");
   if (const Result* h = Find(b, "BM_EvaluateAllHands")) {
     double total = 0;
     for (const auto& [name, n] : h->counters) total += name == "hands_per_second" ? 0 : n;
-    t.Row({"5", "Hand evaluation", Grouped(total), Grouped(total / h->cpu_s) + " hands/s", "", Time(h->cpu_s) + " for all", "", ""});
+    t.Row({"5", "Hand evaluation", Grouped(total), Grouped(total / h->cpu_s) + " hands/s", build_type + " build",
+           Time(h->cpu_s) + " for all", build_type == "Release" ? "" : "NOT A RELEASE BUILD", ""});
   } else {
     t.Row({"5", "Hand evaluation", "", "missing", "", "", "", ""});
   }
@@ -350,17 +426,24 @@ int main(int argc, char** argv) {
     }
   }
 
-  std::printf("Quorrel Draw benchmarks: %s build in %s, %s CPUs, load average %s at the start, %s at the end\n\n",
+  t.Rule();
+  AddVisits(t, visits, &all_met);
+
+  std::printf("Quorrel Draw benchmarks: %s build in %s, %s CPUs, load average %s at the start, %s at the end\n",
               text(info, "build_type").c_str(), text(info, "build_dir").c_str(), text(info, "cpus").c_str(),
               text(info, "load_start").c_str(), text(info, "load_end").c_str());
+  std::printf("The run took %s (building %s, measuring %s)\n\n", Duration(Number(info, "total_s")).c_str(),
+              Duration(Number(info, "build_s")).c_str(), Duration(Number(info, "measure_s")).c_str());
   t.Print();
   std::printf(
       "\nReferences are measured in the same run. Batch times are CPU times; growth is the exponent\n"
-      "between the two largest sizes (n log n gives 1.1, a quadratic algorithm 2). Idle: %s wake-ups,\n"
-      "%s read and %s write calls, %s bytes to the caller. Bytes: \"dead\" change nothing the caller\n"
-      "sees; what edits of the screens and changes of the code's writes could save.\n"
+      "between the two largest sizes (n log n gives 1.1, a quadratic algorithm 2). Idle: %s read and\n"
+      "%s write calls, %s bytes to the caller. Bytes: \"dead\" change nothing the caller sees; what\n"
+      "edits of the screens and changes of the code's writes could save. Visits: the wall time the\n"
+      "caller waits (medians), the node's CPU time in brackets, beside the CPU time of reading the\n"
+      "player file once; peak: the most the visit's process had held resident by the step's end.\n"
       "\nGoals: %s\n",
-      text(node, "idle_wakeups").c_str(), text(node, "idle_read_calls").c_str(), text(node, "idle_write_calls").c_str(),
+      text(node, "idle_read_calls").c_str(), text(node, "idle_write_calls").c_str(),
       text(node, "idle_bytes_to_caller").c_str(), all_met ? "all met" : "NOT ALL MET (see the Met column)");
   return 0;
 }

@@ -10,11 +10,11 @@ constexpr Millis kQuiet{300};
 
 // DOOR.SYS: line 1 the port, 2 the speed, 10 the caller's name, 19 the
 // minutes left, 20 "GR" for colour ANSI.
-std::vector<std::string> DoorSys() {
+std::vector<std::string> DoorSys(const std::string& caller) {
   std::vector<std::string> lines(52);
   lines[0] = "COM0:";
   lines[1] = "38400";
-  lines[9] = "Bench Caller";
+  lines[9] = caller;
   lines[18] = "30";
   lines[19] = "GR";
   return lines;
@@ -25,13 +25,15 @@ std::vector<std::string> DoorSys() {
 CallerGame::CallerGame(const std::string& library) {
   if (!library.empty()) dir_.CopyIn(library, "QUORR-DR.SLB");
   dir_.WriteConfig({.port = "STDIO"});
-  dir_.WriteLines("DOOR.SYS", DoorSys());
+  SetCaller(kBenchCaller);
   dir_.Remove("QUORR-DR.ANS");
   dir_.Remove("QUORR-DR.ASC");
 }
 
+void CallerGame::SetCaller(const std::string& name) const { dir_.WriteLines("DOOR.SYS", DoorSys(name)); }
+
 Launch CallerGame::GameLaunch(bool frozen_clock) const {
-  Launch launch{.argv = {test::GameProgram()},
+  Launch launch{.argv = {program_},
                 .dir = dir_.path(),
                 .env = {"PATH=/usr/local/bin:/usr/bin:/bin", "HOME=" + dir_.path(), "LANG=C.UTF-8", "TZ=UTC",
                         "TERM=ansi"}};

@@ -12,10 +12,17 @@
 
 namespace qd::bench {
 
+// The caller's name in the drop file unless SetCaller() changes it.
+inline constexpr char kBenchCaller[] = "Bench Caller";
+
 class CallerGame {
  public:
   // `library`: a screen library to use instead of the built one.
   explicit CallerGame(const std::string& library = "");
+  // The caller of the next visit.
+  void SetCaller(const std::string& name) const;
+  // Another build's game to run instead of this build's.
+  void SetProgram(const std::string& path) { program_ = path; }
   // The game's command, directory and environment. With `frozen_clock` the
   // time of day stands still (libfaketime, when installed), so that the
   // random sequence, seeded from it, deals the same cards at every run.
@@ -24,6 +31,7 @@ class CallerGame {
 
  private:
   test::GameDir dir_;
+  std::string program_ = test::GameProgram();
 };
 
 // The bet amounts the "8" key steps through with 100 or more in the bank,

@@ -3,17 +3,21 @@
 // same run (so that the difference holds on a loaded machine):
 //
 //   idle     a node waiting at the start menu: CPU time, wake-ups and system
-//            calls over the wait, beside the CPU time of `sleep` over as long
+//            calls over the wait, beside a process blocked in poll() with no
+//            time-out (the floor) and one polling every 250 ms, over the
+//            same time
 //   startup  exec to the first byte of the welcome screen, beside the exec
 //            of /bin/true to its end (medians; the runs alternate)
 //   latency  a bet change ("8" at the table) to the first byte of the
-//            answer, beside a byte sent through `cat` between two pipes
-//            (medians; the two alternate)
+//            answer, beside a byte echoed by `cat` on a pseudo-terminal in
+//            raw mode (medians; the two alternate)
 //
 // Prints one "name value" line per figure on standard output (seconds unless
 // the name says otherwise); progress goes to standard error.
 //
 //   node_probe [--idle-seconds N] [--startups N] [--keys N]
+#include <poll.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -56,28 +60,22 @@ double Percentile90(std::vector<double> v) {
   std::exit(1);
 }
 
-double CpuSeconds(const rusage& u) {
-  return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
-         static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
-}
-
-// `sleep N` started beside the node; its whole CPU time once it has ended.
-class SleepReference {
+// A process started beside the node that waits in poll() for ever: with no
+// time-out (`interval_ms` -1), or waking every `interval_ms`.
+class PollingProcess {
  public:
-  explicit SleepReference(int seconds) {
-    const std::string n = std::to_string(seconds);
+  explicit PollingProcess(int interval_ms) {
     pid_ = fork();
     if (pid_ == 0) {
-      execl("/bin/sleep", "sleep", n.c_str(), static_cast<char*>(nullptr));
-      _exit(127);
+      for (;;) poll(nullptr, 0, interval_ms);
     }
   }
-  double CpuSeconds() {
-    rusage usage{};
+  ~PollingProcess() {
+    kill(pid_, SIGKILL);
     int status;
-    wait4(pid_, &status, 0, &usage);
-    return bench::CpuSeconds(usage);
+    waitpid(pid_, &status, 0);
   }
+  pid_t pid() const { return pid_; }
 
  private:
   pid_t pid_;
@@ -89,11 +87,13 @@ void MeasureIdle(const Options& o) {
   PtyProgram node(game.GameLaunch());
   if (!ReachStartMenu(node)) Give("the game did not reach the start menu");
   const std::size_t bytes_before = node.received().size();
-  SleepReference sleeper(o.idle_seconds);
+  PollingProcess floor(-1), quarter(250);
   const ProcessCounters before = CountersOf(node.pid());
+  const ProcessCounters floor_before = CountersOf(floor.pid()), quarter_before = CountersOf(quarter.pid());
   const TimePoint from = SteadyClock::now();
   std::this_thread::sleep_for(std::chrono::seconds(o.idle_seconds));
   const ProcessCounters after = CountersOf(node.pid());
+  const ProcessCounters floor_after = CountersOf(floor.pid()), quarter_after = CountersOf(quarter.pid());
   const double span = Seconds(SteadyClock::now() - from);
   node.Drain();
   Print("idle_seconds", span);
@@ -102,7 +102,11 @@ void MeasureIdle(const Options& o) {
   Print("idle_read_calls", static_cast<double>(after.read_calls - before.read_calls));
   Print("idle_write_calls", static_cast<double>(after.write_calls - before.write_calls));
   Print("idle_bytes_to_caller", static_cast<double>(node.received().size() - bytes_before));
-  Print("sleep_cpu", sleeper.CpuSeconds());
+  Print("idle_resident_kb", static_cast<double>(after.resident_kb));
+  Print("poll_floor_cpu", static_cast<double>(floor_after.cpu_ns - floor_before.cpu_ns) / 1e9);
+  Print("poll_floor_wakeups", static_cast<double>(floor_after.wakeups - floor_before.wakeups));
+  Print("poll_250ms_cpu", static_cast<double>(quarter_after.cpu_ns - quarter_before.cpu_ns) / 1e9);
+  Print("poll_250ms_wakeups", static_cast<double>(quarter_after.wakeups - quarter_before.wakeups));
 }
 
 void MeasureStartUp(const Options& o) {
@@ -137,8 +141,8 @@ void MeasureKeyLatency(const Options& o) {
   CallerGame game;
   PtyProgram node(game.GameLaunch());
   if (!ReachStartMenu(node) || !ReachBetStage(node)) Give("the game did not reach the table");
-  PipeEcho pipe_echo;
-  std::vector<double> node_times, pipe_times;
+  PtyEcho echo;
+  std::vector<double> node_times, echo_times;
   int bet = 0;
   for (int key = 0; key < o.keys; ++key) {
     // Time for the game to be back in its wait before the next key.
@@ -152,12 +156,12 @@ void MeasureKeyLatency(const Options& o) {
     if (!first) Give("no answer to a bet change");
     if (!node.WaitFor(SelectedBetBytes(kBetAmounts[bet]), from, Millis(5000))) Give("a bet change was not answered as expected");
     node_times.push_back(Seconds(*first - sent));
-    pipe_times.push_back(pipe_echo.RoundTrip());
+    echo_times.push_back(echo.RoundTrip());
   }
   Print("key_median", Median(node_times));
   Print("key_p90", Percentile90(node_times));
-  Print("pipe_echo_median", Median(pipe_times));
-  Print("pipe_echo_p90", Percentile90(pipe_times));
+  Print("pty_echo_median", Median(echo_times));
+  Print("pty_echo_p90", Percentile90(echo_times));
 }
 
 Options ReadOptions(int argc, char** argv) {

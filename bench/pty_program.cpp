@@ -52,11 +52,14 @@ double Seconds(SteadyClock::duration d) { return std::chrono::duration<double>(d
 ProcessCounters CountersOf(pid_t pid) {
   ProcessCounters c;
   c.cpu_ns = std::strtoll(ReadProcFile(pid, "schedstat").c_str(), nullptr, 10);
-  c.wakeups = Field(ReadProcFile(pid, "status"), "voluntary_ctxt_switches");
   const std::string io = ReadProcFile(pid, "io");
   c.read_calls = Field(io, "syscr");
   c.write_calls = Field(io, "syscw");
   c.bytes_written = Field(io, "wchar");
+  const std::string status = ReadProcFile(pid, "status");
+  c.resident_kb = Field(status, "VmRSS");
+  c.peak_kb = Field(status, "VmHWM");
+  c.wakeups = Field(status, "voluntary_ctxt_switches");
   return c;
 }
 
@@ -109,6 +112,10 @@ void PtyProgram::Send(std::string_view bytes) {
   }
 }
 
+void PtyProgram::Signal(int signal) {
+  if (pid_ > 0) kill(pid_, signal);
+}
+
 void PtyProgram::ReadAvailable() {
   char chunk[4096];
   for (;;) {
@@ -139,7 +146,7 @@ std::optional<TimePoint> PtyProgram::WaitForOutput(Millis timeout) {
     if (n <= 0) continue;
     std::size_t before = received_.size();
     ReadAvailable();
-    if (received_.size() > before) return now;
+    if (received_.size() > before) return last_output_ = now;
     return std::nullopt;  // hang-up: the program has gone
   }
 }
@@ -173,37 +180,18 @@ rusage PtyProgram::Reap(bool kill_first) {
 rusage PtyProgram::Stop() { return Reap(true); }
 rusage PtyProgram::WaitExit() { return Reap(false); }
 
-PipeEcho::PipeEcho() {
-  int to[2], from[2];
-  if (pipe2(to, O_CLOEXEC) != 0 || pipe2(from, O_CLOEXEC) != 0) Fail("pipe");
-  pid_ = fork();
-  if (pid_ < 0) Fail("fork");
-  if (pid_ == 0) {
-    if (dup2(to[0], 0) < 0 || dup2(from[1], 1) < 0) _exit(126);
-    execl("/bin/cat", "cat", static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  close(to[0]);
-  close(from[1]);
-  to_ = to[1];
-  from_ = from[0];
+PtyEcho::PtyEcho()
+    : cat_(Launch{.argv = {"/bin/sh", "-c", "stty raw -echo && printf ready && exec cat"}, .dir = "", .env = {"PATH=/usr/bin:/bin"}}) {
+  if (!cat_.WaitFor("ready", 0, Millis(10000))) throw std::runtime_error("no echo program on the pseudo-terminal");
 }
 
-PipeEcho::~PipeEcho() {
-  close(to_);
-  close(from_);
-  int status;
-  waitpid(pid_, &status, 0);
-}
-
-double PipeEcho::RoundTrip() {
+double PtyEcho::RoundTrip() {
+  cat_.Drain();
   const TimePoint sent = SteadyClock::now();
-  if (write(to_, "8", 1) != 1) Fail("write to cat");
-  if (PollMaster(from_, 5000) <= 0) Fail("no echo from cat");
-  const TimePoint back = SteadyClock::now();
-  char c;
-  if (read(from_, &c, 1) != 1) Fail("read from cat");
-  return Seconds(back - sent);
+  cat_.Send("8");
+  std::optional<TimePoint> back = cat_.WaitForOutput(Millis(5000));
+  if (!back) throw std::runtime_error("no echo from cat");
+  return Seconds(*back - sent);
 }
 
 }  // namespace qd::bench

@@ -27,6 +27,8 @@ struct ProcessCounters {
   std::int64_t read_calls = 0;        // read-type system calls (/proc/<pid>/io)
   std::int64_t write_calls = 0;       // write-type system calls
   std::int64_t bytes_written = 0;     // bytes handed to write-type calls
+  std::int64_t resident_kb = 0;       // resident memory now (VmRSS)
+  std::int64_t peak_kb = 0;           // the most it has held resident so far (VmHWM)
 };
 
 ProcessCounters CountersOf(pid_t pid);
@@ -51,8 +53,11 @@ class PtyProgram {
   pid_t pid() const { return pid_; }
   TimePoint started() const { return started_; }
   const std::string& received() const { return received_; }
+  // When the last bytes read arrived (as poll() reported them).
+  TimePoint last_output() const { return last_output_; }
 
   void Send(std::string_view bytes);
+  void Signal(int signal);
   // Until at least one byte can be read; returns the moment poll() said so.
   std::optional<TimePoint> WaitForOutput(Millis timeout);
   // Until `bytes` appears in received() at or after `from`.
@@ -74,23 +79,20 @@ class PtyProgram {
   int master_ = -1;
   pid_t pid_ = -1;
   TimePoint started_;
+  TimePoint last_output_;
   std::string received_;
 };
 
-// `cat` between two pipes: the reference round trip of one byte.
-class PipeEcho {
+// `cat` on a pseudo-terminal in raw mode: the reference round trip of one
+// byte, along the path a caller's key and the game's answer take.
+class PtyEcho {
  public:
-  PipeEcho();
-  ~PipeEcho();
-  PipeEcho(const PipeEcho&) = delete;
-  PipeEcho& operator=(const PipeEcho&) = delete;
+  PtyEcho();
   // Seconds from writing one byte to the moment it can be read back.
   double RoundTrip();
 
  private:
-  int to_ = -1;
-  int from_ = -1;
-  pid_t pid_ = -1;
+  PtyProgram cat_;
 };
 
 }  // namespace qd::bench

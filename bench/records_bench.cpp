@@ -46,7 +46,7 @@ std::string FileOf(const std::vector<PlayerRecord>& players) {
 // The month's file as the exchange passes on a list rank it.
 std::string LiterallyRankedFile(const std::vector<PlayerRecord>& players) {
   std::vector<PlayerRecord> ranked;
-  for (const RankEntry& e : literal::RankByPasses(RankEntriesOf(players)))
+  for (const RankEntry& e : literal::RankByPasses(literal::RankEntriesOf(players)))
     ranked.push_back(players[static_cast<std::size_t>(e.number - 1)]);
   return FileOf(ranked);
 }

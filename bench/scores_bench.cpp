@@ -84,7 +84,10 @@ std::vector<std::string> CardLines(const std::vector<qd::PlayerRecord>& ranked) 
   return lines;
 }
 
-std::vector<std::string> ScoreCardLines() { return CardLines(qd::RankedPlayers(qd::kPlayerFile)); }
+std::vector<std::string> ScoreCardLines() {
+  const qd::RankedPlayerFile ranked(qd::kPlayerFile);
+  return CardLines(ranked.Records(0, ranked.size()));
+}
 std::vector<std::string> LiteralScoreCardLines() { return CardLines(LiterallyRankedPlayers(SIZE_MAX)); }
 
 void WriteLiteralBulletins() {

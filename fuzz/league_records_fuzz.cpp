@@ -54,15 +54,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::vector<std::size_t> ranking = RankLeague(scores);
   for (std::size_t i = 1; i < ranking.size(); ++i)
     fuzz::Check(scores[ranking[i - 1]].score >= scores[ranking[i]].score, "the league ranking is out of order");
-  MasterMerge merge(scores);
-  for (const LeagueScoreRecord& r : scores) merge.Merge(r);
-  fuzz::Check(merge.records().size() == scores.size(), "merging the master file into itself added entries");
 
   // 2. The files as the league screens and the month's close read them.
   fuzz::FreshScratchDir();
   fuzz::WriteStandInLibrary();
   for (const char* name : {kMasterFile, kWhosWhoFile, kLeagueChampionFile, kTimeStampFile, "QD-1.DAT"})
     fuzz::WriteFile(name, file);
+  fuzz::Contained([&] {
+    RecordFile master(kMasterFile, kLeagueScoreRecordLength, Share::kNone, false);
+    OpenFile merged("MERGED.QD", OpenFile::kReadWrite, Share::kNone);
+    MasterMerge merge(&master, &merged);
+    for (const LeagueScoreRecord& r : scores) merge.Merge(r);
+    fuzz::Check(merge.count() == static_cast<std::int64_t>(scores.size()) && merged.Size() == master.file().Size(),
+                "merging the master file into itself added entries");
+  });
   test::FakePlatform platform(true);
   const std::size_t pages = 3 + file.size() / kLeagueScoreRecordLength / 12;
   platform.line.Type(std::string(2 * pages, 'C'));

@@ -5,6 +5,7 @@
 // bulletins show it; then the files go through the visit's file work: the
 // ranking, the bulletins, the score card and month history, the day and
 // month maintenance, the caller's look-up and save.
+#include <algorithm>
 #include <cstdint>
 
 #include "common/files.h"
@@ -74,12 +75,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   ResetVisitChampion();
   ResetCurrentPlayer();
 
-  std::vector<PlayerRecord> ranked = RankedPlayers(kPlayerFile);
+  const RankedPlayerFile ranking(kPlayerFile);
+  const std::vector<PlayerRecord> ranked = ranking.Records(0, ranking.size());
   fuzz::Check(ranked.size() == player_file.size() / kPlayerRecordLength, "the ranking lost or made players");
   for (std::size_t i = 1; i < ranked.size(); ++i)
     fuzz::Check(ranked[i - 1].score >= ranked[i].score, "the ranking is out of order");
+  const std::vector<PlayerRecord> top = TopPlayers(kPlayerFile, kBulletinPlayers);
+  fuzz::Check(std::equal(top.begin(), top.end(), ranked.begin(), ranked.begin() + static_cast<std::ptrdiff_t>(top.size())) &&
+                  top.size() == std::min(ranked.size(), std::size_t{kBulletinPlayers}),
+              "the bulletins' top ten differs from the ranking");
   fuzz::Contained([&] { ReadChampionFile(); });
-  MakeBulletins(VisitChampion(), ranked);
+  MakeBulletins(VisitChampion(), top);
   fuzz::Contained([] { WriteBulletins(); });
   // The score card and the same file as March's archive in the month
   // history, paged with keys ("x" goes on, "C" picks March, "Q" leaves).
@@ -111,7 +117,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (found.created) fuzz::Check(FileSize(kPlayerFile) % kPlayerRecordLength == 0, "a new record left a partial one");
     CurrentPlayer().record.score = MoneyFromUnits(600);
     SavePlayer();
-    fuzz::Check(RankedPlayers(kPlayerFile).size() >= 1, "the caller's record is gone");
+    fuzz::Check(RankedPlayerFile(kPlayerFile).size() >= 1, "the caller's record is gone");
   });
   return 0;
 }

@@ -1,4 +1,6 @@
 // Quorrel Draw: one caller's visit per run, or one of the sysop's tools.
+#include <malloc.h>
+
 #include <string>
 #include <vector>
 
@@ -11,6 +13,12 @@
 #include "visit/visit_driver.h"
 
 int main(int argc, char** argv) {
+  // A large block (the ranking of a big month's score card) comes from the
+  // system and goes back to it when freed, so a node that has shown one
+  // waits at its next prompt as small as before. Setting the threshold
+  // keeps the C library from raising it after such a block is freed and
+  // keeping the next ones in its heap.
+  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
   qd::RealClock clock;
   qd::Console console;
   qd::NoKeyboard keyboard;

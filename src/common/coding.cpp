@@ -9,12 +9,6 @@ void PutLittleEndian(std::string* dst, T v, int bytes) {
   for (int i = 0; i < bytes; ++i) dst->push_back(static_cast<char>((u >> (8 * i)) & 0xFF));
 }
 
-std::uint64_t GetLittleEndian(const char* p, int bytes) {
-  std::uint64_t u = 0;
-  for (int i = 0; i < bytes; ++i) u |= static_cast<std::uint64_t>(static_cast<unsigned char>(p[i])) << (8 * i);
-  return u;
-}
-
 }  // namespace
 
 void PutFixed16(std::string* dst, std::int16_t v) { PutLittleEndian(dst, v, 2); }
@@ -27,9 +21,6 @@ void PutText(std::string* dst, std::string_view text, std::size_t width) {
   dst->append(width - cut.size(), ' ');
 }
 
-std::int16_t GetFixed16(const char* p) { return static_cast<std::int16_t>(GetLittleEndian(p, 2)); }
-std::int32_t GetFixed32(const char* p) { return static_cast<std::int32_t>(GetLittleEndian(p, 4)); }
-std::int64_t GetFixed64(const char* p) { return static_cast<std::int64_t>(GetLittleEndian(p, 8)); }
 std::string GetText(const char* p, std::size_t width) { return std::string(p, width); }
 
 }  // namespace qd

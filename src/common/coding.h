@@ -16,9 +16,15 @@ void PutFixed64(std::string* dst, std::int64_t v);
 // right, never terminated.
 void PutText(std::string* dst, std::string_view text, std::size_t width);
 
-std::int16_t GetFixed16(const char* p);
-std::int32_t GetFixed32(const char* p);
-std::int64_t GetFixed64(const char* p);
+// Inline: a pass over a large record file reads a field of every record.
+inline std::uint64_t GetLittleEndian(const char* p, int bytes) {
+  std::uint64_t u = 0;
+  for (int i = 0; i < bytes; ++i) u |= static_cast<std::uint64_t>(static_cast<unsigned char>(p[i])) << (8 * i);
+  return u;
+}
+inline std::int16_t GetFixed16(const char* p) { return static_cast<std::int16_t>(GetLittleEndian(p, 2)); }
+inline std::int32_t GetFixed32(const char* p) { return static_cast<std::int32_t>(GetLittleEndian(p, 4)); }
+inline std::int64_t GetFixed64(const char* p) { return static_cast<std::int64_t>(GetLittleEndian(p, 8)); }
 std::string GetText(const char* p, std::size_t width);
 
 }  // namespace qd

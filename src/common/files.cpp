@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -120,26 +121,38 @@ void DeleteMatching(const std::string& pattern) {
   for (const std::string& n : ListMatching(pattern)) DeleteFile(n);
 }
 
-OpenFile::OpenFile(const std::string& name, Mode mode, Share share) : name_(FindFile(name)) {
+OpenFile::OpenFile(const std::string& name, Mode mode, Share share) : name_(FindFile(name)), mode_(mode) {
   int flags = mode == kRead ? O_RDONLY : (O_RDWR | O_CREAT);
   if (mode == kAppend) flags |= O_APPEND;
   fd_ = ::open(name_.c_str(), flags | O_CLOEXEC, 0644);
   if (fd_ < 0) Fail("open " + name_, errno);
+  try {
+    Lock(share);
+  } catch (...) {
+    ::close(fd_);
+    fd_ = -1;
+    throw;
+  }
+}
+
+void OpenFile::Lock(Share share) {
   int lock = 0;
   switch (share) {
     case Share::kNone: break;
     case Share::kShared: lock = LOCK_SH; break;
     // A writer that denies other writers holds the file alone while it
     // writes; a reader under deny-write only needs to keep writers out.
-    case Share::kDenyWrite: lock = mode == kRead ? LOCK_SH : LOCK_EX; break;
+    case Share::kDenyWrite: lock = mode_ == kRead ? LOCK_SH : LOCK_EX; break;
     case Share::kExclusive: lock = LOCK_EX; break;
   }
   if (lock != 0 && ::flock(fd_, lock | LOCK_NB) != 0) {
     int err = errno;
-    ::close(fd_);
-    fd_ = -1;
     Fail("lock " + name_, err == EWOULDBLOCK ? EWOULDBLOCK : err);
   }
+}
+
+void OpenFile::Unlock() {
+  if (::flock(fd_, LOCK_UN) != 0) Fail("unlock " + name_, errno);
 }
 
 OpenFile::~OpenFile() {
@@ -152,11 +165,22 @@ std::int64_t OpenFile::Size() const {
   return st.st_size;
 }
 
+FileIdentity OpenFile::Identity() const {
+  struct stat st;
+  if (::fstat(fd_, &st) != 0) Fail("stat " + name_, errno);
+  return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+}
+
 std::string OpenFile::ReadAt(std::int64_t offset, std::size_t n) const {
   std::string out(n, '\0');
+  ReadInto(offset, out.data(), n);
+  return out;
+}
+
+void OpenFile::ReadInto(std::int64_t offset, char* out, std::size_t n) const {
   std::size_t got = 0;
   while (got < n) {
-    ssize_t r = ::pread(fd_, out.data() + got, n - got, offset + static_cast<std::int64_t>(got));
+    ssize_t r = ::pread(fd_, out + got, n - got, offset + static_cast<std::int64_t>(got));
     if (r < 0) {
       if (errno == EINTR) continue;
       Fail("read " + name_, errno);
@@ -164,7 +188,6 @@ std::string OpenFile::ReadAt(std::int64_t offset, std::size_t n) const {
     if (r == 0) throw RunTimeError(kInputPastEnd, "read past end of " + name_);
     got += static_cast<std::size_t>(r);
   }
-  return out;
 }
 
 std::string OpenFile::ReadAll() const {
@@ -235,6 +258,30 @@ std::vector<std::string> RecordFile::ReadAllRecords() const {
   return out;
 }
 
+std::int64_t RecordFile::ReadBlock(std::int64_t n, std::int64_t count, std::string* block) const {
+  const auto length = static_cast<std::int64_t>(length_);
+  const std::int64_t per_block = std::max<std::int64_t>(1, static_cast<std::int64_t>(kRecordBlockBytes) / length);
+  const std::int64_t in_block = std::min(per_block, count - n + 1);
+  block->resize(static_cast<std::size_t>(in_block * length));
+  file_.ReadInto((n - 1) * length, block->data(), block->size());
+  return in_block;
+}
+
+RecordWriter::RecordWriter(OpenFile* file, std::size_t record_length)
+    : file_(file), limit_(std::max<std::size_t>(1, kRecordBlockBytes / record_length) * record_length) {
+  block_.reserve(limit_);
+}
+
+void RecordWriter::Add(std::string_view record) {
+  block_.append(record);
+  if (block_.size() >= limit_) Flush();
+}
+
+void RecordWriter::Flush() {
+  file_->Append(block_);
+  block_.clear();
+}
+
 std::vector<std::string> SplitLines(const std::string& bytes) {
   std::vector<std::string> lines;
   std::string cur;
@@ -293,6 +340,41 @@ void ReplaceFile(const std::string& name, const std::string& bytes) {
     ::unlink(temp.c_str());
     Fail("replace " + target, err);
   }
+}
+
+void ReplaceFileInBlocks(const std::string& name, const std::function<void(OpenFile&)>& fill) {
+  std::string target = FindFile(name);
+  std::string temp = target + ".~" + std::to_string(::getpid());
+  {
+    OpenFile f(temp, OpenFile::kReadWrite, Share::kNone);
+    try {
+      f.Truncate(0);
+      fill(f);
+      f.Sync();
+    } catch (...) {
+      ::unlink(temp.c_str());
+      throw;
+    }
+  }
+  if (::rename(temp.c_str(), target.c_str()) != 0) {
+    int err = errno;
+    ::unlink(temp.c_str());
+    Fail("replace " + target, err);
+  }
+}
+
+void CopyFileInBlocks(const std::string& source, const std::string& target, Share share) {
+  OpenFile from(source, OpenFile::kRead, share);
+  ReplaceFileInBlocks(target, [&](OpenFile& to) {
+    const std::int64_t size = from.Size();
+    std::string block;
+    for (std::int64_t at = 0; at < size;) {
+      block.resize(static_cast<std::size_t>(std::min<std::int64_t>(size - at, kRecordBlockBytes)));
+      from.ReadInto(at, block.data(), block.size());
+      to.Append(block);
+      at += static_cast<std::int64_t>(block.size());
+    }
+  });
 }
 
 }  // namespace qd

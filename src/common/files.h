@@ -5,7 +5,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace qd {
@@ -33,6 +35,13 @@ void DeleteMatching(const std::string& pattern);
 std::vector<std::string> ListMatching(const std::string& pattern);
 bool WildcardMatch(const std::string& pattern, const std::string& name);
 
+// Which file an open file is: a name can be given to a new file meanwhile.
+struct FileIdentity {
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  bool operator==(const FileIdentity&) const = default;
+};
+
 // A file open with a sharing mode; closed (and unlocked) by the destructor.
 class OpenFile {
  public:
@@ -45,19 +54,32 @@ class OpenFile {
   OpenFile& operator=(const OpenFile&) = delete;
 
   std::int64_t Size() const;
+  FileIdentity Identity() const;
   // Reads exactly `n` bytes at `offset`; a short read is error 62.
   std::string ReadAt(std::int64_t offset, std::size_t n) const;
+  void ReadInto(std::int64_t offset, char* out, std::size_t n) const;
   std::string ReadAll() const;
   void WriteAt(std::int64_t offset, const std::string& bytes);
   void Append(const std::string& bytes);
   void Truncate(std::int64_t size);
   void Sync();
+  // Gives up the sharing lock, and takes it again (a conflict is error 70):
+  // a file kept open across a wait for the caller, read now and then, holds
+  // no other node out while it waits.
+  void Unlock();
+  void Lock(Share share);
   const std::string& name() const { return name_; }
 
  private:
   std::string name_;
+  Mode mode_;
   int fd_ = -1;
 };
+
+// Record files are read and written a block of whole records at a time, a
+// block being about this many bytes: a pass over a large file makes few
+// system calls, and its memory stays the same whatever the file's size.
+inline constexpr std::size_t kRecordBlockBytes = 128 * 1024;
 
 // A random-access file of fixed-length records numbered from 1, no header.
 // Its record count is its length divided by the record length; a partial
@@ -70,11 +92,48 @@ class RecordFile {
   void Write(std::int64_t n, const std::string& record);
   std::int64_t Append(const std::string& record);  // returns its number
   std::vector<std::string> ReadAllRecords() const;
+  // Passes over records `first` to the last (counted as the pass starts) in
+  // file order, reading a block at a time. `visit(number, bytes)` sees each
+  // record where it lies in the block (valid until it returns) and returns
+  // false to end the pass. Returns the number of the record at which it
+  // ended, 0 when it saw them all. (A template, so that the visit of every
+  // record of a large file is compiled in.)
+  template <typename Visit>
+  std::int64_t Scan(Visit&& visit, std::int64_t first = 1) const {
+    const std::int64_t count = Count();
+    std::string block;
+    for (std::int64_t n = first < 1 ? 1 : first; n <= count;) {
+      const std::int64_t in_block = ReadBlock(n, count, &block);
+      for (std::int64_t i = 0; i < in_block; ++i, ++n)
+        if (!visit(n, std::string_view(block.data() + static_cast<std::size_t>(i) * length_, length_))) return n;
+    }
+    return 0;
+  }
   OpenFile& file() { return file_; }
 
  private:
+  // Reads records `n` onwards into `block`: a block's worth, none after
+  // record `count`. Returns how many.
+  std::int64_t ReadBlock(std::int64_t n, std::int64_t count, std::string* block) const;
+
   OpenFile file_;
   std::size_t length_;
+};
+
+// Writes whole records one after another at the current position of a
+// file (the start of a file just created), a block at a time. Flush()
+// writes the last part block; nothing is written by destruction, so a pass
+// that fails leaves no part of its last block behind unseen.
+class RecordWriter {
+ public:
+  RecordWriter(OpenFile* file, std::size_t record_length);
+  void Add(std::string_view record);
+  void Flush();
+
+ private:
+  OpenFile* file_;
+  std::string block_;
+  std::size_t limit_;
 };
 
 // Text files: lines end in CR LF when written; a bare LF, a CR LF or a lone
@@ -86,6 +145,13 @@ void AppendLines(const std::string& name, const std::vector<std::string>& lines,
 // Writes `bytes` to a temporary name beside `name` and renames it over
 // `name`, so a reader sees the old file or the new one, never half of one.
 void ReplaceFile(const std::string& name, const std::string& bytes);
+// ReplaceFile for contents too large to hold at once: `fill` writes them
+// into the temporary file from its start (in blocks), which is then synced
+// and renamed over `name`.
+void ReplaceFileInBlocks(const std::string& name, const std::function<void(OpenFile&)>& fill);
+// Replaces `target` with a copy of `source` (opened under `share`), copied
+// a block at a time.
+void CopyFileInBlocks(const std::string& source, const std::string& target, Share share);
 // Whole file into memory (shared lock when asked).
 std::string ReadWholeFile(const std::string& name, Share share);
 

@@ -19,12 +19,24 @@ std::string Trim(std::string_view s) { return TrimRight(TrimLeft(s)); }
 
 std::string Upper(std::string_view s) {
   std::string out(s);
-  for (char& c : out)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  for (char& c : out) c = UpperAscii(c);
   return out;
 }
 
 std::string NameKey(std::string_view s) { return Upper(Trim(s)); }
+
+std::uint64_t NameHash(std::string_view s) {
+  std::size_t begin = 0, end = s.size();
+  while (begin < end && s[begin] == ' ') ++begin;
+  while (end > begin && s[end - 1] == ' ') --end;
+  // FNV-1a over the upper-cased bytes.
+  std::uint64_t h = 14695981039346656037ull;
+  for (std::size_t i = begin; i < end; ++i) {
+    h ^= static_cast<unsigned char>(UpperAscii(s[i]));
+    h *= 1099511628211ull;
+  }
+  return h;
+}
 
 std::int64_t RoundHalfEvenDiv(std::int64_t num, std::int64_t den) {
   if (den < 0) { num = -num; den = -den; }

@@ -14,8 +14,29 @@ std::string Trim(std::string_view s);       // spaces at both ends
 std::string TrimLeft(std::string_view s);
 std::string TrimRight(std::string_view s);
 std::string Upper(std::string_view s);      // ASCII letters only
+inline char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 // Names (players, BBSes, the sysop) compare trimmed and upper-cased.
 std::string NameKey(std::string_view s);
+// Whether NameKey(a) == NameKey(b), compared where the names lie (a text
+// field inside a record's bytes) without building either key. Inline: a
+// caller's lookup compares a name of every record of the player file.
+inline bool SameName(std::string_view a, std::string_view b) {
+  // After the leading spaces, walk both names while they agree: the trimmed
+  // names are equal exactly when what is left of each is only spaces. Two
+  // different names usually part at their first letter, so a record that
+  // is not the caller's costs a comparison or two.
+  std::size_t i = 0, j = 0;
+  while (i < a.size() && a[i] == ' ') ++i;
+  while (j < b.size() && b[j] == ' ') ++j;
+  for (; i < a.size() && j < b.size() && UpperAscii(a[i]) == UpperAscii(b[j]); ++i, ++j) {
+  }
+  while (i < a.size() && a[i] == ' ') ++i;
+  while (j < b.size() && b[j] == ' ') ++j;
+  return i == a.size() && j == b.size();
+}
+// A hash of NameKey(s), computed in place: names that are the same by
+// SameName hash alike.
+std::uint64_t NameHash(std::string_view s);
 
 // The one number reader for text: leading spaces allowed, an optional sign,
 // digits with an optional fraction; text that is no number reads 0; a

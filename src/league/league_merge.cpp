@@ -1,5 +1,8 @@
 #include "league/league_merge.h"
 
+#include <memory>
+
+#include "common/coding.h"
 #include "common/files.h"
 #include "common/retry.h"
 #include "common/text.h"
@@ -8,11 +11,14 @@
 namespace qd {
 namespace {
 
-// Player key and BBS key, the first prefixed by its length so that no two
-// different pairs make the same text.
-std::string EntryKey(const LeagueScoreRecord& r) {
-  std::string player = NameKey(r.player_name);
-  return std::string(1, static_cast<char>(player.size())) + player + NameKey(r.bbs_name);
+// The hash an entry is indexed by: its player and BBS names as compared.
+std::uint64_t EntryHash(std::string_view player_name, std::string_view bbs_name) {
+  return NameHash(player_name) ^ (NameHash(bbs_name) * 0x9E3779B97F4A7C15ull);
+}
+
+std::uint64_t EntryHash(std::string_view record) {
+  return EntryHash(record.substr(kLeaguePlayerNameOffset, kLeaguePlayerNameWidth),
+                   record.substr(kLeagueBbsNameOffset, kLeagueBbsNameWidth));
 }
 
 // Step 3 of the run: WHOSWHO.DAT holds one record per member, in node
@@ -32,33 +38,52 @@ void WriteMemberList(const LeagueFile& league) {
   RunFileStep([&] { ReplaceFile(kWhosWhoFile, bytes); });
 }
 
-// The master score file as it lies on disk: its whole records, and the
-// bytes of a partial record after them, which are no record and stay as
-// they are until an appended entry covers them.
-struct MasterBytes {
-  std::vector<LeagueScoreRecord> records;
-  std::string tail;
-};
-
-MasterBytes ReadMaster() {
-  std::string bytes = RunFileStep([] {
-    return FileExists(kMasterFile) ? ReadWholeFile(kMasterFile, SharedMode()) : std::string();
-  });
-  MasterBytes master;
-  std::size_t whole = bytes.size() / kLeagueScoreRecordLength;
-  for (std::size_t i = 0; i < whole; ++i)
-    master.records.push_back(DecodeLeagueScore(std::string_view(bytes).substr(i * kLeagueScoreRecordLength)));
-  master.tail = bytes.substr(whole * kLeagueScoreRecordLength);
-  return master;
+// The node score files of this month, in node order: a file belongs to
+// this month once its first record does (an empty file counts as month 0).
+std::vector<NodeMergeCount> NodesOfThisMonth(const LeagueFile& league, const Date& today) {
+  std::vector<NodeMergeCount> nodes;
+  for (int n = 1; n <= league.node_limit; ++n) {
+    NodeMergeCount count;
+    count.node = n;
+    count.file_name = NodeScoreFileName(n);
+    const std::int16_t month = RunFileStep([&] {
+      if (!FileExists(count.file_name)) return std::int16_t{0};
+      RecordFile file(count.file_name, kLeagueScoreRecordLength, SharedMode(), false);
+      return file.Count() > 0 ? DecodeLeagueScore(file.Read(1)).month : std::int16_t{0};
+    });
+    if (month == today.month) nodes.push_back(count);
+  }
+  return nodes;
 }
 
-void WriteMaster(const std::vector<LeagueScoreRecord>& records, const std::string& old_tail,
-                 std::size_t old_count) {
-  std::string bytes;
-  bytes.reserve((records.size() + 1) * kLeagueScoreRecordLength);
-  for (const LeagueScoreRecord& r : records) bytes += EncodeLeagueScore(r);
-  if (records.size() == old_count) bytes += old_tail;
-  RunFileStep([&] { ReplaceFile(kMasterFile, bytes); });
+// Rebuilds MASTER.QD with the records of `nodes` merged into it, counting
+// them. The new file is written apart and renamed over the old one.
+void MergeNodes(const LeagueFile& league, std::vector<NodeMergeCount>* nodes) {
+  RunFileStep([&] {
+    ReplaceFileInBlocks(kMasterFile, [&](OpenFile& out) {
+      std::unique_ptr<RecordFile> master;
+      if (FileExists(kMasterFile))
+        master = std::make_unique<RecordFile>(kMasterFile, kLeagueScoreRecordLength, SharedMode(), false);
+      MasterMerge merge(master.get(), &out);
+      master.reset();
+      for (NodeMergeCount& count : *nodes) {
+        count.merged = count.skipped = 0;
+        RecordFile node(count.file_name, kLeagueScoreRecordLength, SharedMode(), false);
+        node.Scan([&](std::int64_t, std::string_view bytes) {
+          const LeagueScoreRecord r = DecodeLeagueScore(bytes);
+          // A member writes only its own players: records naming another
+          // system are not taken, so no member can replace others' scores.
+          if (!IsLeagueMember(league, count.node, r.bbs_name)) {
+            ++count.skipped;
+          } else {
+            merge.Merge(r);
+            ++count.merged;
+          }
+          return true;
+        });
+      }
+    });
+  });
 }
 
 }  // namespace
@@ -70,24 +95,42 @@ LeagueScoreRecord MasterEntryFrom(const LeagueScoreRecord& node_record, std::int
   return entry;
 }
 
-MasterMerge::MasterMerge(std::vector<LeagueScoreRecord> records) : records_(std::move(records)) {
-  first_.reserve(records_.size());
-  for (std::size_t i = 0; i < records_.size(); ++i) first_.emplace(EntryKey(records_[i]), i);
+MasterMerge::MasterMerge(RecordFile* master, OpenFile* out) : out_(out) {
+  if (!master) return;
+  RecordWriter copy(out_, kLeagueScoreRecordLength);
+  master->Scan([&](std::int64_t number, std::string_view record) {
+    copy.Add(record);
+    entries_.emplace(EntryHash(record), number);
+    appended_month_ = GetFixed16(record.data() + kLeagueMonthOffset);
+    count_ = number;
+    return true;
+  });
+  copy.Flush();
+  const std::int64_t whole = count_ * static_cast<std::int64_t>(kLeagueScoreRecordLength);
+  const std::int64_t size = master->file().Size();
+  if (size > whole) out_->Append(master->file().ReadAt(whole, static_cast<std::size_t>(size - whole)));
 }
 
-// The month field of the master file carries no meaning, but member
-// systems have always received it as the search left it: a replaced entry
-// keeps its own month, an appended one takes the month of the entry that
-// was last before it (0 in an empty file).
 void MasterMerge::Merge(const LeagueScoreRecord& node_record) {
-  auto [it, appended] = first_.emplace(EntryKey(node_record), records_.size());
-  if (appended) {
-    std::int16_t month = records_.empty() ? 0 : records_.back().month;
-    records_.push_back(MasterEntryFrom(node_record, month));
-  } else {
-    LeagueScoreRecord& entry = records_[it->second];
-    entry = MasterEntryFrom(node_record, entry.month);
+  const std::uint64_t hash = EntryHash(node_record.player_name, node_record.bbs_name);
+  const auto length = static_cast<std::int64_t>(kLeagueScoreRecordLength);
+  std::int64_t found = 0;
+  std::int16_t month = appended_month_;
+  std::string entry(kLeagueScoreRecordLength, '\0');
+  auto [first, last] = entries_.equal_range(hash);
+  for (auto it = first; it != last; ++it) {
+    // The first of equal entries (only a damaged file has more than one).
+    if (found != 0 && it->second > found) continue;
+    out_->ReadInto((it->second - 1) * length, entry.data(), entry.size());
+    if (!IsLeagueEntryOf(entry, node_record)) continue;
+    found = it->second;
+    month = GetFixed16(entry.data() + kLeagueMonthOffset);
   }
+  if (found == 0) {
+    found = ++count_;
+    entries_.emplace(hash, found);
+  }
+  out_->WriteAt((found - 1) * length, EncodeLeagueScore(MasterEntryFrom(node_record, month)));
 }
 
 LeagueRunResult RunLeagueMerge(const Date& today, double seconds) {
@@ -100,33 +143,10 @@ LeagueRunResult RunLeagueMerge(const Date& today, double seconds) {
   WriteMemberList(league);
   result.members = static_cast<int>(league.groups.size());
 
-  MasterBytes master = ReadMaster();
-  const std::size_t old_count = master.records.size();
-  MasterMerge merge(std::move(master.records));
-  for (int n = 1; n <= league.node_limit; ++n) {
-    NodeMergeCount count;
-    count.node = n;
-    count.file_name = NodeScoreFileName(n);
-    if (!RunFileStep([&] { return FileExists(count.file_name); })) continue;
-    std::vector<LeagueScoreRecord> records = ReadLeagueScores(count.file_name);
-    // A node score file belongs to this month once its first record does.
-    std::int16_t file_month = records.empty() ? 0 : records.front().month;
-    if (file_month != today.month) continue;
-    for (const LeagueScoreRecord& r : records) {
-      // A member writes only its own players: records naming another
-      // system are not taken, so no member can replace others' scores.
-      if (!IsLeagueMember(league, n, r.bbs_name)) {
-        ++count.skipped;
-        continue;
-      }
-      merge.Merge(r);
-      ++count.merged;
-    }
-    result.nodes.push_back(count);
-  }
+  result.nodes = NodesOfThisMonth(league, today);
+  if (!result.nodes.empty()) MergeNodes(league, &result.nodes);
 
   if (result.MasterUpdated()) {
-    WriteMaster(merge.records(), master.tail, old_count);
     std::string stamp = FormatDate(today) + " " + FormatTimeHms(seconds) + "\r\n";
     RunFileStep([&] { ReplaceFile(kTimeStampFile, stamp); });
   }

@@ -10,24 +10,38 @@
 #include <vector>
 
 #include "common/date.h"
+#include "common/files.h"
 #include "league/league_file.h"
 #include "league/league_records.h"
 
 namespace qd {
 
-// The master score file in memory while node records are merged into it.
-// A node record replaces the first entry of the same player and BBS name
-// (trimmed, case-blind) or is appended; an index finds that entry, where a
-// search from record 1 for every node record would take quadratic time.
+// The master score file being rebuilt: a copy of MASTER.QD (its whole
+// records, then the bytes of a partial record after them, which stay until
+// an appended entry covers them) into which node records are merged where
+// they lie. A node record replaces the first entry of the same player and
+// BBS name (trimmed, case-blind) or is appended. An index of the entries'
+// name hashes finds that entry, where a search from record 1 for every node
+// record would take quadratic time; the entries themselves are not held:
+// only the few whose hashes match are read back and compared in place.
 class MasterMerge {
  public:
-  explicit MasterMerge(std::vector<LeagueScoreRecord> records);
+  // Copies `master` (none: an empty master score file) into `out`, a new
+  // file, indexing its entries on the way.
+  MasterMerge(RecordFile* master, OpenFile* out);
   void Merge(const LeagueScoreRecord& node_record);
-  const std::vector<LeagueScoreRecord>& records() const { return records_; }
+  std::int64_t count() const { return count_; }  // whole records in `out`
 
  private:
-  std::vector<LeagueScoreRecord> records_;
-  std::unordered_map<std::string, std::size_t> first_;  // entry key -> index
+  OpenFile* out_;
+  std::int64_t count_ = 0;
+  // The month field of the master file carries no meaning, but member
+  // systems have always received it as the search left it: a replaced
+  // entry keeps its own month, an appended one takes the month of the
+  // entry that was last before it, which is always the old file's last
+  // entry (0 in an empty file).
+  std::int16_t appended_month_ = 0;
+  std::unordered_multimap<std::uint64_t, std::int64_t> entries_;  // name hash -> record number
 };
 
 // The master entry a node record becomes: the node record's fields, its

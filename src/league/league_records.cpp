@@ -31,10 +31,10 @@ std::string EncodeLeagueScore(const LeagueScoreRecord& r) {
 LeagueScoreRecord DecodeLeagueScore(std::string_view bytes) {
   const char* p = bytes.data();
   LeagueScoreRecord r;
-  r.month = GetFixed16(p);
-  r.bbs_name = GetText(p + 2, kLeagueBbsNameWidth);
-  r.player_name = GetText(p + 42, kLeaguePlayerNameWidth);
-  r.score = GetFixed64(p + 72);
+  r.month = GetFixed16(p + kLeagueMonthOffset);
+  r.bbs_name = GetText(p + kLeagueBbsNameOffset, kLeagueBbsNameWidth);
+  r.player_name = GetText(p + kLeaguePlayerNameOffset, kLeaguePlayerNameWidth);
+  r.score = GetFixed64(p + kLeagueScoreOffset);
   r.days_played = GetFixed16(p + 80);
   r.record_number = GetFixed16(p + 82);
   return r;
@@ -80,7 +80,12 @@ std::string LeagueBbsKey(std::string_view text) {
 }
 
 bool SameLeagueEntry(const LeagueScoreRecord& a, const LeagueScoreRecord& b) {
-  return NameKey(a.player_name) == NameKey(b.player_name) && NameKey(a.bbs_name) == NameKey(b.bbs_name);
+  return SameName(a.player_name, b.player_name) && SameName(a.bbs_name, b.bbs_name);
+}
+
+bool IsLeagueEntryOf(std::string_view record, const LeagueScoreRecord& entry) {
+  return SameName(record.substr(kLeaguePlayerNameOffset, kLeaguePlayerNameWidth), entry.player_name) &&
+         SameName(record.substr(kLeagueBbsNameOffset, kLeagueBbsNameWidth), entry.bbs_name);
 }
 
 std::int32_t LeagueScoreUnits(Money score) { return MoneyToScore32(score); }

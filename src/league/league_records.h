@@ -18,8 +18,12 @@ inline constexpr const char* kLeagueChampionFile = "IBBS.CHP";
 inline constexpr int kMaxLeagueMembers = 20;
 
 inline constexpr std::size_t kLeagueScoreRecordLength = 84;
+inline constexpr std::size_t kLeagueMonthOffset = 0;
+inline constexpr std::size_t kLeagueBbsNameOffset = 2;
 inline constexpr std::size_t kLeagueBbsNameWidth = 40;
+inline constexpr std::size_t kLeaguePlayerNameOffset = 42;
 inline constexpr std::size_t kLeaguePlayerNameWidth = 30;
+inline constexpr std::size_t kLeagueScoreOffset = 72;
 
 // One player's entry in a node score file or the master score file. Text
 // fields hold their whole fixed width, spaces included, so that a record
@@ -62,6 +66,8 @@ std::string LeagueBbsKey(std::string_view text);
 // Whether two score records are entries of the same player on the same
 // system (player name and BBS name, trimmed and case-blind).
 bool SameLeagueEntry(const LeagueScoreRecord& a, const LeagueScoreRecord& b);
+// The same for a stored record's bytes and an entry, compared in place.
+bool IsLeagueEntryOf(std::string_view record, const LeagueScoreRecord& entry);
 
 // The league's score is a 32-bit whole number: a value outside that range
 // (only a foreign or damaged file can hold one) is clamped, never wrapped.

@@ -4,6 +4,7 @@
 #include <numeric>
 
 #include "common/files.h"
+#include "common/ranking.h"
 #include "common/retry.h"
 #include "common/text.h"
 #include "door/config.h"
@@ -30,10 +31,9 @@ void PostLeagueScore(const std::string& bbs_name_key, const std::string& player_
   // record and lose one of the posts.
   RunFileStep([&] {
     RecordFile file(NodeScoreFileName(node), kLeagueScoreRecordLength, ExclusiveMode());
-    std::vector<std::string> records = file.ReadAllRecords();
-    std::size_t pos = 0;
-    while (pos < records.size() && !SameLeagueEntry(DecodeLeagueScore(records[pos]), entry)) ++pos;
-    file.Write(static_cast<std::int64_t>(pos) + 1, encoded);
+    const std::int64_t found =
+        file.Scan([&](std::int64_t, std::string_view record) { return !IsLeagueEntryOf(record, entry); });
+    file.Write(found > 0 ? found : file.Count() + 1, encoded);
   });
   ResetSharingRetries();
 }
@@ -52,10 +52,14 @@ std::vector<std::string> LeagueChampionLines(const LeagueScoreRecord& entry) {
 }
 
 void RecordLeagueChampion() {
-  std::vector<LeagueScoreRecord> records = ReadLeagueScores(kMasterFile);
-  if (!records.empty()) {
+  // The first entry of the league ranking, found in one pass.
+  const std::vector<std::string> top = RunFileStep([] {
+    if (!FileExists(kMasterFile)) return std::vector<std::string>();
+    return TopRecords(RecordFile(kMasterFile, kLeagueScoreRecordLength, SharedMode(), false), kLeagueScoreOffset, 1);
+  });
+  if (!top.empty()) {
     std::string text;
-    for (const std::string& line : LeagueChampionLines(records[RankLeague(records).front()])) text += line + "\r\n";
+    for (const std::string& line : LeagueChampionLines(DecodeLeagueScore(top.front()))) text += line + "\r\n";
     RunFileStep([&] { ReplaceFile(kLeagueChampionFile, text); });
   }
   ResetSharingRetries();

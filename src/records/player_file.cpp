@@ -12,12 +12,28 @@ namespace {
 
 CurrentPlayerState g_current;
 
-// The number of the first record of `records` that belongs to `key`, or 0.
-int FindByName(const std::vector<std::string>& records, const std::string& key) {
-  for (std::size_t i = 0; i < records.size(); ++i)
-    if (PlayerNameKey(std::string_view(records[i]).substr(0, kPlayerNameWidth)) == key)
-      return static_cast<int>(i) + 1;
-  return 0;
+// A search of the player file for a caller's record.
+struct Search {
+  FoundPlayer found;           // number 0: not found
+  std::int64_t searched = 0;   // records 1 to this were searched
+  FileIdentity file;
+};
+
+// Searches records `first` onwards of `file` for the first that belongs to
+// the player named `name`; only that record is decoded.
+Search FindByName(RecordFile& file, std::string_view name, std::int64_t first = 1) {
+  Search s;
+  s.searched = file.Count();
+  s.file = file.file().Identity();
+  file.Scan(
+      [&](std::int64_t number, std::string_view record) {
+        if (!IsPlayerNamed(record, name)) return true;
+        s.found.number = static_cast<int>(number);
+        s.found.record = DecodePlayerRecord(record);
+        return false;
+      },
+      first);
+  return s;
 }
 
 }  // namespace
@@ -26,27 +42,21 @@ CurrentPlayerState& CurrentPlayer() { return g_current; }
 void ResetCurrentPlayer() { g_current = CurrentPlayerState{}; }
 
 FoundPlayer FindOrCreatePlayer(std::string_view caller_name, std::int16_t hands_per_day, const Date& today) {
-  const std::string key = PlayerNameKey(caller_name);
-  FoundPlayer found = RunFileStep([&] {
+  const Search shared = RunFileStep([&] {
     RecordFile file(kPlayerFile, kPlayerRecordLength, SharedMode());
-    std::vector<std::string> records = file.ReadAllRecords();
-    FoundPlayer f;
-    f.number = FindByName(records, key);
-    if (f.number > 0) f.record = DecodePlayerRecord(records[static_cast<std::size_t>(f.number - 1)]);
-    return f;
+    return FindByName(file, caller_name);
   });
+  FoundPlayer found = shared.found;
   if (found.number == 0) {
     // Another node may have added this player, or taken the next number,
     // since the shared search: search again and append while holding the
-    // file alone.
+    // file alone. Only records added since need searching, unless the file
+    // is another one by now (the month was closed meanwhile).
     found = RunFileStep([&] {
       RecordFile file(kPlayerFile, kPlayerRecordLength, ExclusiveMode());
-      std::vector<std::string> records = file.ReadAllRecords();
-      FoundPlayer f;
-      f.number = FindByName(records, key);
-      if (f.number > 0) {
-        f.record = DecodePlayerRecord(records[static_cast<std::size_t>(f.number - 1)]);
-      } else {
+      const bool same_file = file.file().Identity() == shared.file && file.Count() >= shared.searched;
+      FoundPlayer f = FindByName(file, caller_name, same_file ? shared.searched + 1 : 1).found;
+      if (f.number == 0) {
         f.record = NewPlayerRecord(caller_name, hands_per_day, today);
         f.number = static_cast<int>(file.Append(EncodePlayerRecord(f.record)));
         f.created = true;
@@ -76,29 +86,39 @@ void SavePlayer() {
 
 std::int64_t CountPlayers(const RecordFile& file) { return file.Count(); }
 
-std::vector<PlayerRecord> ReadPlayers(const std::string& file_name) {
-  std::vector<std::string> raw = RunFileStep([&] {
-    RecordFile file(file_name, kPlayerRecordLength, SharedMode());
-    return file.ReadAllRecords();
+std::vector<PlayerRecord> TopPlayers(const std::string& file_name, std::size_t count) {
+  const std::vector<std::string> top = RunFileStep([&] {
+    return TopRecords(RecordFile(file_name, kPlayerRecordLength, SharedMode()), kPlayerScoreOffset, count);
   });
   std::vector<PlayerRecord> out;
-  out.reserve(raw.size());
-  for (const std::string& r : raw) out.push_back(DecodePlayerRecord(r));
+  out.reserve(top.size());
+  for (const std::string& r : top) out.push_back(DecodePlayerRecord(r));
   return out;
 }
 
-std::vector<RankEntry> RankPlayers(std::vector<RankEntry> list) {
-  // A stable sort on the score alone: players with equal scores keep their
-  // record order, the order in which they first played in the month.
-  std::stable_sort(list.begin(), list.end(), [](const RankEntry& a, const RankEntry& b) { return a.score > b.score; });
-  return list;
+RankedPlayerFile::RankedPlayerFile(const std::string& file_name) {
+  RunFileStep([&] {
+    file_ = std::make_unique<RecordFile>(file_name, kPlayerRecordLength, SharedMode());
+    ranking_ = RecordRanking(*file_, kPlayerScoreOffset);
+    file_->file().Unlock();
+  });
 }
 
-std::vector<RankEntry> RankEntriesOf(const std::vector<PlayerRecord>& records) {
-  std::vector<RankEntry> out;
-  out.reserve(records.size());
-  for (std::size_t i = 0; i < records.size(); ++i) out.push_back({static_cast<int>(i) + 1, records[i].score});
-  return out;
+std::vector<PlayerRecord> RankedPlayerFile::Records(std::int64_t first, std::int64_t count) const {
+  const std::int64_t end = std::min(size(), first + count);
+  return RunFileStep([&] {
+    file_->file().Lock(SharedMode());
+    std::vector<PlayerRecord> out;
+    try {
+      for (std::int64_t place = first; place < end; ++place)
+        out.push_back(DecodePlayerRecord(file_->Read(ranking_.at(place).number)));
+    } catch (...) {
+      file_->file().Unlock();
+      throw;
+    }
+    file_->file().Unlock();
+    return out;
+  });
 }
 
 }  // namespace qd

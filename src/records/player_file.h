@@ -5,12 +5,14 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "common/date.h"
 #include "common/files.h"
+#include "common/ranking.h"
 #include "records/player_record.h"
 
 namespace qd {
@@ -35,7 +37,9 @@ struct FoundPlayer {
 // record. The search runs under a shared lock; a caller who is not found is
 // searched again and appended under an exclusive lock, so two nodes adding
 // players at the same moment never pick the same number, and the same
-// player never gets two records.
+// player never gets two records. Each search reads the file a block at a
+// time and compares the names where they lie; only the record found is
+// decoded.
 FoundPlayer FindOrCreatePlayer(std::string_view caller_name, std::int16_t hands_per_day, const Date& today);
 
 // Writes `record` back at `number` (shared open in multi-node operation),
@@ -50,20 +54,26 @@ void SavePlayer();
 
 std::int64_t CountPlayers(const RecordFile& file);
 
-// Every record of a player file (this month's or an archive) in file order,
-// read in one shared open. A missing file is created empty.
-std::vector<PlayerRecord> ReadPlayers(const std::string& file_name);
+// The first `count` players of a player file (created empty when missing)
+// in ranking order, from one pass over the file.
+std::vector<PlayerRecord> TopPlayers(const std::string& file_name, std::size_t count);
 
-// One entry of the ranking: a record number and its score.
-struct RankEntry {
-  int number = 0;
-  Money score = 0;
-  bool operator==(const RankEntry&) const = default;
+// A player file ranked for a listing a page at a time: the (record number,
+// score) pairs are ranked when it opens, and each page's records are read
+// when the page is shown. The file stays open, without its lock, until the
+// listing ends, so every page comes from the file that was ranked even when
+// another node closes the month meanwhile.
+class RankedPlayerFile {
+ public:
+  explicit RankedPlayerFile(const std::string& file_name);  // created empty when missing
+  std::int64_t size() const { return ranking_.size(); }
+  // The records at places `first` (from 0) to `first + count - 1`, read
+  // under a shared lock; fewer at the end of the ranking.
+  std::vector<PlayerRecord> Records(std::int64_t first, std::int64_t count) const;
+
+ private:
+  std::unique_ptr<RecordFile> file_;
+  RecordRanking ranking_;
 };
-
-// The ranking order: score highest first, equal scores in record order.
-std::vector<RankEntry> RankPlayers(std::vector<RankEntry> list);
-// The (record number, score) list of records in file order, numbered from 1.
-std::vector<RankEntry> RankEntriesOf(const std::vector<PlayerRecord>& records);
 
 }  // namespace qd

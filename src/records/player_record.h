@@ -9,11 +9,13 @@
 
 #include "common/date.h"
 #include "common/money.h"
+#include "common/text.h"
 
 namespace qd {
 
 inline constexpr std::size_t kPlayerRecordLength = 93;
-inline constexpr std::size_t kPlayerNameWidth = 30;
+inline constexpr std::size_t kPlayerNameWidth = 30;  // at offset 0
+inline constexpr std::size_t kPlayerScoreOffset = 30;
 inline constexpr int kDayMapDays = 31;
 inline constexpr const char* kPlayerFile = "QUORR-DR.DAT";
 // A new player's money, and the money a bankrupt player is given again.
@@ -52,6 +54,11 @@ std::string PlayerArchiveName(int month);
 // field, trimmed and upper-cased, so that a name longer than the field still
 // finds the record that keeps its first 30 characters.
 std::string PlayerNameKey(std::string_view name);
+// Whether a record's bytes (or its name field) belong to the player named
+// `name`: PlayerNameKey of both equal, compared in place.
+inline bool IsPlayerNamed(std::string_view record, std::string_view name) {
+  return SameName(record.substr(0, kPlayerNameWidth), name.substr(0, kPlayerNameWidth));
+}
 
 // The mark of day `day` (1-31) of the day map; "O" outside it.
 char DayMark(const PlayerRecord& r, int day);

@@ -1,6 +1,7 @@
 #include "records/rollover.h"
 
 #include "common/files.h"
+#include "common/ranking.h"
 #include "common/retry.h"
 #include "common/text.h"
 #include "door/config.h"
@@ -15,23 +16,26 @@ namespace {
 
 // Puts the month's records into ranking order. The ranked file is written
 // apart and renamed over the old one, so a rollover cut short leaves either
-// the old file or the ranked one, never a mixture.
+// the old file or the ranked one, never a mixture. Only the (record number,
+// score) pairs are held; the records are copied over in ranking order.
 void RankPlayerFile() {
   RunFileStep([] {
     RecordFile players(kPlayerFile, kPlayerRecordLength, ExclusiveMode());
-    std::vector<std::string> ranked = RankRecords(players.ReadAllRecords());
-    if (ranked.empty()) return;
-    std::string bytes;
-    bytes.reserve(ranked.size() * kPlayerRecordLength);
-    for (const std::string& r : ranked) bytes += r;
-    ReplaceFile(kPlayerFile, bytes);
+    const RecordRanking ranking(players, kPlayerScoreOffset);
+    if (ranking.size() == 0) return;
+    ReplaceFileInBlocks(kPlayerFile, [&](OpenFile& ranked) {
+      RecordWriter writer(&ranked, kPlayerRecordLength);
+      for (std::int64_t place = 0; place < ranking.size(); ++place)
+        writer.Add(players.Read(ranking.at(place).number));
+      writer.Flush();
+    });
   });
 }
 
 // Copies `file` to `archive` (whole, by one rename) when `file` exists.
 void ArchiveCopy(const std::string& file, const std::string& archive) {
   RunFileStep([&] {
-    if (FileExists(file)) ReplaceFile(archive, ReadWholeFile(file, ExclusiveMode()));
+    if (FileExists(file)) CopyFileInBlocks(file, archive, ExclusiveMode());
   });
 }
 
@@ -73,17 +77,6 @@ void CloseArchivedMonth(int month, const Date& today, RecordFile* champion) {
 }  // namespace
 
 std::string MasterArchiveName(int month) { return std::string("MASTER.") + std::to_string(month); }
-
-std::vector<std::string> RankRecords(const std::vector<std::string>& records) {
-  std::vector<PlayerRecord> decoded;
-  decoded.reserve(records.size());
-  for (const std::string& r : records) decoded.push_back(DecodePlayerRecord(r));
-  std::vector<std::string> out;
-  out.reserve(records.size());
-  for (const RankEntry& e : RankPlayers(RankEntriesOf(decoded)))
-    out.push_back(records[static_cast<std::size_t>(e.number - 1)]);
-  return out;
-}
 
 void MonthRollover(int month, const Date& today, RecordFile* champion) {
   // 1. Rank the month's players (the first is last month's champion) and

@@ -21,9 +21,6 @@ inline constexpr const char* kMaintenanceMarker = "QUORR-DR.TMP";
 // "MASTER." and the month number without a leading zero.
 std::string MasterArchiveName(int month);
 
-// Player records (whole, as stored) in ranking order.
-std::vector<std::string> RankRecords(const std::vector<std::string>& records);
-
 // Closes month `month` on `today`. `champion` is the champion file, which the
 // day maintenance holds (alone in multi-node operation) for the whole time.
 // Every step can be cut short by a killed process: the files in play stay

@@ -99,7 +99,7 @@ void WriteBulletins() {
   // The champion file as it stands now: this visit's save may have made a
   // new all-time champion.
   const ChampionRecord champion = ReadChampionFile().value_or(VisitChampion());
-  const Bulletins bulletins = MakeBulletins(champion, RankedPlayers(kPlayerFile));
+  const Bulletins bulletins = MakeBulletins(champion, TopPlayers(kPlayerFile, kBulletinPlayers));
   RunFileStep([&] { ReplaceFile(config.ansi_bulletin, bulletins.ansi); });
   RunFileStep([&] { ReplaceFile(config.ascii_bulletin, bulletins.ascii); });
   ResetSharingRetries();

@@ -5,6 +5,7 @@
 #include "door/input.h"
 #include "door/screen.h"
 #include "door/terminal.h"
+#include "records/player_file.h"
 #include "records/player_record.h"
 #include "common/colours.h"
 #include "scores/paging.h"
@@ -54,7 +55,7 @@ void ShowMonthHistory() {
     if (!FileExists(archive)) continue;
     ShowScreen(67, true);
     PrintAt(MonthName(month), 1, 50, kYellow, kUnchanged);
-    if (!ShowRankedList(RankedPlayers(archive), PrintPlayerLine)) return;
+    if (!ShowRankedList(RankedPlayerFile(archive), PrintPlayerLine)) return;
   }
 }
 

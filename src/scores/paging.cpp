@@ -42,12 +42,14 @@ void PressAnyKey() {
 
 }  // namespace
 
-bool ShowRankedList(const std::vector<PlayerRecord>& ranked, const ListLinePrinter& print_line) {
-  const int n = static_cast<int>(ranked.size());
+bool ShowRankedList(const RankedPlayerFile& ranked, const ListLinePrinter& print_line) {
+  const std::int64_t n = ranked.size();
+  std::vector<PlayerRecord> page;
   int line = 0;
-  for (int place = 1; place <= n; ++place) {
+  for (std::int64_t place = 1; place <= n; ++place) {
+    if (line == 0) page = ranked.Records(place - 1, kPageLines);
     ++line;
-    print_line(place, ranked[static_cast<std::size_t>(place - 1)], kFirstListRow - 1 + line);
+    print_line(static_cast<int>(place), page[static_cast<std::size_t>(line - 1)], kFirstListRow - 1 + line);
     if (place % kPageLines == 0 && place != n) {
       if (!AskToGoOn()) return false;
       line = 0;

@@ -6,6 +6,7 @@
 #include <functional>
 #include <vector>
 
+#include "records/player_file.h"
 #include "records/player_record.h"
 
 namespace qd {
@@ -13,9 +14,10 @@ namespace qd {
 // Prints one player's line of the list at `row` for place `place`.
 using ListLinePrinter = std::function<void(int place, const PlayerRecord& record, int row)>;
 
-// Lists `ranked` ten to a page. Returns false when the caller aborted at
-// the question between pages, true once the end of the list has been seen
-// and a key pressed at "Press any key to continue...".
-bool ShowRankedList(const std::vector<PlayerRecord>& ranked, const ListLinePrinter& print_line);
+// Lists the players of `ranked` ten to a page, each page's records read as
+// the page begins. Returns false when the caller aborted at the question
+// between pages, true once the end of the list has been seen and a key
+// pressed at "Press any key to continue...".
+bool ShowRankedList(const RankedPlayerFile& ranked, const ListLinePrinter& print_line);
 
 }  // namespace qd

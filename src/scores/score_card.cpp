@@ -57,7 +57,7 @@ void PrintPlayerLine(int place, const PlayerRecord& record, int row) {
 void ShowScoreCard(bool save_first) {
   if (save_first) SavePlayer();
   DrawFrame();
-  ShowRankedList(RankedPlayers(kPlayerFile), PrintPlayerLine);
+  ShowRankedList(RankedPlayerFile(kPlayerFile), PrintPlayerLine);
 }
 
 }  // namespace qd

@@ -1,7 +1,6 @@
 #include "scores/standings.h"
 
 #include "common/text.h"
-#include "records/player_file.h"
 
 namespace qd {
 
@@ -23,15 +22,6 @@ ChampionLine MakeChampionLine(const std::string& title, const std::string& name_
 }
 
 }  // namespace
-
-std::vector<PlayerRecord> RankedPlayers(const std::string& file_name) {
-  const std::vector<PlayerRecord> records = ReadPlayers(file_name);
-  std::vector<PlayerRecord> ranked;
-  ranked.reserve(records.size());
-  for (const RankEntry& e : RankPlayers(RankEntriesOf(records)))
-    ranked.push_back(records[static_cast<std::size_t>(e.number - 1)]);
-  return ranked;
-}
 
 std::string ScoreText(Money score) { return GroupThousands(std::to_string(MoneyToUnits(score))); }
 

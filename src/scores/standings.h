@@ -1,6 +1,5 @@
 // The month's standings as the score card, the bulletins and the history
-// viewer show them: the players of a record file in ranking order, and the
-// texts of their columns.
+// viewer show them: the texts of their columns.
 #pragma once
 
 #include <cstdint>
@@ -13,10 +12,6 @@
 #include "records/player_record.h"
 
 namespace qd {
-
-// Every record of `file_name` (created empty when missing), best first;
-// equal scores keep their record order.
-std::vector<PlayerRecord> RankedPlayers(const std::string& file_name);
 
 // A score in whole units with comma groups ("1,234,567").
 std::string ScoreText(Money score);

@@ -60,6 +60,58 @@ TEST_F(FilesTest, RecordFileIgnoresAPartialTail) {
   EXPECT_THROW(f.Read(3), RunTimeError);
 }
 
+// A pass reads blocks of whole records: records on both sides of a block's
+// end come whole and in order, a pass can start anywhere and stop anywhere,
+// and a partial tail is no record.
+TEST_F(FilesTest, ScanSeesEveryRecordAcrossBlocksAndStopsWhereTold) {
+  constexpr std::size_t kLength = 93;
+  const std::int64_t per_block = static_cast<std::int64_t>(kRecordBlockBytes / kLength);
+  const std::int64_t count = 2 * per_block + 5;
+  auto record = [&](std::int64_t n) {
+    std::string r = std::to_string(n);
+    return r + std::string(kLength - r.size(), static_cast<char>('a' + n % 26));
+  };
+  std::string bytes;
+  for (std::int64_t n = 1; n <= count; ++n) bytes += record(n);
+  Write("REC.DAT", bytes + "partial");
+  const RecordFile file("REC.DAT", kLength, Share::kNone, false);
+  struct Case {
+    std::int64_t first, stop_at;  // stop_at 0: never stop
+  };
+  for (const Case& c : {Case{1, 0}, Case{1, per_block}, Case{1, per_block + 1}, Case{per_block, 2 * per_block + 1},
+                        Case{per_block + 1, 0}, Case{count, 0}, Case{count + 1, 0}, Case{0, 3}}) {
+    std::int64_t expected = std::max<std::int64_t>(c.first, 1);
+    bool whole = true;
+    const std::int64_t stopped = file.Scan(
+        [&](std::int64_t n, std::string_view r) {
+          whole = whole && n == expected && r == record(n);
+          ++expected;
+          return n != c.stop_at;
+        },
+        c.first);
+    EXPECT_TRUE(whole) << c.first << " to " << c.stop_at;
+    EXPECT_EQ(stopped, c.stop_at) << c.first;
+    EXPECT_EQ(expected - 1, c.stop_at ? c.stop_at : count) << c.first;
+  }
+}
+
+TEST_F(FilesTest, RecordsWrittenInBlocksAndCopiesInBlocksAreTheSameBytes) {
+  std::string bytes;
+  for (int i = 0; bytes.size() < 3 * kRecordBlockBytes; ++i) bytes += std::to_string(i) + ":";
+  bytes.resize(bytes.size() - bytes.size() % 7);
+  ReplaceFileInBlocks("NEW.DAT", [&](OpenFile& f) {
+    RecordWriter writer(&f, 7);
+    for (std::size_t at = 0; at < bytes.size(); at += 7) writer.Add(std::string_view(bytes).substr(at, 7));
+    writer.Flush();
+  });
+  EXPECT_EQ(ReadWholeFile("NEW.DAT", Share::kNone), bytes);
+  Write("OLD.DAT", bytes + "tail");
+  Write("COPY.DAT", "an older copy, longer than nothing");
+  CopyFileInBlocks("old.dat", "COPY.DAT", Share::kNone);
+  EXPECT_EQ(ReadWholeFile("COPY.DAT", Share::kNone), bytes + "tail");
+  EXPECT_EQ(ListMatching("*").size(), 3u);  // no temporary file left
+}
+
 TEST_F(FilesTest, MissingFileIsError53AndLockConflictIs70) {
   try {
     OpenFile f("NONE.DAT", OpenFile::kRead, Share::kNone);
@@ -77,6 +129,12 @@ TEST_F(FilesTest, MissingFileIsError53AndLockConflictIs70) {
   }
   OpenFile unlocked("LOCKED.DAT", OpenFile::kRead, Share::kNone);
   EXPECT_EQ(unlocked.Size(), 0);
+  // A file kept open without its lock holds nobody out, and takes the lock
+  // again only when nobody holds it against it.
+  held.Unlock();
+  OpenFile reader("LOCKED.DAT", OpenFile::kRead, Share::kShared);
+  EXPECT_THROW(held.Lock(Share::kExclusive), RunTimeError);
+  held.Lock(Share::kShared);
 }
 
 TEST_F(FilesTest, SharedOpensCoexistAndKeepWritersOutOfDenyWrite) {

@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "common/coding.h"
 #include "common/date.h"
 #include "common/money.h"
+#include "harness/harness.h"
 
 namespace qd {
 namespace {
@@ -75,6 +79,54 @@ TEST(ReadNumber, LeadingSpacesNonNumbersAndHalvesToEven) {
 TEST(Names, KeysAreTrimmedAndUpperCased) {
   EXPECT_EQ(NameKey("  John Doe "), "JOHN DOE");
   EXPECT_EQ(Harmless("a\x1b[2Jb\x07"), "a.[2Jb.");
+}
+
+// SameName answers in place what comparing the two keys answers.
+TEST(Names, SameNameAgreesWithComparingKeys) {
+  using namespace std::string_literals;
+  struct Case {
+    std::string a, b;
+    bool same;
+  };
+  const Case cases[] = {
+      {"SMITH", "Smith", true},
+      {"SMITH                         ", "smith", true},  // a stored field and a caller's name
+      {"  smith ", "SMITH", true},
+      {"SMITH", "SMITHE", false},
+      {"SMITHE", "SMITH ", false},
+      {"JO SMITH", "JOSMITH", false},  // inner spaces count
+      {"JO  SMITH", "JO SMITH", false},
+      {"", "   ", true},
+      {"", "A", false},
+      {"\tSMITH", "SMITH", false},      // only spaces are trimmed
+      {"SMITH\t", "SMITH", false},
+      {"SM\0TH"s, "SM\0TH"s, true},
+      {"SM\0TH"s, "SM TH", false},
+      {"\xe9mile", "\xc9MILE", false},  // only ASCII letters change case
+      {"\xe9mile", "\xe9MILE", true},
+      {"[SMITH]", "{SMITH}", false},     // "[" and "{" are 32 apart, as case is
+      {"BARNABY ALGERNON FITZWILLIAM-SMYTHE", "barnaby algernon fitzwilliam-smythe", true},
+      {"BARNABY ALGERNON FITZWILLIAM-S", "BARNABY ALGERNON FITZWILLIAM-SMYTHE", false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(SameName(c.a, c.b), c.same) << test::Printable(c.a) << " / " << test::Printable(c.b);
+    EXPECT_EQ(SameName(c.b, c.a), c.same) << test::Printable(c.b) << " / " << test::Printable(c.a);
+    EXPECT_EQ(NameKey(c.a) == NameKey(c.b), c.same) << test::Printable(c.a) << " / " << test::Printable(c.b);
+  }
+  // Every pair of names of up to three characters from an alphabet of
+  // spaces, both cases, a control character, NUL and a byte above 127.
+  const std::string alphabet = " aAb\t\0\xe9"s;
+  std::vector<std::string> names = {""};
+  for (std::size_t from = 0; names.back().size() < 3;) {
+    const std::size_t to = names.size();
+    for (std::size_t i = from; i < to; ++i)
+      for (char c : alphabet) names.push_back(names[i] + c);
+    from = to;
+  }
+  int disagreements = 0;
+  for (const std::string& a : names)
+    for (const std::string& b : names) disagreements += SameName(a, b) != (NameKey(a) == NameKey(b));
+  EXPECT_EQ(disagreements, 0) << "of " << names.size() * names.size() << " pairs";
 }
 
 TEST(Money, RoundsHalfToEvenAndClampsTheLeagueScore) {

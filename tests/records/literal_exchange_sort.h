@@ -14,6 +14,13 @@
 
 namespace qd::literal {
 
+// The (record number, score) list of records in file order, numbered from 1.
+inline std::vector<RankEntry> RankEntriesOf(const std::vector<PlayerRecord>& records) {
+  std::vector<RankEntry> out;
+  for (std::size_t i = 0; i < records.size(); ++i) out.push_back({static_cast<int>(i) + 1, records[i].score});
+  return out;
+}
+
 // Passes over the list, exchanging neighbours when the first score is
 // strictly lower, until a pass makes no exchange.
 inline std::vector<RankEntry> RankByPasses(std::vector<RankEntry> list) {

@@ -2,6 +2,7 @@
 // from several nodes at once.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <random>
 #include <set>
 
@@ -54,6 +55,33 @@ TEST_F(PlayerFileTest, LookupComparesTrimmedNamesWithoutCaseOnTheFirstThirtyChar
   EXPECT_EQ(ReadPlayerFile(kPlayerFile).size(), 4u);
 }
 
+// The lookup compares names where they lie in the record, and must answer
+// as comparing the two lookup keys does.
+TEST_F(PlayerFileTest, NamesCompareInPlaceAsTheirKeysDo) {
+  const std::string thirty = "BARNABY ALGERNON FITZWILLIAM-S";
+  struct Case {
+    std::string stored, caller;
+    bool same;
+  };
+  const Case cases[] = {
+      {"SMITH", "smith", true},
+      {"SMITH", "  Smith  ", true},
+      {"SMITH", "SMITHERS", false},
+      {thirty, thirty + "MYTHE", true},        // only the first 30 characters count
+      {thirty, thirty.substr(0, 29), false},
+      {thirty.substr(0, 29), thirty, false},
+      {thirty.substr(0, 29) + " ", thirty.substr(0, 29) + " X", true},  // the 31st character is cut
+      {"SMITH\x1b[2J", "smith\x1b[2j", true},  // control characters compare as they are
+      {"SMITH\x1b", "SMITH", false},
+      {"", "   ", true},
+  };
+  for (const Case& c : cases) {
+    const std::string record = EncodePlayerRecord(Player(c.stored, 0));
+    EXPECT_EQ(IsPlayerNamed(record, c.caller), c.same) << c.stored << " / " << c.caller;
+    EXPECT_EQ(PlayerNameKey(record) == PlayerNameKey(c.caller), c.same) << c.stored << " / " << c.caller;
+  }
+}
+
 TEST_F(PlayerFileTest, NewPlayersAreAppended) {
   WritePlayers(kPlayerFile, {Player("JONES", 10), Player("SMITH", 20)});
   FoundPlayer found = FindOrCreatePlayer("BROWN", 20, kToday);
@@ -62,6 +90,30 @@ TEST_F(PlayerFileTest, NewPlayersAreAppended) {
   std::vector<PlayerRecord> players = ReadPlayerFile(kPlayerFile);
   ASSERT_EQ(players.size(), 3u);
   EXPECT_EQ(players[2], NewPlayerRecord("BROWN", 20, kToday));
+}
+
+// A caller not found by the shared search is searched for again under the
+// exclusive open. Here another node holds the file at that moment and,
+// while this node waits, closes the month and starts a new file in which
+// the same caller already has record 1: the search again must look at the
+// whole new file, not only past the records of the old one.
+TEST_F(PlayerFileTest, TheSearchAgainLooksAtAllOfAFileStartedMeanwhile) {
+  Config().multi_node = true;
+  WritePlayers(kPlayerFile, {Player("JONES", 10), Player("SMITH", 20)});
+  auto other_node = std::make_unique<OpenFile>(kPlayerFile, OpenFile::kRead, Share::kShared);
+  int conflicts = 0;
+  InstallErrorHandler([&](const RunTimeError& e) {
+    if (e.number() != kPermissionDenied || ++conflicts > 1) throw e;
+    RenameFile(kPlayerFile, PlayerArchiveName(3));
+    WritePlayers(kPlayerFile, {Player("BROWN", 500), Player("ADAMS", 500), Player("CLARK", 500)});
+    other_node.reset();
+  });
+  FoundPlayer found = FindOrCreatePlayer("Brown", 20, kToday);
+  InstallErrorHandler(nullptr);
+  EXPECT_EQ(conflicts, 1);
+  EXPECT_FALSE(found.created);
+  EXPECT_EQ(found.number, 1);
+  EXPECT_EQ(ReadPlayerFile(kPlayerFile).size(), 3u);
 }
 
 TEST_F(PlayerFileTest, SaveWritesInPlaceAndKeepsTheEditorsCounts) {
@@ -139,6 +191,30 @@ TEST_F(PlayerFileTest, RankingMatchesThePassesOfNeighbourExchanges) {
       EXPECT_EQ(RankPlayers(list), literal::RankByPasses(list)) << size << " players, spread " << spread;
     }
   }
+}
+
+// A listing ranks the file once and reads each page when it is shown: a
+// page shows the records as they stand then, of the file that was ranked,
+// even when another node has closed the month in between.
+TEST_F(PlayerFileTest, AListingReadsEachPageFromTheFileItRanked) {
+  WritePlayers(kPlayerFile, {Player("JONES", 10), Player("SMITH", 30), Player("BROWN", 20), Player("DAVIS", 30)});
+  const RankedPlayerFile ranked(kPlayerFile);
+  ASSERT_EQ(ranked.size(), 4);
+  std::vector<PlayerRecord> page = ranked.Records(0, 2);
+  ASSERT_EQ(page.size(), 2u);
+  EXPECT_EQ(page[0], Player("SMITH", 30));
+  EXPECT_EQ(page[1], Player("DAVIS", 30));
+
+  // BROWN saves on another node; then that node closes the month.
+  RecordFile(kPlayerFile, kPlayerRecordLength, Share::kNone).Write(3, EncodePlayerRecord(Player("BROWN", 25)));
+  RenameFile(kPlayerFile, PlayerArchiveName(3));
+  WritePlayers(kPlayerFile, {Player("ADAMS", 500)});
+
+  page = ranked.Records(2, 2);
+  ASSERT_EQ(page.size(), 2u);
+  EXPECT_EQ(page[0], Player("BROWN", 25));
+  EXPECT_EQ(page[1], Player("JONES", 10));
+  EXPECT_TRUE(ranked.Records(4, 2).empty());
 }
 
 TEST_F(PlayerFileTest, EqualScoresKeepRecordOrder) {

@@ -100,6 +100,13 @@ inline void WritePlayers(const std::string& file, const std::vector<TestPlayer>&
   for (const TestPlayer& p : players) out.Append(EncodePlayerRecord(MakePlayer(p)));
 }
 
+inline std::vector<PlayerRecord> ReadPlayers(const std::string& file) {
+  std::vector<PlayerRecord> out;
+  for (const std::string& r : RecordFile(file, kPlayerRecordLength, Share::kNone).ReadAllRecords())
+    out.push_back(DecodePlayerRecord(r));
+  return out;
+}
+
 // "Player 1" ... "Player n" with falling scores (n * 1000 down to 1000).
 inline std::vector<TestPlayer> NumberedPlayers(int n) {
   std::vector<TestPlayer> out;

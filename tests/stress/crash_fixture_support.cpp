@@ -6,8 +6,9 @@
 #include "common/money.h"
 #include "league/league_records.h"
 #include "records/champion_record.h"
-#include "records/player_record.h"
+#include "records/literal_exchange_sort.h"
 #include "records/player_file.h"
+#include "records/player_record.h"
 #include "scores/bulletins.h"
 #include "stress/crash_fixture.h"
 #include "stress/stress.h"
@@ -79,7 +80,7 @@ void WriteMarchSystem(const GameDir& dir, int players) {
   dir.WriteFile(kChampionFile, EncodeChampionRecord(champion));
 
   std::vector<PlayerRecord> ranked;
-  for (const RankEntry& e : RankPlayers(RankEntriesOf(records)))
+  for (const RankEntry& e : RankPlayers(literal::RankEntriesOf(records)))
     ranked.push_back(records[static_cast<std::size_t>(e.number - 1)]);
   const Bulletins bulletins = MakeBulletins(champion, ranked);
   dir.WriteFile(kAnsiBulletin, bulletins.ansi);
