@@ -1,6 +1,7 @@
 #include "door/error_handler.h"
 
 #include "common/date.h"
+#include "common/exit_status.h"
 #include "common/files.h"
 #include "common/identity.h"
 #include "common/retry.h"
@@ -58,6 +59,7 @@ std::string ExitReasonText(int reason) {
     case kCarrierDropped: return "Carrier Dropped";
     case kTimeLimitExceeded: return "Time Limit Exceeded";
     case kForcedOffBySysop: return "Forced Off By Sysop";
+    case kEndedBySignal: return "Ended By Signal";
     case kMaintenanceTimeOut: return "Maintenance Time-Out";
     default: return "";
   }
@@ -101,6 +103,8 @@ void HandleRunTimeError(int number) {
 }
 
 void ReportFatalError(int number) {
+  MarkVisitEnding();
+  SetExitStatus(kExitFailure);
   if (!g_error_reported) {
     g_error_reported = true;
     // A failure inside the report itself is not reported again.
@@ -108,12 +112,24 @@ void ReportFatalError(int number) {
     for (int i = 0; i < 23; ++i) PrintAt("", -1, -1, 0, 0, 1);
     PrintAt(ErrorText(number), -1, -1, 15, 0, 1);
     PrintAt(std::string("Please notify SYSOP of program failure in ") + kTitle, -1, -1, 15, 0, 1);
-    Clock& clock = TheClock();
-    std::string line = std::string(kTitle) + " ERROR " + std::to_string(number) + " on " +
-                       FormatDate(clock.Today()) + " at " + FormatTimeHms(clock.SecondsSinceMidnight());
-    AppendLines(LogName(".ERR"), {line}, SharedMode());
+    // An error log that cannot be written (a read-only or full disk) leaves
+    // nothing more to tell: the program ends all the same.
+    AppendErrorLog("ERROR " + std::to_string(number));
   }
   ShutDown();
+}
+
+bool AppendErrorLog(const std::string& what, const std::string& detail) {
+  Clock& clock = TheClock();
+  std::string line = std::string(kTitle) + " " + what + " on " + FormatDate(clock.Today()) + " at " +
+                     FormatTimeHms(clock.SecondsSinceMidnight());
+  if (!detail.empty()) line += ": " + detail;
+  try {
+    AppendLines(LogName(".ERR"), {line}, SharedMode());
+    return true;
+  } catch (const RunTimeError&) {
+    return false;
+  }
 }
 
 void WriteActivityLog(int reason) {

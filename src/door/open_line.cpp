@@ -5,7 +5,6 @@
 #include "common/retry.h"
 #include "door/config.h"
 #include "door/drop_file.h"
-#include "door/line/hang_up.h"
 #include "door/line/make_line.h"
 #include "door/line/stdio_line.h"
 #include "door/line_control.h"
@@ -53,7 +52,6 @@ void OpenLine() {
     }
   }
   std::unique_ptr<Line> line = RunFileStep([&] { return MakeLine(choice); });
-  if (choice.kind != LineKind::kNone) InstallHangUpSignals();
   InstallLine(std::move(line));
   SetLineOpen(true);
   if (choice.kind == LineKind::kFossil) {

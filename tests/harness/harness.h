@@ -293,7 +293,9 @@ struct Options {
   std::string term = "xterm-256color";      // TERM, and the key encoding of the console
   Charset charset = Charset::Utf8;          // how the console decodes what it receives
   // FAKETIME value for libfaketime ("@2024-03-01 10:00:00" starts the clock
-  // there); empty: the real clock. TZ is UTC unless env says otherwise.
+  // there; "@2024-03-01 10:00:00 x60" runs it, the monotonic clock too, 60
+  // times as fast); empty: the real clock. TZ is UTC unless env says
+  // otherwise.
   std::string faketime{};
   // Variables added to (or replacing in) the small base environment: PATH,
   // HOME (the working directory), LANG C.UTF-8, TZ UTC, TERM.

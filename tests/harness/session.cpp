@@ -82,8 +82,12 @@ Env BuildEnvironment(const Options& options) {
     if (library.empty()) ADD_FAILURE() << "libfaketime is not installed (package faketime)";
     SetVar(env, "LD_PRELOAD", library);
     SetVar(env, "FAKETIME", options.faketime);
-    // Time-outs of poll() and the game's own intervals keep running in real time.
-    SetVar(env, "FAKETIME_DONT_FAKE_MONOTONIC", "1");
+    // The game measures its durations (the time limit, the idle limit,
+    // pauses) on the monotonic clock. A sped-up clock ("x60") speeds that
+    // clock up too, as a machine whose time runs fast would; otherwise it
+    // keeps running in real time, so a clock that stands still does not
+    // stop the game's waits.
+    if (options.faketime.find(" x") == std::string::npos) SetVar(env, "FAKETIME_DONT_FAKE_MONOTONIC", "1");
     // A sanitized build refuses a preloaded library unless told otherwise.
     const char* asan = getenv("ASAN_OPTIONS");
     SetVar(env, "ASAN_OPTIONS",

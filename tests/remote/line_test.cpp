@@ -8,7 +8,7 @@
 #include <unistd.h>
 
 #include "common/errors.h"
-#include "door/line/hang_up.h"
+#include "door/end_signals.h"
 #include "door/line/raw_mode.h"
 #include "door/line/serial_line.h"
 #include "door/line/socket_line.h"
@@ -45,10 +45,10 @@ bool CarrierGoes(Line& line) {
 class LineTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    InstallHangUpSignals();
-    ClearHangUpSignal();
+    InstallEndSignals();
+    ClearEndSignals();
   }
-  void TearDown() override { ClearHangUpSignal(); }
+  void TearDown() override { ClearEndSignals(); }
 };
 
 // A device the BBS left in cooked mode with echo and HUPCL, as a getty would.
@@ -196,7 +196,7 @@ TEST_F(LineTest, FailedWriteIsCarrierLost) {
 TEST_F(LineTest, HangUpSignalsDropTheCarrier) {
   for (int sig : {SIGHUP, SIGTERM}) {
     SCOPED_TRACE(sig);
-    ClearHangUpSignal();
+    ClearEndSignals();
     int sv[2];
     ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, sv), 0);
     SocketLine line(sv[0], false);
