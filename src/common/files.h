@@ -40,6 +40,8 @@ class OpenFile {
   // Opens `name` (found in any case). kReadWrite and kAppend create a
   // missing file; kRead of a missing file is error 53.
   OpenFile(const std::string& name, Mode mode, Share share);
+  // Takes over `fd`, open on the file `name`.
+  OpenFile(std::string name, int fd);
   ~OpenFile();
   OpenFile(const OpenFile&) = delete;
   OpenFile& operator=(const OpenFile&) = delete;
@@ -78,13 +80,18 @@ class RecordFile {
 };
 
 // Text files: lines end in CR LF when written; a bare LF, a CR LF or a lone
-// trailing CR all end a line when read.
+// trailing CR all end a line when read, and a byte-order mark at the start
+// is no part of the first line.
 std::vector<std::string> ReadLines(const std::string& name, Share share);
 std::vector<std::string> SplitLines(const std::string& bytes);
 void AppendLines(const std::string& name, const std::vector<std::string>& lines, Share share);
 
-// Writes `bytes` to a temporary name beside `name` and renames it over
+// Writes `bytes` to a temporary file beside `name` and renames it over
 // `name`, so a reader sees the old file or the new one, never half of one.
+// A symbolic link is followed: the file it points to is replaced and the
+// link stays. The new file keeps the mode, owner and group of the old one.
+// The temporary file is created exclusively under an unpredictable name;
+// temporary files of `name` left by killed processes are removed.
 void ReplaceFile(const std::string& name, const std::string& bytes);
 // Whole file into memory (shared lock when asked).
 std::string ReadWholeFile(const std::string& name, Share share);
