@@ -154,6 +154,13 @@ std::int64_t OpenFile::Size() const {
   return st.st_size;
 }
 
+bool OpenFile::SameFileAs(const OpenFile& other) const {
+  struct stat a, b;
+  if (::fstat(fd_, &a) != 0) Fail("stat " + name_, errno);
+  if (::fstat(other.fd_, &b) != 0) Fail("stat " + other.name_, errno);
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
 std::string OpenFile::ReadAt(std::int64_t offset, std::size_t n) const {
   std::string out(n, '\0');
   std::size_t got = 0;

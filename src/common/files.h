@@ -47,6 +47,9 @@ class OpenFile {
   OpenFile& operator=(const OpenFile&) = delete;
 
   std::int64_t Size() const;
+  // Both are open on the same file (not merely on the same name: a file
+  // renamed or deleted and made again is another file).
+  bool SameFileAs(const OpenFile& other) const;
   // Reads exactly `n` bytes at `offset`; a short read is error 62.
   std::string ReadAt(std::int64_t offset, std::size_t n) const;
   std::string ReadAll() const;
@@ -73,6 +76,7 @@ class RecordFile {
   std::int64_t Append(const std::string& record);  // returns its number
   std::vector<std::string> ReadAllRecords() const;
   OpenFile& file() { return file_; }
+  const OpenFile& file() const { return file_; }
 
  private:
   OpenFile file_;
