@@ -94,6 +94,14 @@ Env BuildEnvironment(const Options& options) {
            std::string(asan != nullptr ? asan : "") + (asan != nullptr ? ":" : "") +
                "verify_asan_link_order=0");
   }
+  if (!options.faketime_file.empty()) {
+    std::string library = FakeTimeLibrary();
+    if (library.empty()) ADD_FAILURE() << "libfaketime is not installed (package faketime)";
+    SetVar(env, "LD_PRELOAD", library);
+    SetVar(env, "FAKETIME_TIMESTAMP_FILE", options.faketime_file);
+    SetVar(env, "FAKETIME_NO_CACHE", "1");
+    SetVar(env, "FAKETIME_DONT_FAKE_MONOTONIC", "1");
+  }
   for (const auto& [name, value] : options.env) SetVar(env, name, value);
   return env;
 }
@@ -308,7 +316,7 @@ Session::Pumped Session::Pump(SteadyClock::time_point deadline) {
   std::vector<pollfd> fds;
   std::vector<Terminal*> owners;
   for (auto& t : terminals_) {
-    if (t->closed()) continue;
+    if (t->closed() || !t->reading_) continue;
     fds.push_back({t->fd_, POLLIN, 0});
     owners.push_back(t.get());
   }
