@@ -163,7 +163,7 @@ void DrainKeys() {
 
 int ReadConsoleKeyCode() {
   for (;;) {
-    EndToolOnSignal();
+    EndOnSignal();
     std::string k = ReadLocalKey();
     if (k.empty()) {
       WaitForInput(kWaitSlice);

@@ -18,6 +18,7 @@ namespace {
 
 bool g_line_open = false;
 bool g_ending = false;
+bool g_tool_running = false;
 int g_exit_status = kExitOk;
 // How much the caller had taken at the last check, and since when that
 // count has not moved while output waited.
@@ -63,11 +64,11 @@ void SetExitStatus(int status) { g_exit_status = status; }
 void ResetLineControl() {
   g_line_open = false;
   g_ending = false;
+  g_tool_running = false;
   g_exit_status = kExitOk;
 }
 
 void CheckCarrier() {
-  if (g_ending) return;
   if (g_line_open && !Terminal().local_only && CarrierGone()) {
     MarkVisitEnding();
     Terminal().local_only = true;
@@ -76,18 +77,18 @@ void CheckCarrier() {
     EndVisitFromDoor(kCarrierDropped);
   }
   // A hang-up signal on an open line was the lost carrier above.
-  if (const int signal = EndSignalReceived()) {
-    SetExitStatus(SignalExitStatus(signal));
-    EndVisitFromDoor(kEndedBySignal);
-  }
+  EndOnSignal();
 }
 
-void EndToolOnSignal() {
-  if (const int signal = EndSignalReceived()) {
-    SetExitStatus(SignalExitStatus(signal));
-    ShutDown();
-  }
+void EndOnSignal() {
+  const int signal = EndSignalReceived();
+  if (signal == 0 || g_ending) return;
+  SetExitStatus(SignalExitStatus(signal));
+  if (g_tool_running) ShutDown();
+  EndVisitFromDoor(kEndedBySignal);
 }
+
+void MarkToolRunning() { g_tool_running = true; }
 
 double SecondsUntilCallerGivenUp() {
   if (!g_line_open || Terminal().local_only || TheLine().Unsent() == 0) return kNoDeadline;

@@ -5,18 +5,22 @@
 namespace qd {
 
 void OpenLine();
-// Ends the visit when the caller has hung up (carrier dropped), has taken
-// none of the door's output for the idle limit (handled as a hang-up too),
-// or a terminating signal has arrived that is not a caller's hang-up on an
-// open line (exit reason "Ended By Signal", the program's status 128 plus
-// the signal's number). Does nothing once the visit is ending.
+// Ends the visit when the caller has hung up (carrier dropped, also from
+// inside another ending, as the closing procedure checks the carrier before
+// it sends), has taken none of the door's output for the idle limit
+// (handled as a hang-up too), or a terminating signal has arrived that is
+// not a caller's hang-up on an open line (EndOnSignal).
 void CheckCarrier();
-// The closing procedure or the error report has begun: nothing starts it
-// again.
+// When a terminating signal has arrived, sets the status to 128 plus its
+// number and ends the visit through the closing procedure ("Ended By
+// Signal"), or a sysop's tool through the normal shutdown, which gives the
+// screen back. Does nothing once the visit is ending.
+void EndOnSignal();
+// A sysop's tool (the setup, the editor) runs instead of a visit.
+void MarkToolRunning();
+// The closing procedure or the error report has begun: a signal does not
+// start it again.
 void MarkVisitEnding();
-// Ends a sysop's tool at a key wait when a terminating signal has arrived:
-// the screen is given back and the status is 128 plus the signal's number.
-void EndToolOnSignal();
 // Seconds until a caller who takes no output is given up; a large number
 // when the caller is taking it, or none is waiting.
 double SecondsUntilCallerGivenUp();
@@ -27,7 +31,7 @@ void SetExitStatus(int status);
 bool LineOpen();
 // Marks the line open once OpenLine has installed it on the platform.
 void SetLineOpen(bool open);
-// Forgets the line, the ending and the status (tests).
+// Forgets the line, the ending, the tool and the status (tests).
 void ResetLineControl();
 
 }  // namespace qd

@@ -8,7 +8,6 @@
 #include "common/text.h"
 #include "door/config.h"
 #include "door/drop_file.h"
-#include "door/end_signals.h"
 #include "door/error_handler.h"
 #include "door/hooks.h"
 #include "door/input.h"
@@ -117,9 +116,7 @@ void DoorStartUp(const std::string& command_line) {
   }
   if (Has(cmd, "IBBS")) {
     // The league run often comes from a scheduler: its console lines are
-    // left on standard output as well. It has no caller and no screen to
-    // give back, and its files survive a kill: a signal ends it at once.
-    RestoreDefaultEndSignals();
+    // left on standard output as well.
     SetStartUpStep(1);
     if (Hooks().process_league) Hooks().process_league();
     DetachSysopTerminal();

@@ -1,6 +1,8 @@
 #include "visit/game_hooks.h"
 
+#include "door/end_signals.h"
 #include "door/hooks.h"
+#include "door/line_control.h"
 #include "editor/data_editor.h"
 #include "league/league.h"
 #include "records/record_hooks.h"
@@ -19,9 +21,22 @@ void InstallGameHooks() {
   DoorHooks& door = Hooks();
   door.end_visit = [](int reason) { EndVisit(reason); };
   door.time_warning = [] { TimeWarning(); };
-  door.run_setup = [] { RunSetup(); };
-  door.run_data_editor = [] { RunDataEditor(); };
-  door.process_league = [] { ProcessLeague(); };
+  // A signal ends the setup and the editor at their next check with the
+  // screen given back, not through a visit's closing procedure. The league
+  // run has no caller and no screen, and its files survive a kill: the
+  // signals keep their default action there.
+  door.run_setup = [] {
+    MarkToolRunning();
+    RunSetup();
+  };
+  door.run_data_editor = [] {
+    MarkToolRunning();
+    RunDataEditor();
+  };
+  door.process_league = [] {
+    RestoreDefaultEndSignals();
+    ProcessLeague();
+  };
 
   TableHooks& table = TheTableHooks();
   table.end_of_play = [] { EndOfPlay(); };
