@@ -2,7 +2,7 @@
 // back, midnight, the hour repeated at the end of summer time. The visit's
 // limits and pauses run on the monotonic clock and do not notice.
 #include <gmock/gmock.h>
-#include <time.h>
+#include <stdio.h>
 
 #include <chrono>
 #include <fstream>
@@ -23,7 +23,11 @@ class SteppedClock {
  public:
   explicit SteppedClock(const GameDir& dir) : path_(dir.PathOf("faketime.rc")) { Set(0); }
   const std::string& path() const { return path_; }
-  void Set(long offset_seconds) { std::ofstream(path_) << (offset_seconds < 0 ? "" : "+") << offset_seconds << "\n"; }
+  // Written apart and renamed, so the door never reads half a value.
+  void Set(long offset_seconds) {
+    std::ofstream(path_ + ".new") << (offset_seconds < 0 ? "" : "+") << offset_seconds << "\n";
+    rename((path_ + ".new").c_str(), path_.c_str());
+  }
 
  private:
   std::string path_;
