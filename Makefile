@@ -1,23 +1,41 @@
 # The two commands: `make play` and `make test`.
 BUILD ?= build
 JOBS ?= $(shell nproc)
+PREFIX ?= /usr/local
+DESTDIR ?=
 
-.PHONY: play test test-sanitize fuzz build deps demo bench clean
+.PHONY: play test test-sanitize fuzz configure game build deps demo install package bench clean
 
 deps:
 	@scripts/install-deps
 
-build: deps
+configure: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+
+# The program and its game directory only: what play, install and package need.
+game: configure
+	cmake --build $(BUILD) -j$(JOBS) --target quorrel-draw
+
+# Everything: the program, the tests, the benchmarks.
+build: configure
 	cmake --build $(BUILD) -j$(JOBS)
 
-# Lays out demo/: a copy of the game directory with a configuration for
-# local play, then starts a local game in this terminal.
-demo: build
+# Lays out demo/: a game directory with a configuration for local play,
+# then starts a local game in this terminal.
+demo: game
 	scripts/make-demo $(BUILD)/game demo
 
 play: demo
 	cd demo && ./quorrel-draw LOCAL
+
+# The program in $(PREFIX)/bin, its manual page, and the template game
+# directory in $(PREFIX)/share/quorrel-draw/game (DESTDIR stages it).
+install: game
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+# A Debian package of the same, under /usr, in $(BUILD)/.
+package: game
+	cd $(BUILD) && cpack -G DEB
 
 # Every test, then a short run of each fuzz target (skipped where clang's
 # libFuzzer runtime is missing).

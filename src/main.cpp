@@ -1,5 +1,6 @@
 // Quorrel Draw: one caller's visit per run, or one of the sysop's tools.
 #include <string>
+#include <vector>
 
 #include "common/errors.h"
 #include "common/exit_status.h"
@@ -17,12 +18,11 @@ int main(int argc, char** argv) {
   qd::NullLine line;
   qd::ThePlatform() = qd::Platform{&console, &keyboard, &line, &clock};
 
-  std::string command_line;
-  for (int i = 1; i < argc; ++i) command_line += (i > 1 ? " " : "") + std::string(argv[i]);
+  const std::vector<std::string> words(argv + 1, argv + argc);
 
   int status = 0;
   try {
-    qd::RunVisit(command_line);
+    qd::RunVisit(words);
   } catch (const qd::ProgramExit& exit) {
     status = exit.status;
   } catch (const qd::RunTimeError&) {

@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "common/errors.h"
 #include "common/text.h"
@@ -28,7 +29,7 @@ int ErrorNumberFromErrno(int err) {
 namespace {
 
 [[noreturn]] void Fail(const std::string& what, int err) {
-  throw RunTimeError(ErrorNumberFromErrno(err), what + ": " + std::to_string(err));
+  throw RunTimeError(ErrorNumberFromErrno(err), what + ": " + std::strerror(err));
 }
 
 void SplitPath(const std::string& name, std::string* dir, std::string* base) {

@@ -21,11 +21,12 @@ namespace {
 
 // Finds the "%NAME%" reference in `text`: the position of the first "%" and
 // the variable's name. A "%" without its partner is a configuration error.
-bool FindReference(const std::string& text, std::size_t* start, std::size_t* end, std::string* name) {
+bool FindReference(const std::string& text, int line, std::size_t* start, std::size_t* end, std::string* name) {
   std::size_t a = text.find('%');
   if (a == std::string::npos) return false;
   std::size_t b = text.find('%', a + 1);
-  if (b == std::string::npos) throw RunTimeError(kIllegalFunctionCall, "configuration: \"%\" without its partner");
+  if (b == std::string::npos)
+    throw RunTimeError(kIllegalFunctionCall, "line " + std::to_string(line) + " has a \"%\" without its partner");
   *start = a;
   *end = b;
   *name = text.substr(a + 1, b - a - 1);
@@ -48,11 +49,11 @@ std::string EnvValue(const std::string& name) {
 void ResolveReferences(DoorConfig* config) {
   std::size_t a, b;
   std::string name;
-  if (FindReference(config->port_text, &a, &b, &name)) {
+  if (FindReference(config->port_text, 1, &a, &b, &name)) {
     std::string value = EnvValue(name);
     if (!Trim(value).empty()) config->port_text = value;
   }
-  if (FindReference(config->drop_file_full_name, &a, &b, &name)) {
+  if (FindReference(config->drop_file_full_name, 6, &a, &b, &name)) {
     std::string value = EnvValue(name);
     if (!Trim(value).empty()) {
       config->drop_file_full_name.replace(a, b - a + 1, value);
@@ -64,7 +65,7 @@ void ResolveReferences(DoorConfig* config) {
 }  // namespace
 
 void ParseConfiguration(const std::vector<std::string>& lines, DoorConfig* config) {
-  if (lines.size() < 11) throw RunTimeError(kInputPastEnd, "configuration has fewer than 11 lines");
+  if (lines.size() < 11) throw RunTimeError(kInputPastEnd, "it has " + std::to_string(lines.size()) + " lines, fewer than 11");
   config->port_text = Trim(lines[0]);
   config->multi_node = Upper(Trim(lines[1])) == "Y";
   config->bbs_name = Trim(lines[2]);
@@ -81,6 +82,18 @@ void ParseConfiguration(const std::vector<std::string>& lines, DoorConfig* confi
   config->drop_file_full_name = LinuxPath(config->drop_file_full_name);
   config->ascii_bulletin = LinuxPath(config->ascii_bulletin);
   config->ansi_bulletin = LinuxPath(config->ansi_bulletin);
+}
+
+std::string MissingConfigurationAdvice(const std::string& file) {
+  return std::string("run quorrel-draw SETUP") + (file == kDefaultConfigFile ? "" : " " + file) +
+         " in the game directory";
+}
+
+void SplitPortText(DoorConfig* config) {
+  const std::size_t slash = config->port_text.find('/');
+  if (slash == std::string::npos || slash == 0) return;
+  config->irq_text = config->port_text.substr(slash + 1);
+  config->port_text = config->port_text.substr(0, slash);
 }
 
 }  // namespace qd

@@ -6,8 +6,11 @@
 #include <vector>
 
 #include "common/files.h"
+#include "door/command_line.h"
 
 namespace qd {
+
+inline constexpr const char* kDefaultConfigFile = "QUORR-DR.CFG";
 
 struct DoorConfig {
   std::string port_text;
@@ -23,9 +26,9 @@ struct DoorConfig {
   std::string bbs_software;
   std::string comment;
   std::string node_text;
-  std::string config_file = "QUORR-DR.CFG";
-  // Command line, in capitals, and the switches noted from it.
-  std::string command_line;
+  std::string config_file = kDefaultConfigFile;
+  // The words of the command line, and the switches noted from them.
+  CommandLine words;
   bool fossil = false;
   bool split = false;
   bool alias = false;
@@ -40,6 +43,14 @@ void ResetConfig();
 // multi-node operation the environment references). Throws RunTimeError
 // for fewer than 11 lines or a "%" without its partner.
 void ParseConfiguration(const std::vector<std::string>& lines, DoorConfig* config);
+
+// What a sysop is told to do about a missing configuration `file`: "run
+// quorrel-draw SETUP in the game directory" (SETUP FILE for another name).
+std::string MissingConfigurationAdvice(const std::string& file);
+
+// Splits the port text at its first "/" into the port and the IRQ text, as
+// a caller's start-up does; a device path ("/dev/ttyS1") is left whole.
+void SplitPortText(DoorConfig* config);
 
 // The sharing mode for the game's shared data files: shared in multi-node
 // operation, no lock otherwise.

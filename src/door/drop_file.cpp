@@ -165,7 +165,7 @@ void ReadDropFile() {
   DropKind kind = DropKindOf(config.drop_file_name);
   if (kind == DropKind::kUnknown) {
     SetStartUpStep(10);
-    throw RunTimeError(kDoorError, "drop file of an unrecognised kind: " + config.drop_file_name);
+    throw RunTimeError(kDoorError, "\"" + config.drop_file_name + "\" " + kUnknownDropKind);
   }
   DropFileOptions options;
   options.alias = config.alias;

@@ -31,6 +31,9 @@ enum class DropKind { kUnknown, kDoorSys, kCallInfo, kSfDoors, kChainTxt, kDorIn
 
 // The kind named by a configured drop file name, compared in capitals.
 DropKind DropKindOf(const std::string& configured_name);
+// What is said of a name of no known kind, after the name.
+inline constexpr const char* kUnknownDropKind =
+    "is no kind the door reads (DOOR.SYS, DOOR32.SYS, CALLINFO.BBS, SFDOORS.DAT, CHAIN.TXT, DORINFOn.DEF)";
 
 struct DropFileOptions {
   bool alias = false;          // the ALIAS switch: take the caller's alias

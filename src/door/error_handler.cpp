@@ -1,12 +1,12 @@
 #include "door/error_handler.h"
 
 #include "common/date.h"
-#include "common/exit_status.h"
 #include "common/files.h"
 #include "common/identity.h"
 #include "common/retry.h"
 #include "common/text.h"
 #include "door/config.h"
+#include "door/failure_report.h"
 #include "door/line_control.h"
 #include "door/platform.h"
 #include "door/screen.h"
@@ -72,10 +72,14 @@ void ResetErrorHandler() {
   g_end_after_screen = false;
   g_error_reported = false;
   ResetSharingRetries();
+  ResetRunExitStatus();
 }
 
 void InstallErrorTrap() {
-  InstallErrorHandler([](const RunTimeError& e) { HandleRunTimeError(e.number()); });
+  InstallErrorHandler([](const RunTimeError& e) {
+    NoteFailureDetail(e.what());
+    HandleRunTimeError(e.number());
+  });
 }
 
 void HandleRunTimeError(int number) {
@@ -96,6 +100,7 @@ void HandleRunTimeError(int number) {
     // An error screen that cannot itself be shown (a missing screen
     // library) leaves the failure to the plain report.
     InstallErrorHandler([number](const RunTimeError&) { ReportFatalError(number); });
+    ReportStartUpFailure(number);
     ShowScreen(screen, false);
     ShutDown();
   }
@@ -104,32 +109,21 @@ void HandleRunTimeError(int number) {
 
 void ReportFatalError(int number) {
   MarkVisitEnding();
-  SetExitStatus(kExitFailure);
   if (!g_error_reported) {
     g_error_reported = true;
-    // A failure inside the report itself is not reported again.
+    // The status first: a failure inside the report itself is not reported
+    // again, and the program ends with the failure's status all the same.
+    const std::string line = ErrorLogLine(number);
+    NoteFatalFailure(line);
     InstallErrorHandler([](const RunTimeError&) { ShutDown(); });
     for (int i = 0; i < 23; ++i) PrintAt("", -1, -1, 0, 0, 1);
     PrintAt(ErrorText(number), -1, -1, 15, 0, 1);
     PrintAt(std::string("Please notify SYSOP of program failure in ") + kTitle, -1, -1, 15, 0, 1);
     // An error log that cannot be written (a read-only or full disk) leaves
     // nothing more to tell: the program ends all the same.
-    AppendErrorLog("ERROR " + std::to_string(number));
+    AppendErrorLog(line);
   }
   ShutDown();
-}
-
-bool AppendErrorLog(const std::string& what, const std::string& detail) {
-  Clock& clock = TheClock();
-  std::string line = std::string(kTitle) + " " + what + " on " + FormatDate(clock.Today()) + " at " +
-                     FormatTimeHms(clock.SecondsSinceMidnight());
-  if (!detail.empty()) line += ": " + detail;
-  try {
-    AppendLines(LogName(".ERR"), {line}, SharedMode());
-    return true;
-  } catch (const RunTimeError&) {
-    return false;
-  }
 }
 
 void WriteActivityLog(int reason) {

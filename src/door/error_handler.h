@@ -27,13 +27,9 @@ void InstallErrorTrap();
 // or ends the program.
 void HandleRunTimeError(int number);
 // Reports on both screens, writes the error log and ends the program with
-// kExitFailure, through the normal shutdown even when the report itself
-// fails.
+// the failure's status, through the normal shutdown even when the report
+// itself fails.
 [[noreturn]] void ReportFatalError(int number);
-// Appends one line to QUORR-DR.ERR: the title, `what` ("ERROR 53",
-// "WARNING"), " on " the date, " at " the time, and ": " and the detail
-// when there is one. False when the line could not be written.
-bool AppendErrorLog(const std::string& what, const std::string& detail = "");
 void WriteActivityLog(int reason);
 
 // Set by the error handler: the next screen shown ends the program.

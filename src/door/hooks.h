@@ -5,6 +5,8 @@
 #pragma once
 
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace qd {
 
@@ -14,7 +16,12 @@ struct DoorHooks {
   std::function<void()> time_warning;
   std::function<void()> run_setup;
   std::function<void()> run_data_editor;
-  std::function<void()> process_league;
+  // "IBBS" with the words after it; returns the program's exit status.
+  std::function<int(const std::vector<std::string>& words)> process_league;
+  // "CHECK" and "INSTALL": they say what they found on standard output
+  // and return the program's exit status.
+  std::function<int()> run_check;
+  std::function<int()> lay_out_game_directory;
 };
 
 DoorHooks& Hooks();

@@ -6,6 +6,7 @@
 #include "common/exit_status.h"
 #include "door/end_signals.h"
 #include "door/error_handler.h"
+#include "door/failure_report.h"
 #include "door/hooks.h"
 #include "door/input.h"
 #include "door/platform.h"
@@ -19,7 +20,6 @@ namespace {
 bool g_line_open = false;
 bool g_ending = false;
 bool g_tool_running = false;
-int g_exit_status = kExitOk;
 // How much the caller had taken at the last check, and since when that
 // count has not moved while output waited.
 std::uint64_t g_delivered = 0;
@@ -59,13 +59,10 @@ void SetLineOpen(bool open) {
 
 void MarkVisitEnding() { g_ending = true; }
 
-void SetExitStatus(int status) { g_exit_status = status; }
-
 void ResetLineControl() {
   g_line_open = false;
   g_ending = false;
   g_tool_running = false;
-  g_exit_status = kExitOk;
 }
 
 void CheckCarrier() {
@@ -83,7 +80,7 @@ void CheckCarrier() {
 void EndOnSignal() {
   const int signal = EndSignalReceived();
   if (signal == 0 || g_ending) return;
-  SetExitStatus(SignalExitStatus(signal));
+  NoteRunExitStatus(SignalExitStatus(signal));
   if (g_tool_running) ShutDown();
   EndVisitFromDoor(kEndedBySignal);
 }
@@ -100,7 +97,7 @@ void ShutDown() {
     TheLine().Close();
     g_line_open = false;
   }
-  throw ProgramExit{g_exit_status};
+  throw ProgramExit{RunExitStatus()};
 }
 
 }  // namespace qd

@@ -11,8 +11,8 @@ void OpenLine();
 // (handled as a hang-up too), or a terminating signal has arrived that is
 // not a caller's hang-up on an open line (EndOnSignal).
 void CheckCarrier();
-// When a terminating signal has arrived, sets the status to 128 plus its
-// number and ends the visit through the closing procedure ("Ended By
+// When a terminating signal has arrived, notes the exit status 128 plus
+// its number and ends the visit through the closing procedure ("Ended By
 // Signal"), or a sysop's tool through the normal shutdown, which gives the
 // screen back. Does nothing once the visit is ending.
 void EndOnSignal();
@@ -24,14 +24,13 @@ void MarkVisitEnding();
 // Seconds until a caller who takes no output is given up; a large number
 // when the caller is taking it, or none is waiting.
 double SecondsUntilCallerGivenUp();
-// The status the program ends with (kExitOk unless set).
-void SetExitStatus(int status);
-// Releases the line and ends the program with the status set.
+// Releases the line and ends the program, with the exit status noted (a
+// reported failure's, a signal's), kExitOk otherwise.
 [[noreturn]] void ShutDown();
 bool LineOpen();
 // Marks the line open once OpenLine has installed it on the platform.
 void SetLineOpen(bool open);
-// Forgets the line, the ending, the tool and the status (tests).
+// Forgets the line, the ending and the tool (tests).
 void ResetLineControl();
 
 }  // namespace qd

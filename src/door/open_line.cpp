@@ -2,9 +2,11 @@
 #include <string>
 
 #include "common/errors.h"
+#include "common/exit_status.h"
 #include "common/retry.h"
 #include "door/config.h"
 #include "door/drop_file.h"
+#include "door/failure_report.h"
 #include "door/line/make_line.h"
 #include "door/line/stdio_line.h"
 #include "door/line_control.h"
@@ -38,6 +40,7 @@ void OpenLine() {
   const DoorConfig& config = Config();
   const CallerInfo& caller = Caller();
   LineChoice choice = ChooseLine(config.port_text, config.irq_text, config.fossil, caller.comm_type, caller.comm_handle);
+  SetFailureSubject(kExitLine, "caller's line, " + LineName(choice));
   if (choice.kind == LineKind::kFossil) {
     int status = FossilStatus(choice);
     if (status != kFossilSignature) {
@@ -46,7 +49,7 @@ void OpenLine() {
       TellSysop("Try Door Using Standard COM Port Addressing...");
       Pause(5, true);
       SetStartUpStep(0);
-      RunTimeError failure(kDoorError, "FOSSIL driver not found");
+      RunTimeError failure(kDoorError, "no connection on standard input for the FOSSIL switch");
       HandleFailure(failure);  // reports the failure and ends the program
       throw failure;
     }

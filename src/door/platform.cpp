@@ -10,6 +10,7 @@
 #include "door/console/curses_terminal.h"
 
 #include <poll.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -24,6 +25,16 @@ Platform& ThePlatform() {
 namespace {
 std::unique_ptr<CursesSession> g_curses;
 std::unique_ptr<Keyboard> g_curses_keyboard;
+// Lines for standard error that wait while curses owns the terminal.
+std::vector<std::string> g_held_errors;
+
+void WriteAll(int fd, const std::string& text) {
+  for (std::size_t done = 0; done < text.size();) {
+    ssize_t n = write(fd, text.data() + done, text.size() - done);
+    if (n <= 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+}
 }  // namespace
 
 bool AttachSysopTerminal() {
@@ -39,9 +50,28 @@ bool AttachSysopTerminal() {
 }
 
 void DetachSysopTerminal() {
-  if (!g_curses) return;
-  ThePlatform().console->SetRenderer(nullptr);
-  g_curses.reset();
+  if (g_curses) {
+    ThePlatform().console->SetRenderer(nullptr);
+    g_curses.reset();
+  }
+  for (const std::string& line : g_held_errors) WriteAll(STDERR_FILENO, line + "\n");
+  g_held_errors.clear();
+}
+
+void WriteStandardError(const std::string& line) {
+  if (g_curses && isatty(STDERR_FILENO)) {
+    g_held_errors.push_back(line);
+    return;
+  }
+  WriteAll(STDERR_FILENO, line + "\n");
+}
+
+void WriteStandardOutput(const std::string& text) { WriteAll(STDOUT_FILENO, text); }
+
+bool StandardOutputIsStandardError() {
+  struct stat out, err;
+  if (fstat(STDOUT_FILENO, &out) != 0 || fstat(STDERR_FILENO, &err) != 0) return false;
+  return out.st_dev == err.st_dev && out.st_ino == err.st_ino;
 }
 
 void PrintConsoleTranscript() {
@@ -55,11 +85,7 @@ void PrintConsoleTranscript() {
   while (!rows.empty() && rows.back().empty()) rows.pop_back();
   std::string out;
   for (const std::string& row : rows) out += Cp437ToUtf8(row) + "\n";
-  for (std::size_t done = 0; done < out.size();) {
-    ssize_t n = write(STDOUT_FILENO, out.data() + done, out.size() - done);
-    if (n <= 0) break;
-    done += static_cast<std::size_t>(n);
-  }
+  WriteAll(STDOUT_FILENO, out);
 }
 
 void ShowOutput() {

@@ -3,6 +3,8 @@
 // sysop's keyboard, the caller's line and the clock only through these.
 #pragma once
 
+#include <string>
+
 #include "door/clock.h"
 #include "door/console/console.h"
 #include "door/console/keyboard.h"
@@ -29,6 +31,16 @@ inline Keyboard& TheKeyboard() { return *ThePlatform().keyboard; }
 bool AttachSysopTerminal();
 // Gives the terminal back (at the end of the program).
 void DetachSysopTerminal();
+
+// A line for the sysop on standard error, where BBS packages log what a door
+// says. While the console is drawn on the terminal the line is held back,
+// and it follows when the terminal is given back.
+void WriteStandardError(const std::string& line);
+// Text straight to standard output, bypassing the console: for a caller on
+// standard input/output before the door has opened that line.
+void WriteStandardOutput(const std::string& text);
+// Standard output and standard error are one file (a sysop's terminal).
+bool StandardOutputIsStandardError();
 
 // Writes the text rows of the console (up to the last non-blank one) to
 // standard output as UTF-8 lines: what a run without a screen leaves

@@ -2,6 +2,9 @@
 
 #include <unistd.h>
 
+#include <functional>
+
+#include "common/exit_status.h"
 #include "common/files.h"
 #include "common/identity.h"
 #include "common/retry.h"
@@ -9,6 +12,7 @@
 #include "door/config.h"
 #include "door/drop_file.h"
 #include "door/error_handler.h"
+#include "door/failure_report.h"
 #include "door/hooks.h"
 #include "door/input.h"
 #include "door/line/make_line.h"
@@ -24,22 +28,71 @@ namespace {
 int g_step = 0;
 std::string g_in_line;
 
-bool Has(const std::string& command_line, const char* word) {
-  return command_line.find(word) != std::string::npos;
-}
-
 // A start-up failure goes to the error handler, which shows the step's
 // screen and ends the program.
-[[noreturn]] void StartUpError(int step, int number) {
+[[noreturn]] void StartUpError(int step, const RunTimeError& e) {
   SetStartUpStep(step);
-  HandleFailure(RunTimeError(number));
-  throw RunTimeError(number);  // the handler always ends the program here
+  HandleFailure(e);
+  throw e;  // the handler always ends the program here
 }
 
-[[noreturn]] void RunTool(const std::function<void()>& tool) {
-  AttachSysopTerminal();
+// The sysop's tools that draw on the console need the terminal.
+void NeedTerminal(const char* word) {
+  if (AttachSysopTerminal()) return;
+  WriteStandardError(std::string("quorrel-draw: ") + word + " needs a terminal for its screen");
+  throw ProgramExit{kExitFailure};
+}
+
+[[noreturn]] void RunTool(const char* word, const std::function<void()>& tool) {
+  NeedTerminal(word);
   if (tool) tool();
   ShutDown();
+}
+
+// A tool that reports on standard output and gives the exit status.
+[[noreturn]] void RunReport(const std::function<int()>& tool) { throw ProgramExit{tool ? tool() : kExitOk}; }
+
+// A word the program does not know: nothing runs, the sysop gets the usage.
+[[noreturn]] void RefuseCommandLine(const std::string& word) {
+  WriteStandardError("quorrel-draw: unknown word \"" + word + "\"");
+  WriteStandardError(UsageText());
+  throw ProgramExit{kExitUsage};
+}
+
+// Without a configuration the door cannot know its caller's line or its
+// files; the setup runs only when the sysop asks for it by name.
+[[noreturn]] void NoConfiguration(const std::string& file) {
+  SetFailureSubject(kExitConfiguration, file == kDefaultConfigFile ? "no configuration" : "no configuration " + file);
+  NoteFailureDetail(MissingConfigurationAdvice(file));
+  const std::string line = ErrorLogLine(kFileNotFound);
+  ReportStartUpFailure(kFileNotFound);
+  // Standard error may be a log file: a sysop at a terminal sees it too.
+  if (isatty(STDOUT_FILENO) && !StandardOutputIsStandardError()) WriteStandardOutput(line + "\n");
+  ShutDown();
+}
+
+// The words that end the program before the configuration is read: a word
+// the program does not know, the usage and the version, INSTALL, SETUP
+// (before the file is read, so that the setup can mend a file the door
+// cannot read) and CHECK. Also settles which configuration file is read:
+// SETUP's own, CONFIG=FILE, or QUORR-DR.CFG.
+void RunToolsBeforeTheConfiguration(DoorConfig* config) {
+  const CommandLine& cmd = config->words;
+  if (!cmd.unknown().empty()) RefuseCommandLine(cmd.unknown());
+  if (cmd.Has("HELP") || cmd.Has("VERSION")) {
+    WriteStandardOutput(cmd.Has("HELP") ? UsageText() : VersionText() + "\n");
+    throw ProgramExit{kExitOk};
+  }
+  if (cmd.Has("INSTALL")) RunReport(Hooks().lay_out_game_directory);
+  config->config_file = cmd.Value("SETUP");
+  if (config->config_file.empty()) config->config_file = cmd.Value("CONFIG");
+  if (config->config_file.empty()) config->config_file = kDefaultConfigFile;
+  if (cmd.Has("SETUP")) {
+    SetStartUpStep(1);
+    SetFailureSubject(kExitFailure, "setup of " + config->config_file);
+    RunTool("SETUP", Hooks().run_setup);
+  }
+  if (cmd.Has("CHECK")) RunReport(Hooks().run_check);
 }
 
 // The split effect: the picture opens from the middle of the local screen.
@@ -76,7 +129,7 @@ void ReadConfiguration() {
   ParseConfiguration(lines, &config);
 }
 
-void DoorStartUp(const std::string& command_line) {
+void DoorStartUp(const std::vector<std::string>& words) {
   DoorConfig& config = Config();
   TerminalState& term = Terminal();
   VisitClock& clock = TheVisitClock();
@@ -85,48 +138,53 @@ void DoorStartUp(const std::string& command_line) {
   con.SetWindow(1, kScreenRows);
   con.ClearWindow();
   clock.door_phase = 1;
-  config.command_line = Upper(command_line);
-  const std::string& cmd = config.command_line;
-  // 4. Without a configuration file the setup runs instead of the door;
-  // "SETUP" runs it before the file is read, so that the setup can mend a
-  // file the door cannot read.
-  if (!FileExists(config.config_file) || Has(cmd, "SETUP")) {
-    SetStartUpStep(1);
-    RunTool(Hooks().run_setup);
-  }
+  // The command line: words of the table only. The tools that need no
+  // configuration end the program here.
+  config.words = ParseCommandLine(words);
+  const CommandLine& cmd = config.words;
+  RunToolsBeforeTheConfiguration(&config);
+  // 4. Without a configuration file the door does not start.
+  if (!FileExists(config.config_file)) NoConfiguration(config.config_file);
+  // Local play and the editor show a configuration failure on the terminal.
+  config.local = cmd.Has("LOCAL");
+  if (cmd.Has("EDIT")) NeedTerminal("EDIT");
+  if (config.local) AttachSysopTerminal();
   // 5-7. The configuration.
+  SetFailureSubject(kExitConfiguration, "configuration " + config.config_file);
   try {
     ReadConfiguration();
   } catch (const RunTimeError& e) {
-    StartUpError(2, e.number());
+    StartUpError(2, e);
   }
-  // 8. The command line.
-  config.fossil = Has(cmd, "FOSSIL");
-  config.split = Has(cmd, "SPLIT");
-  config.alias = Has(cmd, "ALIAS");
-  if (Has(cmd, "EDIT")) {
+  ClearFailureSubject();
+  // 8. The command line's switches.
+  config.fossil = cmd.Has("FOSSIL");
+  config.split = cmd.Has("SPLIT");
+  config.alias = cmd.Has("ALIAS");
+  if (cmd.Has("EDIT")) {
     SetStartUpStep(2);
+    SetFailureSubject(kExitFailure, "data editor");
     term.local_only = true;
-    AttachSysopTerminal();
     if (Hooks().run_data_editor) Hooks().run_data_editor();
     SetColours(7, 0);
     con.SetWindow(1, kScreenRows);
     con.ClearWindow();
     ShutDown();
   }
-  if (Has(cmd, "IBBS")) {
+  if (cmd.Has("IBBS")) {
     // The league run often comes from a scheduler: its console lines are
     // left on standard output as well.
     SetStartUpStep(1);
-    if (Hooks().process_league) Hooks().process_league();
+    SetFailureSubject(kExitFailure, "league run");
+    int status = Hooks().process_league ? Hooks().process_league(cmd.Rest("IBBS")) : 0;
     DetachSysopTerminal();
     PrintConsoleTranscript();
+    if (status != 0) throw ProgramExit{status};
     ShutDown();
   }
-  config.local = Has(cmd, "LOCAL");
-  if (!config.local && Trim(cmd) == "?") {
+  if (!config.local && cmd.Has("?")) {
     AttachSysopTerminal();
-    StartUpError(1, kDoorError);
+    StartUpError(1, RunTimeError(kDoorError, "help screen"));
   }
   // 2. The local display kind, once the console is on the sysop's terminal.
   // A caller on standard input/output leaves the console headless.
@@ -141,13 +199,9 @@ void DoorStartUp(const std::string& command_line) {
     SetTimeLimit(99);
   } else {
     // 10. A caller: the drop file and the line.
-    std::size_t slash = config.port_text.find('/');
-    // A device path ("/dev/ttyS1") is no port with an IRQ.
-    if (slash != std::string::npos && slash != 0) {
-      config.irq_text = config.port_text.substr(slash + 1);
-      config.port_text = config.port_text.substr(0, slash);
-    }
-    if (!FileExists(config.drop_file_full_name)) StartUpError(3, kFileNotFound);
+    SplitPortText(&config);
+    SetFailureSubject(kExitDropFile, "drop file " + config.drop_file_full_name);
+    if (!FileExists(config.drop_file_full_name)) StartUpError(3, RunTimeError(kFileNotFound, "not found"));
     try {
       ReadDropFile();
     } catch (const RunTimeError& e) {
@@ -156,6 +210,7 @@ void DoorStartUp(const std::string& command_line) {
     caller.player_name = Upper(Trim(caller.player_name));
     if (!term.local_only) OpenLine();
   }
+  SetFailureSubject(kExitFailure, "start-up");
   // 11. A local-only door shows what the console can show.
   if (term.local_only) term.display_mode = term.local_display_kind;
   // 12. Only multi-node operation cuts the time before midnight.
@@ -198,6 +253,7 @@ void DoorStartUp(const std::string& command_line) {
   }
   // 20-21.
   SetStartUpStep(0);
+  ClearFailureSubject();
   if (config.split) SplitScreen();
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace qd {
 
@@ -10,9 +11,10 @@ namespace qd {
 int StartUpStep();
 void SetStartUpStep(int step);
 
-// Runs the start-up. Returns when the visit may begin; otherwise ends the
-// program (setup, editor, league run, refusals, errors) by ProgramExit.
-void DoorStartUp(const std::string& command_line);
+// Runs the start-up with the words of the command line. Returns when the
+// visit may begin; otherwise ends the program (setup, editor, league run,
+// check, refusals, errors) by ProgramExit.
+void DoorStartUp(const std::vector<std::string>& words);
 void ReadConfiguration();
 
 // The log's IN line built during the start-up.

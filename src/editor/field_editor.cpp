@@ -16,7 +16,11 @@ FieldBuffer::FieldBuffer(std::string text, int width, FieldRule rule, int cursor
 }
 
 void FieldBuffer::MoveTo(int pos) {
-  cursor_ = std::clamp(pos, 0, static_cast<int>(text_.size()) - 1);
+  const int last = static_cast<int>(text_.size()) - 1;
+  // The cursor is shown on the last place but stands after it: Backspace
+  // then takes the last character.
+  past_end_ = pos > last;
+  cursor_ = std::clamp(pos, 0, last);
   // The view follows the cursor when the text is longer than the field.
   if (cursor_ < view_) view_ = cursor_;
   if (cursor_ >= view_ + width_) view_ = cursor_ - width_ + 1;
@@ -62,21 +66,30 @@ bool FieldBuffer::Apply(int key) {
   switch (key) {
     case kEnter:
     case kEsc: return false;
-    case kLeft: MoveTo(cursor_ - 1); return true;
+    case kLeft:
+      // From after the last place, Left comes back onto it.
+      MoveTo(past_end_ ? cursor_ : cursor_ - 1);
+      return true;
     case kRight: MoveTo(cursor_ + 1); return true;
     case kHome: MoveTo(0); return true;
     case kEnd: MoveTo(LastUsed()); return true;
     case kCtrlLeft: MoveTo(PreviousWord()); return true;
     case kCtrlRight: MoveTo(NextWord()); return true;
     case kBackspace:
-      if (cursor_ > 0) {
+      if (past_end_) {
+        DeleteAt(cursor_);
+        past_end_ = false;
+      } else if (cursor_ > 0) {
         DeleteAt(cursor_ - 1);
         MoveTo(cursor_ - 1);
       }
       return true;
-    case kDelete: DeleteAt(cursor_); return true;
+    case kDelete:
+      DeleteAt(cursor_);
+      past_end_ = false;
+      return true;
     case kCtrlEnd:
-      std::fill(text_.begin() + cursor_, text_.end(), ' ');
+      if (!past_end_) std::fill(text_.begin() + cursor_, text_.end(), ' ');
       return true;
     default: break;
   }

@@ -71,6 +71,9 @@ class FieldBuffer {
   int width_;
   FieldRule rule_;
   int cursor_ = 0;
+  // The cursor went past the last place (typing it, End or Right in a full
+  // field); it is still shown on the last place.
+  bool past_end_ = false;
   int view_ = 0;
 };
 

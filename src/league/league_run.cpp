@@ -29,7 +29,7 @@ void ProcessLeague() {
   if (!result.league_found) {
     PrintLines({"", "", "QUORR-DR IBBS command not available at this time.", "",
                 "The Quorrel Draw InterBBS Feature is not active because", "",
-                "the LEAGUE.DR file was not found.  See the INTERBBS.TXT file", "",
+                "the LEAGUE.QD file was not found.  See the INTERBBS.TXT file", "",
                 "for details on running a Quorrel Draw InterBBS game."});
     return;
   }

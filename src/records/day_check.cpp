@@ -7,6 +7,7 @@
 #include "common/text.h"
 #include "door/config.h"
 #include "door/error_handler.h"
+#include "door/failure_report.h"
 #include "door/hooks.h"
 #include "door/screen.h"
 #include "door/terminal.h"
@@ -76,8 +77,8 @@ ChampionRecord RepairChampionFile(RecordFile* champion, const Date& today) {
 // A date before the month in play stays in that month; the sysop hears of
 // the clock (or a node's time zone) in the error log.
 void NoteDateBeforeMonthInPlay(const ChampionRecord& record, const Date& today) {
-  AppendErrorLog("WARNING", "the date " + FormatDate(today) + " is before the month in play (" +
-                                Trim(record.month_date) + "); the month is not closed");
+  AppendErrorLog(ErrorLogEntry("WARNING", "the date " + FormatDate(today) + " is before the month in play (" +
+                                               Trim(record.month_date) + "); the month is not closed"));
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include "common/text.h"
 #include "door/ansi.h"
 #include "door/config.h"
-#include "door/error_handler.h"
+#include "door/failure_report.h"
 #include "records/champion_file.h"
 #include "records/player_file.h"
 #include "common/colours.h"
@@ -79,7 +79,7 @@ void WriteBulletin(const std::string& path, const std::string& bytes) {
   try {
     ReplaceFile(path, bytes);
   } catch (const RunTimeError& e) {
-    AppendErrorLog("ERROR " + std::to_string(e.number()), "bulletin " + path + " not written");
+    AppendErrorLog(ErrorLogEntry("ERROR " + std::to_string(e.number()), "bulletin " + path + " not written"));
   }
 }
 

@@ -110,7 +110,7 @@ void RunSetup() {
   // The tools run with no caller: everything is drawn and read locally.
   Terminal().local_only = true;
   // Start 1-2.
-  const std::string name = ConfigFileName(Config().command_line);
+  const std::string& name = Config().config_file;
   ShowScreen(kFormScreen, false);
   // Start 3-4.
   SetupTexts texts;

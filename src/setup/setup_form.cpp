@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "common/identity.h"
 #include "common/text.h"
 
 namespace qd {
@@ -36,35 +35,37 @@ enum Field {
   kAnsiBulletin = 10,
 };
 
+// A shortcut fills in the software and its drop file, never the drop file
+// path: the sysop types the node's own directory.
 struct BbsShortcut {
   const char* software;
   const char* drop_file;
-  const char* drop_path;  // nullptr: unchanged
 };
 
 const BbsShortcut kShortcuts[18] = {
-    {"Wildcat", "DOOR.SYS", "C:\\WC30\\WCWORK\\NODE1\\"},
-    {"Wildcat", "CALLINFO.BBS", nullptr},
-    {"PCBoard", "DOOR.SYS", nullptr},
-    {"GAP", "DOOR.SYS", nullptr},
-    {"Spitfire", "SFDOORS.DAT", nullptr},
-    {"QuickBBS", "DORINFO1.DEF", nullptr},
-    {"Remote Access", "DORINFO1.DEF", nullptr},
-    {"RBBS", "DORINFO1.DEF", nullptr},
-    {"T.A.G.", "DORINFO1.DEF", nullptr},
-    {"WWIV", "CHAIN.TXT", nullptr},
-    {"Telegard", "DOOR.SYS", nullptr},
-    {"Synchronet", "DOOR.SYS", nullptr},
-    {"TriBBS", "DOOR.SYS", nullptr},
-    {"VBBS", "DOOR.SYS", nullptr},
-    {"Ultra", "DOOR.SYS", nullptr},
-    {"PowerBBS", "DOOR.SYS", nullptr},
-    {"Powerboard", "DOOR.SYS", nullptr},
-    {"Renegade", "DOOR.SYS", nullptr},
+    {"Wildcat", "DOOR.SYS"},
+    {"Wildcat", "CALLINFO.BBS"},
+    {"PCBoard", "DOOR.SYS"},
+    {"GAP", "DOOR.SYS"},
+    {"Spitfire", "SFDOORS.DAT"},
+    {"QuickBBS", "DORINFO1.DEF"},
+    {"Remote Access", "DORINFO1.DEF"},
+    {"RBBS", "DORINFO1.DEF"},
+    {"T.A.G.", "DORINFO1.DEF"},
+    {"WWIV", "CHAIN.TXT"},
+    {"Telegard", "DOOR.SYS"},
+    {"Synchronet", "DOOR.SYS"},
+    {"TriBBS", "DOOR.SYS"},
+    {"VBBS", "DOOR.SYS"},
+    {"Ultra", "DOOR.SYS"},
+    {"PowerBBS", "DOOR.SYS"},
+    {"Powerboard", "DOOR.SYS"},
+    {"Renegade", "DOOR.SYS"},
 };
 
-// The five drop file types the help of field 7 numbers [1] to [5].
-const char* const kDropFiles[5] = {"DOOR.SYS", "CALLINFO.BBS", "SFDOORS.DAT", "DORINFO1.DEF", "CHAIN.TXT"};
+// The drop file types the help of field 7 numbers [1] to [6].
+const char* const kDropFiles[] = {"DOOR.SYS", "CALLINFO.BBS", "SFDOORS.DAT", "DORINFO1.DEF", "CHAIN.TXT", "DOOR32.SYS"};
+constexpr int kDropFileCount = sizeof kDropFiles / sizeof kDropFiles[0];
 
 const std::vector<std::vector<HelpLine>> kHelp = {
     // field 1
@@ -76,12 +77,13 @@ const std::vector<std::vector<HelpLine>> kHelp = {
      {16, 10, "capabilities for Multi-Node Systems. Please enter 'Y' for yes"},
      {17, 10, "or 'N' for no for Multi-Node Operation."}},
     // field 4
-    {{15, 8, "If your using COM 1, 2, 3 or 4 with standard settings then simply"},
-     {16, 8, "select 1, 2, 3, or 4, which in most cases will be correct."},
-     {18, 8, "If you are running a non standard COM PORT then enter Hex Address"},
-     {19, 8, "for port to use along with IRQ to use in this format."},
-     {20, 16, "( ie. &H3F8/4 ). This is the Hex Address / IRQ."},
-     {22, 8, "Use %WCPORTID% to read port from WCPORTID environment variable."}},
+    {{15, 8, "Where the caller's connection is:"},
+     {16, 8, "STDIO       standard input/output, as most Linux BBS packages run doors"},
+     {17, 8, "/dev/ttyS1  a serial device or pseudo-terminal, by its path"},
+     {18, 8, "1 to 4      the serial ports /dev/ttyS0 to /dev/ttyS3"},
+     {19, 8, "0           no line of its own"},
+     {20, 8, "With DOOR32.SYS the BBS's own handle named in it is used instead."},
+     {22, 8, "Multi-Node: %NODEPORT% reads it from the NODEPORT environment variable."}},
     // field 5
     {{16, 9, "This door game can keep an independent activity log for it's use."},
      {18, 17, "Enter 'Y' to keep log or 'N' to not keep a log."}},
@@ -95,24 +97,26 @@ const std::vector<std::vector<HelpLine>> kHelp = {
     // field 7
     {{15, 4, "Below is a list of Drop Files that each BBS system creates. If you selected"},
      {16, 4, "a listed BBS then the default filename in the box should be correct."},
-     {17, 4, "Otherwise you must use a converter to convert to one of these five formats."},
+     {17, 4, "Otherwise you must use a converter to convert to one of these six formats."},
      {18, 7, "[1] DOORS.SYS (Wildcat 3+, PCBoard, GAP, TAG, Telegard, Synchronet"},
      {19, 7, "               TriBBS, VBBS, Ultra, PowerBBS, Powerboard, Renegrad)"},
      {20, 7, "[2] CALLINFO.BBS (Wildcat 2.x)          [3] SFDOORS.DAT (Spitfire)"},
      {21, 7, "[4] DORINFOx.DEF (QBBS, RA, RBBS)       [5] CHAIN.TST (WWIV)      "},
-     {22, 17, "Select File Type to use or use default if present:"}},
+     {22, 7, "[6] DOOR32.SYS (socket handle)  Select File Type to use or use default:"}},
     // field 8
-    {{15, 11, "Enter Drive & Path where the Callers Info File is located."},
-     {16, 11, "This file would be one of the following files which your BBS"},
-     {17, 11, "Software creates when exiting to a Door:"},
-     {19, 11, "DOOR.SYS  CALLINFO.BBS  SFDOORS.DAT  DORINFOx.DEF  CHAIN.TXT"},
-     {21, 20, "ie. C:\\BBS\\     (DO NOT include filename)"},
-     {22, 8, "ie. C:\\BBS\\NODE%WCNODEID%\\ to use WCNODEID environment variable."}},
+    {{15, 11, "Enter the directory where the BBS writes the Callers Info File"},
+     {16, 11, "for this node. This file would be one of the following files"},
+     {17, 11, "which your BBS Software creates when exiting to a Door:"},
+     {19, 6, "DOOR.SYS  DOOR32.SYS  CALLINFO.BBS  SFDOORS.DAT  DORINFOx.DEF  CHAIN.TXT"},
+     {20, 20, "ie. /bbs/node1/     (DO NOT include filename)"},
+     {21, 8, "ie. /bbs/node%NODE%/ on a Multi-Node system reads NODE from the"},
+     {22, 8, "environment; or give each node its own file: quorrel-draw CONFIG=FILE"}},
     // fields 9 and 10
     {{16, 12, "This game creates ANSI (Color) and ASCII (Mono) Bulletins."},
-     {18, 18, "Enter Drive, Path and Name for each bulletin."},
-     {19, 25, "ie. C:\\BBS\\BULLETIN\\BULL99.ASC"},
-     {20, 25, "ie. C:\\BBS\\BULLETIN\\BULL99.ANS"}},
+     {18, 12, "Enter the path and name of each bulletin as your BBS reads it;"},
+     {19, 12, "names are kept exactly as typed (qdraw.asc is not QDRAW.ASC)."},
+     {20, 25, "ie. /bbs/bulletins/qdraw.asc"},
+     {21, 25, "ie. /bbs/bulletins/qdraw.ans"}},
     // field 11
     {{16, 12, "Select number 1 to 99 for number of tries allowed each day."}, {18, 31, "Forty (40) Recommended"}},
     // field 12
@@ -141,12 +145,12 @@ int ListNumber(const std::string& text, int highest) {
 
 bool IsSeparator(char c) { return c == '/' || c == '\\'; }
 
-// Capitals for the file name of a path; the directories are Linux
-// directories, whose names are kept as typed.
-std::string UpperFileName(const std::string& path) {
+// Where the ANSI bulletin's name is cut from the ASCII one: after the last
+// "." of the file name (not of a directory); npos when the name has none.
+std::size_t ExtensionDot(const std::string& path) {
+  const std::size_t dot = path.find_last_of('.');
   const std::size_t sep = path.find_last_of("/\\");
-  if (sep == std::string::npos) return Upper(path);
-  return path.substr(0, sep + 1) + Upper(path.substr(sep + 1));
+  return dot != std::string::npos && (sep == std::string::npos || dot > sep) ? dot : std::string::npos;
 }
 
 // A port given as a device path ("/dev/ttyS0") is kept as typed; port
@@ -162,14 +166,6 @@ const SetupField& SetupFieldAt(int n) { return kFields[std::clamp(n, 1, kSetupFi
 const std::vector<HelpLine>& SetupHelp(int n) {
   n = std::clamp(n, 1, kSetupFieldCount);
   return kHelp[static_cast<std::size_t>(n <= kAsciiBulletin ? n - 1 : n - 2)];
-}
-
-std::string ConfigFileName(const std::string& command_line) {
-  std::string rest = command_line;
-  const std::size_t at = rest.find("SETUP");
-  if (at != std::string::npos) rest.replace(at, 5, 5, ' ');
-  rest = Trim(rest);
-  return rest.empty() ? std::string(kBaseName) + ".CFG" : rest;
 }
 
 SetupTexts FieldsFromLines(const std::vector<std::string>& lines) {
@@ -191,24 +187,22 @@ int ConvertSetupField(int n, SetupTexts* texts) {
         const BbsShortcut& s = kShortcuts[bbs - 1];
         text = s.software;
         Text(texts, kDropFile) = s.drop_file;
-        if (s.drop_path != nullptr) Text(texts, kDropPath) = s.drop_path;
       }
       break;
     case kDropFile:
-      if (const int type = ListNumber(text, 5)) text = kDropFiles[type - 1];
+      if (const int type = ListNumber(text, kDropFileCount)) text = kDropFiles[type - 1];
       text = Upper(text);
       break;
     case kAsciiBulletin: {
+      // Bulletin paths are kept as typed: the BBS's menu reads them by name.
       std::string& ansi = Text(texts, kAnsiBulletin);
-      const std::size_t dot = text.find('.');
-      text = UpperFileName(text);
+      const std::size_t dot = ExtensionDot(text);
       if (dot != std::string::npos && Trim(ansi).empty()) {
         ansi = text.substr(0, dot + 1);
         field10_cursor = static_cast<int>(dot) + 1;
       }
       break;
     }
-    case kAnsiBulletin: text = UpperFileName(text); break;
     case kPort: text = UpperPort(text); break;
     case kMultiNode:
     case kLog: text = Upper(text); break;

@@ -32,19 +32,16 @@ const std::vector<HelpLine>& SetupHelp(int n);
 
 using SetupTexts = std::array<std::string, kSetupFieldCount>;
 
-// The configuration file named on the command line (in capitals): the
-// command line without the word "SETUP", trimmed; QUORR-DR.CFG when
-// nothing is left.
-std::string ConfigFileName(const std::string& command_line);
-
 // The fields of an existing configuration (at least 14 lines): each line as
 // it stands, the log line shown as "Y" (it reads "LOG") or "N".
 SetupTexts FieldsFromLines(const std::vector<std::string>& lines);
 
 // What changes after field n was edited (ended by Enter, Esc, Up or Down):
 // the BBS number shortcut of field 6, the drop file number of field 7, the
-// ANSI bulletin prefilled from the ASCII one (field 9), capitals. Returns
-// where the cursor of field 10 starts when field 9 prefilled it, else 0.
+// ANSI bulletin prefilled from the ASCII one up to the last "." of its file
+// name (field 9), capitals for the Y/N answers, the port and the drop file
+// name. Paths are kept as typed. Returns where the cursor of field 10
+// starts when field 9 prefilled it, else 0.
 int ConvertSetupField(int n, SetupTexts* texts);
 
 // The file: every field trimmed, the drop-file path ended with a

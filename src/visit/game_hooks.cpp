@@ -1,5 +1,6 @@
 #include "visit/game_hooks.h"
 
+#include "door/config.h"
 #include "door/end_signals.h"
 #include "door/hooks.h"
 #include "door/line_control.h"
@@ -8,7 +9,9 @@
 #include "records/record_hooks.h"
 #include "scores/end_visit.h"
 #include "scores/feedback.h"
+#include "setup/game_directory.h"
 #include "setup/setup.h"
+#include "visit/check.h"
 #include "visit/end_of_play.h"
 #include "visit/menus.h"
 #include "visit/table.h"
@@ -23,8 +26,8 @@ void InstallGameHooks() {
   door.time_warning = [] { TimeWarning(); };
   // A signal ends the setup and the editor at their next check with the
   // screen given back, not through a visit's closing procedure. The league
-  // run has no caller and no screen, and its files survive a kill: the
-  // signals keep their default action there.
+  // run and the reports have no caller and no screen, and the league's
+  // files survive a kill: the signals keep their default action there.
   door.run_setup = [] {
     MarkToolRunning();
     RunSetup();
@@ -33,9 +36,17 @@ void InstallGameHooks() {
     MarkToolRunning();
     RunDataEditor();
   };
-  door.process_league = [] {
+  door.process_league = [](const std::vector<std::string>& words) {
     RestoreDefaultEndSignals();
-    ProcessLeague();
+    return RunLeagueCommand(words);
+  };
+  door.run_check = [] {
+    RestoreDefaultEndSignals();
+    return RunCheck();
+  };
+  door.lay_out_game_directory = [] {
+    RestoreDefaultEndSignals();
+    return LayOutGameDirectory(Config().words.Value("INSTALL"));
   };
 
   TableHooks& table = TheTableHooks();

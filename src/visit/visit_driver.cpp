@@ -1,12 +1,14 @@
 #include "visit/visit_driver.h"
 
 #include "common/errors.h"
+#include "common/exit_status.h"
 #include "common/files.h"
 #include "common/retry.h"
 #include "common/text.h"
 #include "door/config.h"
 #include "door/end_signals.h"
 #include "door/error_handler.h"
+#include "door/failure_report.h"
 #include "door/hooks.h"
 #include "door/platform.h"
 #include "door/startup.h"
@@ -25,7 +27,7 @@
 namespace qd {
 
 void ApplyGameSettings(const std::vector<std::string>& lines, VisitState* visit) {
-  if (lines.size() < 14) throw RunTimeError(kInputPastEnd, "configuration has fewer than 14 lines");
+  if (lines.size() < 14) throw RunTimeError(kInputPastEnd, "it has " + std::to_string(lines.size()) + " lines, fewer than 14");
   visit->bbs_name_key = NameKey(lines[2]);
   visit->sysop_name_key = NameKey(lines[3]);
   visit->hands_per_day = ReadNumber16(lines[11]);
@@ -37,7 +39,7 @@ void ApplyGameSettings(const std::vector<std::string>& lines, VisitState* visit)
   visit->play_ahead_start_day_configured = ahead;
 }
 
-void RunVisit(const std::string& command_line) {
+void RunVisit(const std::vector<std::string>& words) {
   // 1-2. The error trap, the signals that end a visit through its closing
   // procedure; the game's hooks; the time displays of the table.
   InstallErrorTrap();
@@ -51,13 +53,15 @@ void RunVisit(const std::string& command_line) {
   clock.time_fg = 15;
   clock.time_bg = 0;
   // 3. The door's start-up; the game runs from here on.
-  DoorStartUp(command_line);
+  DoorStartUp(words);
   clock.door_phase = 2;
   clock.table_on_screen = false;
   // 4. The game's settings.
+  SetFailureSubject(kExitConfiguration, "configuration " + Config().config_file);
   RunFileStep([] {
     ApplyGameSettings(ReadLines(Config().config_file, SharedMode()), &TheVisitState());
   });
+  ClearFailureSubject();
   // 5-6. The random sequence and the title file.
   SeedRandom(TheClock().SecondsSinceMidnight());
   ShowTitleFile();

@@ -6,9 +6,9 @@
 
 namespace qd {
 
-// Runs the whole visit (or the tool the command line names); ends by
+// Runs the whole visit (or the tool the command line's words name); ends by
 // throwing ProgramExit, never by returning normally.
-[[noreturn]] void RunVisit(const std::string& command_line);
+[[noreturn]] void RunVisit(const std::vector<std::string>& words);
 
 struct VisitState;
 // Takes the game's settings from the configuration's lines into the visit

@@ -212,7 +212,7 @@ TEST_F(ProcessLeagueTest, TellsWhenNothingWasMergedOrThereIsNoLeague) {
   ProcessLeague();
   EXPECT_NE(Screen().find("\n\nQUORR-DR IBBS command not available at this time.\n\n"
                           "The Quorrel Draw InterBBS Feature is not active because\n\n"
-                          "the LEAGUE.DR file was not found.  See the INTERBBS.TXT file\n\n"
+                          "the LEAGUE.QD file was not found.  See the INTERBBS.TXT file\n\n"
                           "for details on running a Quorrel Draw InterBBS game.\n"),
             std::string::npos);
   EXPECT_EQ(Screen().find("Not Updated"), std::string::npos);  // the screen was cleared

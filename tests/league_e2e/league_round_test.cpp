@@ -14,6 +14,7 @@
 #include "common/money.h"
 #include "harness/harness.h"
 #include "league/league_records.h"
+#include "league_e2e/league_visits.h"
 #include "records/player_record.h"
 #include "remote_e2e/stdio_door.h"
 
@@ -68,136 +69,19 @@ void PrepareMember(const GameDir& dir, const Member& member) {
   dir.WriteLines(member.league_file, LeagueFile());
 }
 
-// One hand, the bet raised from the lowest `raises` times, up to the
-// end-of-visit prompt.
-void PlayOneHand(Terminal& caller, int raises) {
-  caller.Send("1");
-  ASSERT_TRUE(caller.WaitForText("Pays Times The Bet"));
-  ASSERT_TRUE(caller.WaitForQuiet());
-  caller.Send(std::string(static_cast<size_t>(raises), '8') + " ");
-  ASSERT_TRUE(caller.WaitForText("Hold Or Discard"));
-  ASSERT_TRUE(caller.WaitForQuiet());
-  caller.Send(" ");
-  ASSERT_TRUE(caller.WaitForText("Game Finished."));
-  caller.Send(" ");
-  ASSERT_TRUE(caller.WaitForText("See the scores before"));
-  ASSERT_TRUE(caller.WaitForQuiet());
-}
-
 void PlayAndPost(const GameDir& dir, const Member& member) {
-  Session game(StdioOptions(dir, kMarch));
-  game.Start();
-  Terminal& caller = game.console();
-  ASSERT_NO_FATAL_FAILURE(PassWelcomeAndTitle(caller));
-  ASSERT_NO_FATAL_FAILURE(PlayOneHand(caller, member.bet_raises));
-  if (member.posts_from_scores_menu) {
-    caller.Send("y");
-    ASSERT_TRUE(caller.WaitForText("Done With The Scores"));
-    ASSERT_TRUE(caller.WaitForQuiet());
-    caller.Send("5");
-  } else {
-    caller.Send("n");
-  }
-  ASSERT_TRUE(game.WaitForExit());
-  EXPECT_EQ(game.exit_code(), 0);
-}
-
-// What a league entry should hold: the player's record as the visit saved it.
-struct Entry {
-  std::string bbs;  // upper case
-  PlayerRecord player;
-};
-
-std::string UpperCase(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-  return s;
+  test::PlayAndPost(dir, kMarch, member.bet_raises, member.posts_from_scores_menu);
 }
 
 Entry EntryOf(const GameDir& dir, const Member& member) {
-  std::string bytes = dir.ReadFile(kPlayerFile);
-  EXPECT_EQ(bytes.size(), kPlayerRecordLength) << member.bbs;
-  bytes.resize(kPlayerRecordLength);
-  return {UpperCase(member.bbs), DecodePlayerRecord(bytes)};
-}
-
-std::vector<LeagueScoreRecord> Records(const std::string& bytes) {
-  EXPECT_EQ(bytes.size() % kLeagueScoreRecordLength, 0u);
-  std::vector<LeagueScoreRecord> out;
-  for (size_t at = 0; at + kLeagueScoreRecordLength <= bytes.size(); at += kLeagueScoreRecordLength)
-    out.push_back(DecodeLeagueScore(bytes.substr(at, kLeagueScoreRecordLength)));
-  return out;
-}
-
-std::string WithoutTrailingBlanks(std::string s) {
-  s.erase(s.find_last_not_of(' ') + 1);
-  return s;
-}
-
-std::string Trimmed(const std::string& s) {
-  std::string out = WithoutTrailingBlanks(s);
-  return out.erase(0, out.find_first_not_of(' '));
-}
-
-std::string Padded(std::string s, size_t width) {
-  s.resize(width, ' ');
-  return s;
-}
-
-std::string RightAligned(const std::string& s, size_t width) {
-  return std::string(width > s.size() ? width - s.size() : 0, ' ') + s;
-}
-
-// Whole units with commas between groups of three digits.
-std::string Grouped(std::int64_t units) {
-  std::string digits = std::to_string(units < 0 ? -units : units), out;
-  for (size_t i = 0; i < digits.size(); ++i) {
-    if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
-    out += digits[i];
-  }
-  return (units < 0 ? "-" : "") + out;
-}
-
-// Entries highest score first, equal scores in the order given.
-std::vector<Entry> Ranked(std::vector<Entry> entries) {
-  std::stable_sort(entries.begin(), entries.end(),
-                   [](const Entry& a, const Entry& b) { return a.player.score > b.player.score; });
-  return entries;
-}
-
-// A row of the standings as the caller sees it (trailing blanks cut).
-std::string StandingsRow(int place, const Entry& e) {
-  return WithoutTrailingBlanks(" " + RightAligned(std::to_string(place), 3) + ".  " + e.player.name.substr(0, 20) +
-                               RightAligned(Grouped(MoneyToUnits(e.player.score)), 11) +
-                               RightAligned(std::to_string(e.player.days_played), 10) + "    " + e.bbs);
+  std::vector<Entry> entries = EntriesOf(dir, member.bbs);
+  EXPECT_EQ(entries.size(), 1u) << member.bbs;
+  return entries.empty() ? Entry{} : entries.front();
 }
 
 std::string MemberRow(const Member& m) {
   return WithoutTrailingBlanks(Padded(m.bbs, 24) + "  " + Padded(m.sysop, 18) + "  " + Padded(m.location, 19) + "  " +
                  Padded(m.phone, 13));
-}
-
-// Through the start menu to the scores menu.
-void OpenScoresMenu(Terminal& caller) {
-  caller.Send("2");
-  ASSERT_TRUE(caller.WaitForText("Done With The Scores"));
-  ASSERT_TRUE(caller.WaitForQuiet());
-}
-
-void ShowStandings(Terminal& caller) {
-  caller.Send("2");
-  ASSERT_TRUE(caller.WaitForText("Press Any Key to continue"));
-  ASSERT_TRUE(caller.WaitForQuiet());
-}
-
-void LeaveFromScoresMenu(Session& game) {
-  game.Send("5");
-  ASSERT_TRUE(game.WaitForText("Back To The BBS"));
-  ASSERT_TRUE(game.WaitForQuiet());
-  game.Send("4");
-  ASSERT_TRUE(game.WaitForText("Leave the game without playing a hand?"));
-  game.Send("y");
-  ASSERT_TRUE(game.WaitForExit());
-  EXPECT_EQ(game.exit_code(), 0);
 }
 
 TEST(LeagueRound, ThreeSystemsPostMergeShowAndCloseTheMonth) {

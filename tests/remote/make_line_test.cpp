@@ -1,7 +1,11 @@
 // Which line a configuration and a drop file select.
 #include "door/line/make_line.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include "common/errors.h"
 
@@ -82,6 +86,29 @@ TEST(MakeLine, BadHandleIsCommPortError) {
   c.kind = LineKind::kInheritedTelnet;
   c.handle = 987;
   EXPECT_THROW(MakeLine(c), RunTimeError);
+}
+
+// A DOOR32.SYS handle must be an open socket or terminal: a pipe or a file
+// the BBS left open by mistake is no caller's line.
+TEST(HandleProblem, OnlyAnOpenSocketOrTerminalCarriesTheCaller) {
+  int sockets[2], pipe_ends[2];
+  ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, sockets), 0);
+  ASSERT_EQ(pipe(pipe_ends), 0);
+  const int terminal = posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(terminal, 0);
+  ASSERT_EQ(grantpt(terminal), 0);
+  ASSERT_EQ(unlockpt(terminal), 0);
+  const int device = open(ptsname(terminal), O_RDWR | O_NOCTTY);
+  ASSERT_GE(device, 0);
+  const std::pair<int, const char*> cases[] = {
+      {sockets[0], ""}, {device, ""}, {pipe_ends[0], "neither a socket nor a terminal"}, {987, "not open"}};
+  for (const auto& [handle, problem] : cases) {
+    LineChoice c;
+    c.kind = LineKind::kInheritedTelnet;
+    c.handle = handle;
+    EXPECT_EQ(HandleProblem(c), problem) << handle;
+  }
+  for (int fd : {sockets[0], sockets[1], pipe_ends[0], pipe_ends[1], device, terminal}) close(fd);
 }
 
 }  // namespace

@@ -10,7 +10,7 @@ namespace {
 using namespace qd::test;
 
 const char kField1Help[] = "Enter the name of your Bulletin Board System.";
-const char kPortHelp[] = "If your using COM 1, 2, 3 or 4";
+const char kPortHelp[] = "Where the caller's connection is:";
 const char kSavePrompt[] = "Save configuration file [Y]es / [N]o ?";
 
 // Types a field's text and Enter, and waits until the next field's help shows.
@@ -52,12 +52,12 @@ TEST(SetupRun, TypesANewConfigurationThatStartsTheGame) {
     Field(s, "10", "Below is a list of Drop Files");
     EXPECT_EQ(s.screen().Text(5, 30, 15), "WWIV           ");
     EXPECT_EQ(s.screen().Text(5, 62, 12), "CHAIN.TXT   ");
-    Field(s, "", "Enter Drive & Path where the Callers Info File is located.");
-    Field(s, "/home/bbs/node1", "Enter Drive, Path and Name for each bulletin.");
-    Field(s, "/home/bbs/qd.asc", "Enter Drive, Path and Name for each bulletin.");
+    Field(s, "", "Enter the directory where the BBS writes the Callers Info File");
+    Field(s, "/home/bbs/node1", "Enter the path and name of each bulletin as your BBS reads it;");
+    Field(s, "/home/bbs/qd.asc", "Enter the path and name of each bulletin as your BBS reads it;");
     // The ANSI bulletin is prefilled up to the dot, with the cursor after it.
     ASSERT_TRUE(s.WaitForScreen([](const Screen& sc) { return sc.Cursor() == Position{8, 45}; }, "cursor after the dot"));
-    EXPECT_EQ(s.screen().Text(8, 32, 13), "/home/bbs/QD.");
+    EXPECT_EQ(s.screen().Text(8, 32, 13), "/home/bbs/qd.");
     Field(s, "ans", "number of tries allowed each day");
     Field(s, "10", "Extra Days allowed per day");
     Field(s, "2", "Start Day for Play Ahead Feature");
@@ -66,8 +66,8 @@ TEST(SetupRun, TypesANewConfigurationThatStartsTheGame) {
     SaveAndClose(s);
   }
   const std::vector<std::string> want = {"0",         "N",    "Tarn-Vex BBS",     "Orrin Vasko",
-                                         "CHAIN.TXT", "/home/bbs/node1/", "NOLOG", "/home/bbs/QD.ASC",
-                                         "/home/bbs/QD.ANS", "WWIV", "For the regulars", "10", "2", "15"};
+                                         "CHAIN.TXT", "/home/bbs/node1/", "NOLOG", "/home/bbs/qd.asc",
+                                         "/home/bbs/qd.ans", "WWIV", "For the regulars", "10", "2", "15"};
   EXPECT_EQ(dir.ReadLines("QUORR-DR.CFG"), want);
   EXPECT_EQ(dir.ReadFile("QUORR-DR.CFG").substr(0, 3), "0\r\n");
   // The game starts locally with what was typed.
@@ -125,18 +125,29 @@ TEST(SetupRun, EscThenNLeavesTheFileUntouched) {
   EXPECT_EQ(dir.ReadFile("QUORR-DR.CFG"), before);
 }
 
-TEST(SetupRun, TheFileNamedOnTheCommandLineIsTheOneWritten) {
+TEST(SetupRun, TheFileNamedOnTheCommandLineIsWrittenAndReadByCONFIG) {
   GameDir dir;
   dir.WriteConfig();
   const std::string before = dir.ReadFile("QUORR-DR.CFG");
-  Session s({.dir = dir.path(), .args = {"SETUP", "node2.cfg"}});
-  s.Start();
-  ASSERT_TRUE(s.WaitForText("Configuration File Not Found, Editing New File"));
-  ASSERT_TRUE(s.WaitForText(kField1Help));
-  s.Send("Node Two BBS");
-  SaveAndClose(s);
-  EXPECT_EQ(dir.ReadLines("NODE2.CFG").at(2), "Node Two BBS");
+  {
+    Session s({.dir = dir.path(), .args = {"SETUP", "node2.cfg"}});
+    s.Start();
+    ASSERT_TRUE(s.WaitForText("Configuration File Not Found, Editing New File"));
+    ASSERT_TRUE(s.WaitForText(kField1Help));
+    s.Send("Node Two BBS\r");
+    ASSERT_TRUE(s.WaitForText("Enter the name of the System Operator."));
+    s.Send("Sam Two\r");
+    ASSERT_TRUE(s.WaitForText("Multi-Node Operation."));
+    SaveAndClose(s);
+  }
+  // The name keeps its case; the door reads that file with CONFIG=.
+  EXPECT_EQ(dir.ReadLines("node2.cfg").at(2), "Node Two BBS");
   EXPECT_EQ(dir.ReadFile("QUORR-DR.CFG"), before);
+  Session game({.dir = dir.path(), .args = {"LOCAL", "config=node2.cfg"}});
+  game.Start();
+  ASSERT_TRUE(game.WaitForText("Node Two BBS"));
+  EXPECT_TRUE(game.WaitForScreen(
+      [](const Screen& sc) { return sc.Row(25).find("SAM TWO") != std::string::npos; }, "sysop on the status line"));
 }
 
 }  // namespace

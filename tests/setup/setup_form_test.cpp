@@ -3,19 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "common/files.h"
+#include "common/text.h"
 
 namespace qd {
 namespace {
 
 std::string& F(SetupTexts& t, int n) { return t[static_cast<std::size_t>(n - 1)]; }
-
-TEST(ConfigFileName, IsWhatTheCommandLineHoldsBesideSetup) {
-  const std::pair<const char*, const char*> cases[] = {
-      {"SETUP", "QUORR-DR.CFG"},    {"", "QUORR-DR.CFG"},           {"SETUP NODE2.CFG", "NODE2.CFG"},
-      {"NODE3.CFG SETUP", "NODE3.CFG"}, {"LOCAL", "LOCAL"},          {"  SETUP   ", "QUORR-DR.CFG"},
-  };
-  for (const auto& [command_line, name] : cases) EXPECT_EQ(ConfigFileName(command_line), name) << command_line;
-}
 
 TEST(SetupConversions, TheBbsNumberFillsTheSoftwareAndItsDropFile) {
   struct Case {
@@ -26,7 +19,7 @@ TEST(SetupConversions, TheBbsNumberFillsTheSoftwareAndItsDropFile) {
   } cases[] = {
       {"10", "WWIV", "CHAIN.TXT", "/bbs/"},
       {" 5 ", "Spitfire", "SFDOORS.DAT", "/bbs/"},
-      {"1", "Wildcat", "DOOR.SYS", "C:\\WC30\\WCWORK\\NODE1\\"},
+      {"1", "Wildcat", "DOOR.SYS", "/bbs/"},  // never a DOS drive path
       {"18", "Renegade", "DOOR.SYS", "/bbs/"},
       {"12 Net", "Synchronet", "DOOR.SYS", "/bbs/"},  // a name beginning with a number counts as it
       {"19", "19", "door32.sys", "/bbs/"},
@@ -59,9 +52,11 @@ TEST(SetupConversions, CapitalsWhereTheDoorWantsThemAndLinuxPathsAsTyped) {
       {7, "door32.sys", "DOOR32.SYS"},
       {7, "4", "DORINFO1.DEF"},  // the help's numbered drop file types
       {7, "2", "CALLINFO.BBS"},
+      {7, "6", "DOOR32.SYS"},
       {8, "/home/bbs/node1", "/home/bbs/node1"},
-      {10, "/home/bbs/bull/qd.ans", "/home/bbs/bull/QD.ANS"},
-      {10, "qd.ans", "QD.ANS"},
+      {9, "/home/bbs/bull/qdraw.asc", "/home/bbs/bull/qdraw.asc"},  // the BBS menu reads this very name
+      {10, "/home/bbs/bull/qdraw.ans", "/home/bbs/bull/qdraw.ans"},
+      {10, "qd.ans", "qd.ans"},
       {1, "my bbs", "my bbs"},
   };
   for (const Case& c : cases) {
@@ -72,21 +67,44 @@ TEST(SetupConversions, CapitalsWhereTheDoorWantsThemAndLinuxPathsAsTyped) {
   }
 }
 
-TEST(SetupConversions, TheAsciiBulletinPrefillsAnEmptyAnsiBulletin) {
-  SetupTexts t;
-  F(t, 9) = "C:\\BBS\\BULL99.ASC" + std::string(23, ' ');
-  F(t, 10) = std::string(40, ' ');
-  EXPECT_EQ(ConvertSetupField(9, &t), 14);  // the cursor waits after the dot
-  EXPECT_EQ(F(t, 10), "C:\\BBS\\BULL99.");
-  // A filled ANSI field, or a name without a dot, is left alone.
-  F(t, 9) = "/bbs/qd.asc";
-  EXPECT_EQ(ConvertSetupField(9, &t), 0);
-  EXPECT_EQ(F(t, 9), "/bbs/QD.ASC");
-  EXPECT_EQ(F(t, 10), "C:\\BBS\\BULL99.");
-  F(t, 10) = "";
-  F(t, 9) = "/bbs/bulletin";
-  EXPECT_EQ(ConvertSetupField(9, &t), 0);
-  EXPECT_EQ(F(t, 10), "");
+TEST(SetupConversions, TheAsciiBulletinPrefillsAnEmptyAnsiBulletinUpToItsExtension) {
+  struct Case {
+    const char* ascii;
+    const char* ansi_before;
+    const char* ansi_after;
+    int cursor;  // where the cursor of the ANSI field starts; 0 when not prefilled
+  } cases[] = {
+      {"/bbs/v1.2/qd.asc", "", "/bbs/v1.2/qd.", 13},  // the file name's dot, not the directory's
+      {"/bbs/bull/qdraw.old.asc", "   ", "/bbs/bull/qdraw.old.", 20},
+      {"QD.ASC", "", "QD.", 3},
+      {"/bbs/v1.2/bulletin", "", "", 0},  // a name without an extension
+      {"/bbs/qd.asc", "/other/qd.ans", "/other/qd.ans", 0},  // a filled ANSI field stays
+  };
+  for (const Case& c : cases) {
+    SetupTexts t;
+    F(t, 9) = c.ascii + std::string(10, ' ');
+    F(t, 10) = c.ansi_before;
+    EXPECT_EQ(ConvertSetupField(9, &t), c.cursor) << c.ascii;
+    EXPECT_EQ(F(t, 10), c.ansi_after) << c.ascii;
+    EXPECT_EQ(Trim(F(t, 9)), c.ascii);
+  }
+}
+
+TEST(SetupHelp, EveryLineFitsTheHelpAreaAndNamesNoDosPath) {
+  for (int n = 1; n <= kSetupFieldCount; ++n) {
+    for (const HelpLine& line : SetupHelp(n)) {
+      const std::string text = line.text;
+      EXPECT_GE(line.row, 15) << n;
+      EXPECT_LE(line.row, 22) << n;
+      EXPECT_GE(line.col, 3) << n;
+      EXPECT_LE(line.col + static_cast<int>(text.size()) - 1, 78) << n << ": " << text;
+      EXPECT_EQ(text.find(":\\"), std::string::npos) << n << ": " << text;
+      EXPECT_EQ(text.find("COM "), std::string::npos) << n << ": " << text;
+    }
+  }
+  std::string port_help;
+  for (const HelpLine& line : SetupHelp(4)) port_help += line.text;
+  for (const char* word : {"STDIO", "/dev/ttyS", "DOOR32.SYS"}) EXPECT_NE(port_help.find(word), std::string::npos) << word;
 }
 
 TEST(ConfigurationBytes, AnEmptyFormMakesFourteenLines) {

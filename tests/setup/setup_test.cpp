@@ -29,7 +29,6 @@ class Setup : public ::testing::Test {
   // would otherwise swallow them.
   Setup() : keys(&p.clock, p.clock.SecondsSinceMidnight() + 3) {
     ThePlatform().keyboard = &keys;
-    Config().command_line = "SETUP";
   }
 
   void WriteExisting(const std::string& name = "QUORR-DR.CFG") {
@@ -88,7 +87,7 @@ TEST_F(Setup, EscThenEscGoesBackToTheSameField) {
   keys.Enter(3).Esc().Esc();
   ASSERT_TRUE(RunUntilKeysRunOut());
   EXPECT_EQ(Text(13, 18, 45), "[\x18] Up   [\x19] Down   [DEL] Delete   [ESC] Quit");
-  EXPECT_EQ(Text(15, 8, 20), "If your using COM 1,");
+  EXPECT_EQ(Text(15, 8, 20), "Where the caller's c");
   EXPECT_EQ(p.console.At(4, 38).attr, 0x70);  // field 4, the port, edited again
   EXPECT_EQ(p.console.Row(), 4);
   EXPECT_EQ(p.console.Col(), 38);
@@ -104,7 +103,7 @@ TEST_F(Setup, EscThenNEndsWithoutTouchingTheFile) {
 }
 
 TEST_F(Setup, ANewFileNamedOnTheCommandLineIsTypedFromAnEmptyForm) {
-  Config().command_line = "SETUP NODE2.CFG";
+  Config().config_file = "NODE2.CFG";
   keys.Type("Tarn-Vex BBS").Enter();
   keys.Type("Orrin Vasko").Enter();
   keys.Type("y").Enter();
@@ -114,14 +113,14 @@ TEST_F(Setup, ANewFileNamedOnTheCommandLineIsTypedFromAnEmptyForm) {
   keys.Enter();  // the drop file, filled in by the shortcut
   keys.Type("/home/bbs/node2").Enter();
   keys.Type("/home/bbs/qd.asc").Enter();
-  keys.Type("ans").Enter();  // after the prefilled "/home/bbs/QD."
+  keys.Type("ans").Enter();  // after the prefilled "/home/bbs/qd."
   keys.Type("40").Enter().Type("2").Enter().Type("15").Enter();
   keys.Type("For the regulars").Esc().Type("Y");
   ASSERT_TRUE(RunUntilKeysRunOut());
   EXPECT_FALSE(FileExists("QUORR-DR.CFG"));
   EXPECT_EQ(ReadLines("NODE2.CFG", Share::kNone),
             (std::vector<std::string>{"STDIO", "Y", "Tarn-Vex BBS", "Orrin Vasko", "CHAIN.TXT", "/home/bbs/node2/",
-                                      "NOLOG", "/home/bbs/QD.ASC", "/home/bbs/QD.ANS", "WWIV", "For the regulars", "40",
+                                      "NOLOG", "/home/bbs/qd.asc", "/home/bbs/qd.ans", "WWIV", "For the regulars", "40",
                                       "2", "15"}));
   EXPECT_EQ(ReadWholeFile("NODE2.CFG", Share::kNone).substr(0, 7), "STDIO\r\n");
 }

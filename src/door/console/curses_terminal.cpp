@@ -6,11 +6,33 @@
 
 #include <clocale>
 #include <cstring>
+#include <string>
 
 #include "common/cp437.h"
 
 namespace qd {
 namespace {
+
+// Keeps the sysop's screen on the terminal's normal screen, so that the last
+// picture (a closing screen, a start-up error) stays standing when the
+// program ends. curses switches to the alternate screen when it starts and
+// back when it ends, which would wipe that picture: the switch already made
+// is undone, and both strings are emptied so that neither is sent again.
+void StayOnTheNormalScreen() {
+  char* leave = tigetstr(const_cast<char*>("rmcup"));
+  char* enter = tigetstr(const_cast<char*>("smcup"));
+  if (leave == nullptr || leave == reinterpret_cast<char*>(-1) || leave[0] == '\0') return;
+  refresh();  // sends the switch curses has queued
+  const std::string back = leave;
+  for (std::size_t done = 0; done < back.size();) {
+    ssize_t n = write(STDOUT_FILENO, back.data() + done, back.size() - done);
+    if (n <= 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  leave[0] = '\0';
+  if (enter != nullptr && enter != reinterpret_cast<char*>(-1)) enter[0] = '\0';
+  clearok(curscr, TRUE);  // the next refresh draws everything again, here
+}
 
 constexpr int kPcToCurses[8] = {COLOR_BLACK, COLOR_BLUE, COLOR_GREEN, COLOR_CYAN,
                                 COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
@@ -139,6 +161,7 @@ CursesSession::CursesSession() {
   g_ctrl_left = ExtendedCode("kLFT5");
   g_ctrl_right = ExtendedCode("kRIT5");
   g_ctrl_end = ExtendedCode("kEND5");
+  StayOnTheNormalScreen();
 }
 
 CursesSession::~CursesSession() {

@@ -1,6 +1,7 @@
 #include "door/line/make_line.h"
 
-#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cctype>
 
@@ -91,6 +92,25 @@ bool LineOnStandardIo(const std::string& port_text, const std::string& irq_text,
   return k == LineKind::kStdio || k == LineKind::kFossil;
 }
 
+std::string LineName(const LineChoice& choice) {
+  switch (choice.kind) {
+    case LineKind::kSerialDevice: return "serial device " + choice.device;
+    case LineKind::kStdio: return "standard input/output";
+    case LineKind::kFossil: return "standard input/output (FOSSIL)";
+    case LineKind::kInheritedSerial: return "DOOR32.SYS serial handle " + std::to_string(choice.handle);
+    case LineKind::kInheritedTelnet: return "DOOR32.SYS telnet handle " + std::to_string(choice.handle);
+    case LineKind::kNone: break;
+  }
+  return "no line";
+}
+
+std::string HandleProblem(const LineChoice& choice) {
+  struct stat st;
+  if (choice.handle < 0 || fstat(choice.handle, &st) != 0) return "not open";
+  if (!S_ISSOCK(st.st_mode) && !isatty(choice.handle)) return "neither a socket nor a terminal";
+  return "";
+}
+
 std::unique_ptr<Line> MakeLine(const LineChoice& choice) {
   switch (choice.kind) {
     case LineKind::kSerialDevice:
@@ -100,8 +120,7 @@ std::unique_ptr<Line> MakeLine(const LineChoice& choice) {
       return std::make_unique<StdioLine>();
     case LineKind::kInheritedSerial:
     case LineKind::kInheritedTelnet:
-      if (fcntl(choice.handle, F_GETFD) == -1)
-        throw RunTimeError(kDeviceIoError, "the drop file's handle " + std::to_string(choice.handle) + " is not open");
+      if (std::string problem = HandleProblem(choice); !problem.empty()) throw RunTimeError(kDeviceIoError, problem);
       if (choice.kind == LineKind::kInheritedSerial) return std::make_unique<SerialLine>(choice.handle);
       return std::make_unique<SocketLine>(choice.handle, true);
     case LineKind::kNone:

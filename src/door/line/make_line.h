@@ -40,6 +40,14 @@ LineChoice ChooseLine(const std::string& port_text, const std::string& irq_text,
 // remote, whatever the drop file says).
 bool LineOnStandardIo(const std::string& port_text, const std::string& irq_text, bool fossil);
 
+// The line in words: "serial device /dev/ttyS1", "standard input/output",
+// "DOOR32.SYS telnet handle 3", "no line".
+std::string LineName(const LineChoice& choice);
+
+// Why the descriptor a DOOR32.SYS names cannot carry the caller (kInherited
+// kinds): "not open", or "neither a socket nor a terminal". Empty when it can.
+std::string HandleProblem(const LineChoice& choice);
+
 // Builds the line of `choice`; RunTimeError 57 when a device or handle
 // cannot be used.
 std::unique_ptr<Line> MakeLine(const LineChoice& choice);

@@ -1,0 +1,99 @@
+#include "door/failure_report.h"
+
+#include "common/date.h"
+#include "common/errors.h"
+#include "common/exit_status.h"
+#include "common/files.h"
+#include "common/identity.h"
+#include "door/config.h"
+#include "door/line/make_line.h"
+#include "door/line_control.h"
+#include "door/platform.h"
+#include "door/terminal.h"
+
+namespace qd {
+namespace {
+
+int g_subject_status = kExitOk;
+std::string g_subject;
+std::string g_detail;
+int g_run_status = kExitOk;
+
+// The caller hears of the failure on the line when it is open, or straight
+// on standard output when that is the caller's connection and the door has
+// not opened it yet.
+void TellCaller() {
+  const std::string notice = std::string("\r\n") + kCallerNotice + "\r\n";
+  if (LineOpen()) {
+    if (Terminal().local_only) return;
+    TheLine().Send(notice);
+    TheLine().Flush();
+    return;
+  }
+  const DoorConfig& config = Config();
+  if (!config.local && LineOnStandardIo(config.port_text, config.irq_text, config.fossil))
+    WriteStandardOutput(notice);
+}
+
+}  // namespace
+
+void SetFailureSubject(int exit_status, const std::string& subject) {
+  g_subject_status = exit_status;
+  g_subject = subject;
+  g_detail.clear();
+}
+
+void ClearFailureSubject() { SetFailureSubject(kExitOk, ""); }
+
+void NoteFailureDetail(const std::string& detail) { g_detail = detail; }
+
+std::string ErrorLogEntry(const std::string& what, const std::string& detail) {
+  Clock& clock = TheClock();
+  std::string line = std::string(kTitle) + " " + what + " on " + FormatDate(clock.Today()) + " at " +
+                     FormatTimeHms(clock.SecondsSinceMidnight());
+  if (!detail.empty()) line += ": " + detail;
+  return line;
+}
+
+std::string ErrorLogLine(int number) {
+  return ErrorLogEntry("ERROR " + std::to_string(number),
+                       g_subject.empty() ? "" : g_subject + (g_detail.empty() ? "" : ": " + g_detail));
+}
+
+bool AppendErrorLog(const std::string& line) {
+  try {
+    AppendLines(std::string(kBaseName) + ".ERR", {line}, SharedMode());
+    return true;
+  } catch (const RunTimeError&) {
+    return false;
+  }
+}
+
+void ReportStartUpFailure(int number) {
+  if (g_subject.empty()) return;
+  const std::string line = ErrorLogLine(number);
+  WriteStandardError(line);
+  NoteRunExitStatus(g_subject_status);
+  ClearFailureSubject();
+  // Standard error has the line even when the error log cannot take it.
+  AppendErrorLog(line);
+  TellCaller();
+}
+
+void NoteFatalFailure(const std::string& line) {
+  WriteStandardError(line);
+  NoteRunExitStatus(g_subject.empty() ? kExitFailure : g_subject_status);
+}
+
+int RunExitStatus() { return g_run_status; }
+
+void NoteRunExitStatus(int status) {
+  if (g_run_status == kExitOk) g_run_status = status;
+}
+
+void ResetRunExitStatus() {
+  g_run_status = kExitOk;
+  ClearFailureSubject();
+}
+
+}  // namespace qd

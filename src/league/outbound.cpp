@@ -1,0 +1,87 @@
+#include "league/outbound.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+#include <unistd.h>
+
+#include "common/errors.h"
+#include "common/files.h"
+#include "league/league_carry.h"
+
+namespace qd {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The busy flag of one destination, held from construction to destruction.
+class BusyFlag {
+ public:
+  explicit BusyFlag(fs::path path) : path_(std::move(path)) {
+    bool taken = WaitFor(
+        [&] {
+          // "x": created here or not at all, as the mailer creates its own.
+          std::FILE* f = std::fopen(path_.c_str(), "wx");
+          if (!f && errno != EEXIST) throw CarryError("cannot make " + path_.string() + ": " + std::strerror(errno));
+          if (!f) return false;
+          std::fprintf(f, "%ld\n", static_cast<long>(::getpid()));
+          std::fclose(f);
+          return true;
+        },
+        kBusyWaitSeconds);
+    if (!taken)
+      throw CarryError(path_.string() + " stayed in place for " + std::to_string(static_cast<int>(kBusyWaitSeconds)) +
+                       " seconds (a session with that system, or a flag left behind)");
+  }
+  ~BusyFlag() {
+    std::error_code ignored;
+    fs::remove(path_, ignored);
+  }
+  BusyFlag(const BusyFlag&) = delete;
+  BusyFlag& operator=(const BusyFlag&) = delete;
+
+ private:
+  fs::path path_;
+};
+
+// Adds "^<spooled path>" to the flow file unless a line says so already.
+void AddFlowLine(const fs::path& flow, const fs::path& spooled) {
+  const std::string line = "^" + spooled.string();
+  std::string old = fs::exists(flow) ? ReadWholeFile(flow.string(), Share::kNone) : std::string();
+  for (const std::string& l : SplitLines(old))
+    if (l == line) return;
+  OpenFile f(flow.string(), OpenFile::kAppend, Share::kNone);
+  // The mailer reads a flow line up to its line feed.
+  if (!old.empty() && old.back() != '\n') f.Append("\n");
+  f.Append(line + "\n");
+  f.Sync();
+}
+
+}  // namespace
+
+void QueueInOutbound(const std::string& outbound, const FtnAddress& to, Flavour flavour,
+                     const std::vector<SpoolFile>& files) {
+  const fs::path dir = fs::absolute(outbound).lexically_normal();
+  const std::string base = OutboundBaseName(to);
+  std::error_code ec;
+  if (!fs::is_directory(dir, ec)) throw CarryError("the outbound " + dir.string() + " is not a directory");
+  const fs::path spool = dir / "quorrel-draw" / base;
+  fs::create_directories(spool, ec);
+  if (ec) throw CarryError("cannot make " + spool.string() + ": " + ec.message());
+
+  BusyFlag busy(dir / (base + ".bsy"));
+  const fs::path flow = dir / (base + (flavour == Flavour::kHold ? ".hlo" : ".flo"));
+  for (const SpoolFile& file : files) {
+    const fs::path spooled = spool / file.name;
+    try {
+      ReplaceFile(spooled.string(), file.bytes);
+      AddFlowLine(flow, spooled);
+    } catch (const RunTimeError& e) {
+      throw CarryError("cannot queue " + spooled.string() + " (" + e.what() + ")");
+    }
+  }
+}
+
+}  // namespace qd

@@ -1,0 +1,166 @@
+// The "CHECK" command's look at the files: where the door writes, the files
+// that ship with the game, the player and champion files and the league.
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "common/errors.h"
+#include "common/exit_status.h"
+#include "common/files.h"
+#include "common/identity.h"
+#include "common/money.h"
+#include "common/text.h"
+#include "door/screen_file.h"
+#include "league/league_file.h"
+#include "league/league_records.h"
+#include "records/champion_record.h"
+#include "records/player_record.h"
+#include "visit/check.h"
+
+namespace qd {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr char kEndOfFileMark = '\x1A';
+
+std::string GameFile(const char* extension) { return std::string(kBaseName) + extension; }
+
+std::string Plural(std::int64_t n, const char* one) {
+  return std::to_string(n) + " " + one + (n == 1 ? "" : "s");
+}
+
+std::string Units(Money m) { return GroupThousands(std::to_string(MoneyToUnits(m))); }
+
+void CheckWritableDirectories(const DoorConfig& config, CheckReport* report) {
+  std::error_code ec;
+  report->Heading("Game directory " + fs::current_path(ec).string());
+  if (access(".", W_OK) == 0)
+    report->Say("writable");
+  else
+    report->Problem(kExitFailure, "not writable: the door keeps its players, champions and logs here");
+  const std::pair<const char*, std::string> bulletins[] = {{"ASCII", config.ascii_bulletin},
+                                                           {"ANSI", config.ansi_bulletin}};
+  for (const auto& [kind, path] : bulletins) {
+    report->Heading(std::string(kind) + " bulletin " + path);
+    if (path.empty()) {
+      report->Problem(kExitFailure, "no path is set");
+      continue;
+    }
+    const fs::path dir = fs::path(path).has_parent_path() ? fs::path(path).parent_path() : fs::path(".");
+    if (!fs::is_directory(dir, ec))
+      report->Problem(kExitFailure, "its directory " + dir.string() + " does not exist");
+    else if (access(dir.c_str(), W_OK) != 0)
+      report->Problem(kExitFailure, "its directory " + dir.string() + " is not writable");
+    else
+      report->Say("its directory " + dir.string() + " is writable");
+  }
+}
+
+// The screen library, the help file and the title files.
+void CheckShippedFiles(CheckReport* report) {
+  const std::string library = GameFile(".SLB");
+  report->Heading("Screen library " + library);
+  try {
+    const std::string bytes = ReadWholeFile(library, Share::kNone);
+    const int count = ScreenCount(bytes);
+    if (count == 0) throw RunTimeError(kInputPastEnd, "it holds no screens");
+    for (int n = 1; n <= count; ++n) ScreenTextFromLibrary(bytes, n);
+    report->Say(Plural(count, "screen") + ", whole");
+  } catch (const RunTimeError& e) {
+    report->Problem(kExitFailure, std::string("cannot be used: ") + e.what());
+  }
+  const std::string help = GameFile(".HPS");
+  report->Heading("Help file " + help);
+  try {
+    report->Say(Plural(static_cast<std::int64_t>(ReadLines(help, Share::kNone).size()), "line"));
+  } catch (const RunTimeError& e) {
+    report->Problem(kExitFailure, std::string("cannot be read (a caller asking for help would end the visit): ") +
+                                      e.what());
+  }
+  for (const char* extension : {".ANS", ".ASC"}) {
+    const std::string title = GameFile(extension);
+    report->Heading("Title file " + title);
+    const std::int64_t size = FileSize(title);
+    if (size < 0) {
+      report->Say("not there: no title is shown");
+      continue;
+    }
+    try {
+      const std::string bytes = ReadWholeFile(title, Share::kNone);
+      report->Say(Plural(size, "byte"));
+      if (bytes.empty() || bytes.back() != kEndOfFileMark)
+        report->Warn("it does not end with the end-of-file mark (Ctrl-Z): its last character is not shown");
+    } catch (const RunTimeError& e) {
+      report->Problem(kExitFailure, std::string("cannot be read: ") + e.what());
+    }
+  }
+}
+
+void CheckRecordFiles(CheckReport* report) {
+  report->Heading("Player file " + std::string(kPlayerFile));
+  const std::int64_t size = FileSize(kPlayerFile);
+  const std::int64_t players = size < 0 ? 0 : size / static_cast<std::int64_t>(kPlayerRecordLength);
+  if (size < 0) {
+    report->Say("not there yet: the first caller's visit makes it");
+  } else {
+    report->Say(Plural(players, "player") + " this month");
+    if (const std::int64_t tail = size % static_cast<std::int64_t>(kPlayerRecordLength); tail > 0)
+      report->Warn("it ends in " + Plural(tail, "byte") + " of an unfinished record: the next new player replaces them");
+  }
+  report->Heading("Champion file " + std::string(kChampionFile));
+  const std::int64_t champion_size = FileSize(kChampionFile);
+  if (champion_size <= 0) {
+    if (players > 0)
+      report->Warn(std::string(champion_size < 0 ? "missing" : "empty") +
+                   ": the next visit starts the game afresh and deletes the " + Plural(players, "player") + " of " +
+                   kPlayerFile);
+    else
+      report->Say("not there yet: the first visit makes it");
+    return;
+  }
+  if (champion_size < static_cast<std::int64_t>(kChampionRecordLength)) {
+    report->Warn("it holds part of a record: the next visit writes it again as on a first run (the players stay)");
+    return;
+  }
+  try {
+    const ChampionRecord c =
+        DecodeChampionRecord(ReadWholeFile(kChampionFile, Share::kNone).substr(0, kChampionRecordLength));
+    report->Say("month of " + Trim(c.month_date) + "; last month's champion " + Trim(c.last_month_name) + " (" +
+                Units(c.last_month_score) + "); all-time champion " + Trim(c.all_time_name) + " (" +
+                Units(c.all_time_score) + ")");
+  } catch (const RunTimeError& e) {
+    report->Problem(kExitFailure, std::string("cannot be read: ") + e.what());
+  }
+}
+
+void CheckLeague(const DoorConfig& config, CheckReport* report) {
+  report->Heading("League " + std::string(kLeagueFile));
+  try {
+    if (!FileExists(kLeagueFile)) {
+      report->Say("off: there is no " + std::string(kLeagueFile));
+      return;
+    }
+    const LeagueFile league = ReadLeagueFile();
+    for (const std::string& warning : league.warnings) report->Warn(warning);
+    const int node = FindLeagueNode(NameKey(config.bbs_name));
+    report->Say("active: " + Plural(static_cast<std::int64_t>(league.groups.size()), "member"));
+    if (node > 0)
+      report->Say("this system (" + config.bbs_name + ") is node " + std::to_string(node));
+    else
+      report->Warn("the BBS name " + config.bbs_name + " (line 3) is in no group: its scores are not posted");
+  } catch (const RunTimeError& e) {
+    report->Problem(kExitFailure, std::string("cannot be read: ") + e.what());
+  }
+}
+
+}  // namespace
+
+void CheckGameFiles(const DoorConfig& config, CheckReport* report) {
+  CheckWritableDirectories(config, report);
+  CheckShippedFiles(report);
+  CheckRecordFiles(report);
+  CheckLeague(config, report);
+}
+
+}  // namespace qd

@@ -1,0 +1,78 @@
+// The installation as a sysop makes it: the build installed under a staging
+// directory (as "make install DESTDIR=..." does), a game directory laid out
+// with the installed program's INSTALL word, and a caller on standard
+// input/output playing there with the installed program.
+#include <gmock/gmock.h>
+#include <stdlib.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "harness/harness.h"
+#include "harness/start_menu.h"
+#include "remote_e2e/stdio_door.h"
+
+namespace qd::test {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::HasSubstr;
+
+class StagingDir {
+ public:
+  StagingDir() {
+    char name[] = "/tmp/qd-install-XXXXXX";
+    path_ = mkdtemp(name);
+  }
+  ~StagingDir() { fs::remove_all(path_); }
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+TEST(Installation, AGameDirectoryLaidOutFromTheInstalledTemplatePlays) {
+  StagingDir staging;
+  const fs::path build = fs::path(QD_GAME_DIR).parent_path();
+  const std::string install = "DESTDIR='" + staging.path().string() + "' cmake --install '" + build.string() +
+                              "' --prefix /usr/local >/dev/null";
+  ASSERT_EQ(std::system(install.c_str()), 0) << install;
+  const fs::path prefix = staging.path() / "usr/local";
+  const fs::path program = prefix / "bin/quorrel-draw";
+  ASSERT_TRUE(fs::exists(program));
+  EXPECT_TRUE(fs::exists(prefix / "share/man/man6/quorrel-draw.6.gz"));
+  // The template is the built game directory without the program.
+  const fs::path templ = prefix / "share/quorrel-draw/game";
+  for (const fs::directory_entry& e : fs::directory_iterator(QD_GAME_DIR)) {
+    const std::string name = e.path().filename().string();
+    EXPECT_EQ(fs::exists(templ / name), name != "quorrel-draw") << name;
+  }
+
+  GameDir dir;
+  for (const std::string& name : dir.Files()) dir.Remove(name);
+  {
+    Session lay_out({.dir = dir.path(), .args = {"install", dir.path()}, .program = program.string()});
+    lay_out.Start();
+    ASSERT_TRUE(lay_out.WaitForExit());
+    EXPECT_EQ(lay_out.exit_code(), 0);
+    EXPECT_TRUE(lay_out.WaitForText("Next: cd "));
+  }
+  for (const char* name : {"QUORR-DR.SLB", "QUORR-DR.HPS", "QUORR-DR.ANS", "QUORR-DR.ASC", "QUORR-DR.CFG.sample"})
+    EXPECT_TRUE(dir.Exists(name)) << name;
+
+  PrepareStdioDoor(dir, {}, {});
+  Options options = StdioOptions(dir, "@2024-03-15 10:20:00");
+  options.program = program.string();
+  Session game(options);
+  game.Start();
+  ASSERT_NO_FATAL_FAILURE(PassWelcomeAndTitle(game.console()));
+  game.Send("4");
+  ASSERT_TRUE(game.WaitForText("Leave the game without playing a hand?"));
+  game.Send("y");
+  ASSERT_TRUE(game.WaitForExit());
+  EXPECT_EQ(game.exit_code(), 0);
+  EXPECT_THAT(dir.ReadFile("QUORR-DR.LOG"), HasSubstr("OUT: 10:20 Quit Before Playing"));
+}
+
+}  // namespace
+}  // namespace qd::test
