@@ -43,9 +43,7 @@ void QuitBeforePlaying(const GameDir& dir, const std::string& faketime) {
   Session game(StdioOptions(dir, faketime));
   game.Start();
   ASSERT_NO_FATAL_FAILURE(PassWelcomeAndTitle(game.console()));
-  game.Send("4");
-  ASSERT_TRUE(game.WaitForText("Leave the game without playing a hand?"));
-  game.Send("y");
+  ASSERT_NO_FATAL_FAILURE(LeaveWithoutPlaying(game.console()));
   ASSERT_TRUE(game.WaitForExit());
   ASSERT_EQ(game.exit_code(), 0);
 }
