@@ -6,31 +6,41 @@ namespace qd {
 namespace {
 
 constexpr int kEndSignals[] = {SIGHUP, SIGTERM, SIGINT, SIGQUIT};
+constexpr int kEndSignalCount = sizeof kEndSignals / sizeof kEndSignals[0];
 
 volatile sig_atomic_t g_first = 0;
 volatile sig_atomic_t g_hang_up = 0;
+// The actions the program was started with, given back by RestoreEndSignals.
+struct sigaction g_found[kEndSignalCount];
+bool g_installed = false;
 
 void OnEndSignal(int signal) {
   if (g_first == 0) g_first = signal;
   if (signal == SIGHUP || signal == SIGTERM) g_hang_up = 1;
 }
 
-void SetAction(void (*handler)(int)) {
-  struct sigaction sa {};
-  sa.sa_handler = handler;
-  sigemptyset(&sa.sa_mask);
-  sa.sa_flags = 0;
-  for (int signal : kEndSignals) sigaction(signal, &sa, nullptr);
-}
-
 }  // namespace
 
 void InstallEndSignals() {
-  SetAction(OnEndSignal);
+  struct sigaction sa {};
+  sa.sa_handler = OnEndSignal;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = 0;
+  for (int i = 0; i < kEndSignalCount; ++i) {
+    sigaction(kEndSignals[i], nullptr, &g_found[i]);
+    // A signal the program was started to ignore (a background job's
+    // SIGINT and SIGQUIT, a SIGHUP under nohup) stays ignored.
+    if (g_found[i].sa_handler != SIG_IGN) sigaction(kEndSignals[i], &sa, nullptr);
+  }
+  g_installed = true;
   signal(SIGPIPE, SIG_IGN);
 }
 
-void RestoreDefaultEndSignals() { SetAction(SIG_DFL); }
+void RestoreEndSignals() {
+  if (!g_installed) return;
+  for (int i = 0; i < kEndSignalCount; ++i) sigaction(kEndSignals[i], &g_found[i], nullptr);
+  g_installed = false;
+}
 
 int EndSignalReceived() { return g_first; }
 

@@ -9,11 +9,12 @@
 namespace qd {
 
 // Installs the handlers of SIGHUP, SIGTERM, SIGINT and SIGQUIT (without
-// SA_RESTART, so a wait or a send returns at once) and ignores SIGPIPE, so
-// a write to a closed connection fails instead of killing the door.
+// SA_RESTART, so a wait or a send returns at once), except for a signal the
+// program was started to ignore, and ignores SIGPIPE, so a write to a
+// closed connection fails instead of killing the door.
 void InstallEndSignals();
-// Gives the four signals their default action back.
-void RestoreDefaultEndSignals();
+// Gives the four signals the actions the program was started with.
+void RestoreEndSignals();
 // The first of the four received since the handlers were installed; 0 when
 // none has arrived.
 int EndSignalReceived();

@@ -26,8 +26,9 @@ void InstallGameHooks() {
   door.time_warning = [] { TimeWarning(); };
   // A signal ends the setup and the editor at their next check with the
   // screen given back, not through a visit's closing procedure. The league
-  // run and the reports have no caller and no screen, and the league's
-  // files survive a kill: the signals keep their default action there.
+  // commands and the reports have no caller and no screen, and the
+  // league's files survive a kill: the signals act there as the program
+  // was started with them.
   door.run_setup = [] {
     MarkToolRunning();
     RunSetup();
@@ -37,15 +38,15 @@ void InstallGameHooks() {
     RunDataEditor();
   };
   door.process_league = [](const std::vector<std::string>& words) {
-    RestoreDefaultEndSignals();
+    RestoreEndSignals();
     return RunLeagueCommand(words);
   };
   door.run_check = [] {
-    RestoreDefaultEndSignals();
+    RestoreEndSignals();
     return RunCheck();
   };
   door.lay_out_game_directory = [] {
-    RestoreDefaultEndSignals();
+    RestoreEndSignals();
     return LayOutGameDirectory(Config().words.Value("INSTALL"));
   };
 
