@@ -22,6 +22,7 @@ void OnEndSignal(int signal) {
 }  // namespace
 
 void InstallEndSignals() {
+  if (g_installed) return;  // the actions found stay those of the start
   struct sigaction sa {};
   sa.sa_handler = OnEndSignal;
   sigemptyset(&sa.sa_mask);

@@ -212,6 +212,27 @@ TEST_F(LineTest, HangUpSignalsDropTheCarrier) {
   }
 }
 
+// A signal the program was started to ignore (a background job's SIGQUIT)
+// stays ignored; the others are noted; the actions found come back.
+TEST_F(LineTest, SignalsIgnoredAtTheStartStayIgnored) {
+  RestoreEndSignals();
+  signal(SIGQUIT, SIG_IGN);
+  InstallEndSignals();
+  ClearEndSignals();
+  raise(SIGQUIT);
+  EXPECT_EQ(EndSignalReceived(), 0);
+  raise(SIGINT);
+  EXPECT_EQ(EndSignalReceived(), SIGINT);
+  RestoreEndSignals();
+  struct sigaction found {};
+  sigaction(SIGQUIT, nullptr, &found);
+  EXPECT_EQ(found.sa_handler, SIG_IGN);
+  sigaction(SIGINT, nullptr, &found);
+  EXPECT_EQ(found.sa_handler, SIG_DFL);
+  signal(SIGQUIT, SIG_DFL);
+  InstallEndSignals();
+}
+
 TEST_F(LineTest, TelnetSocketFiltersCommandsAndEscapesOutput) {
   int sv[2];
   ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, sv), 0);
