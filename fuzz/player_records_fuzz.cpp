@@ -95,7 +95,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::Contained([] { ShowScoreCard(false); });
   fuzz::Contained([] { ShowMonthHistory(); });
 
-  // 3. The day maintenance: after it the champion file holds today.
+  // 3. The day maintenance: after it the champion file holds today, or a
+  //    month after today's, which stays in play.
   bool maintained = false;
   fuzz::Contained([&] {
     RunDayMaintenance(today);
@@ -105,7 +106,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string after = fuzz::ReadFile(kChampionFile);
     fuzz::Check(after.size() >= kChampionRecordLength, "the champion file lost its record");
     ChampionRecord c = DecodeChampionRecord(after);
-    fuzz::Check(ChampionMonth(c) == today.month && ChampionYear(c) == today.year && c.last_day_seen == today.day,
+    const bool this_month = ChampionMonth(c) == today.month && ChampionYear(c) == today.year;
+    fuzz::Check((this_month || IsBeforeMonthInPlay(c, today)) && c.last_day_seen == today.day,
                 "the maintenance did not bring the champion file to today");
   }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "common/errors.h"
+#include "common/exit_status.h"
 #include "door/clock.h"
 #include "door/console/console.h"
 #include "door/console/keyboard.h"
@@ -32,6 +33,10 @@ int main(int argc, char** argv) {
     qd::RunVisit(words);
   } catch (const qd::ProgramExit& exit) {
     status = exit.status;
+  } catch (const qd::RunTimeError&) {
+    // A failure that no handler took still ends with the line released and
+    // both terminals given back (below and by the line's destructor).
+    status = qd::kExitFailure;
   }
   // The last screen (closing lines, a lost carrier) reaches the sysop.
   qd::ThePlatform().console->Present();

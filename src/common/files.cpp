@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -155,6 +156,8 @@ void OpenFile::Unlock() {
   if (::flock(fd_, LOCK_UN) != 0) Fail("unlock " + name_, errno);
 }
 
+OpenFile::OpenFile(std::string name, int fd) : name_(std::move(name)), fd_(fd) {}
+
 OpenFile::~OpenFile() {
   if (fd_ >= 0) ::close(fd_);
 }
@@ -170,6 +173,8 @@ FileIdentity OpenFile::Identity() const {
   if (::fstat(fd_, &st) != 0) Fail("stat " + name_, errno);
   return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
 }
+
+bool OpenFile::SameFileAs(const OpenFile& other) const { return Identity() == other.Identity(); }
 
 std::string OpenFile::ReadAt(std::int64_t offset, std::size_t n) const {
   std::string out(n, '\0');
@@ -282,7 +287,8 @@ void RecordWriter::Flush() {
   block_.clear();
 }
 
-std::vector<std::string> SplitLines(const std::string& bytes) {
+std::vector<std::string> SplitLines(const std::string& text) {
+  const std::string_view bytes = WithoutByteOrderMark(text);
   std::vector<std::string> lines;
   std::string cur;
   bool pending = false;
@@ -321,46 +327,117 @@ std::string ReadWholeFile(const std::string& name, Share share) {
   return f.ReadAll();
 }
 
-void ReplaceFile(const std::string& name, const std::string& bytes) {
-  std::string target = FindFile(name);
-  std::string temp = target + ".~" + std::to_string(::getpid());
-  {
-    OpenFile f(temp, OpenFile::kReadWrite, Share::kNone);
-    try {
-      f.Truncate(0);
-      f.WriteAt(0, bytes);
-      f.Sync();
-    } catch (...) {
-      ::unlink(temp.c_str());
-      throw;
-    }
+namespace {
+
+// Temporary files of ReplaceFile are named after the file they replace,
+// their creator's process id and six random characters:
+// "QDBULL.ANS.~1234.a8Xk2Q" (older versions left "QDBULL.ANS.~1234").
+constexpr const char* kTemporaryMark = ".~";
+
+std::string DirectoryOf(const std::string& path) {
+  std::string dir, base;
+  SplitPath(path, &dir, &base);
+  return dir;
+}
+
+// The file `path` finally names: a symbolic link is followed to where it
+// points (even when nothing is there yet), so that replacing a linked file
+// replaces the file the link points to and leaves the link in place.
+std::string FollowLinks(std::string path) {
+  for (int depth = 0; depth < 40; ++depth) {
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    std::string target(4096, '\0');
+    ssize_t n = ::readlink(path.c_str(), target.data(), target.size());
+    if (n < 0) Fail("readlink " + path, errno);
+    target.resize(static_cast<std::size_t>(n));
+    path = target[0] == '/' ? target : DirectoryOf(path) + "/" + target;
   }
-  if (::rename(temp.c_str(), target.c_str()) != 0) {
-    int err = errno;
+  Fail("replace " + path, ELOOP);
+}
+
+// The creator's process id of a temporary file of `base` named `name`, or
+// 0 when `name` is no such temporary file.
+pid_t TemporaryCreator(const std::string& name, const std::string& base) {
+  const std::string prefix = base + kTemporaryMark;
+  if (name.compare(0, prefix.size(), prefix) != 0) return 0;
+  std::size_t i = prefix.size(), digits = 0;
+  long pid = 0;
+  for (; i < name.size() && name[i] >= '0' && name[i] <= '9' && digits < 9; ++i, ++digits) pid = pid * 10 + (name[i] - '0');
+  const bool old_form = i == name.size();
+  const bool new_form = i + 7 == name.size() && name[i] == '.';
+  return digits > 0 && (old_form || new_form) ? static_cast<pid_t>(pid) : 0;
+}
+
+// A temporary file left by a killed process: its creator no longer runs
+// and nobody holds it (a writer holds its temporary file locked until the
+// rename, which also guards one whose process id another machine or
+// namespace gave it).
+bool LeftByKilledProcess(const std::string& path, pid_t creator) {
+  if (::kill(creator, 0) == 0 || errno != ESRCH) return false;
+  struct stat st;
+  if (::lstat(path.c_str(), &st) != 0) return false;
+  if (S_ISLNK(st.st_mode)) return true;  // removing a link never touches its target
+  if (!S_ISREG(st.st_mode)) return false;
+  int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool free = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+  ::close(fd);
+  return free;
+}
+
+void RemoveLeftoverTemporaries(const std::string& dir, const std::string& base) {
+  ForEachEntry(dir, [&](const std::string& name) {
+    const pid_t creator = TemporaryCreator(name, base);
+    const std::string path = dir + "/" + name;
+    if (creator > 0 && LeftByKilledProcess(path, creator)) ::unlink(path.c_str());
+  });
+}
+
+// Gives the new file the mode, owner and group of the one it replaces (the
+// group as far as this user may), or the usual mode of a new file.
+void KeepAttributes(int fd, const std::string& target) {
+  struct stat st;
+  if (::stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+    // Only root may hand the file to its owner; a member of its group may
+    // still give it the group. Otherwise it becomes this user's.
+    const bool kept = ::fchown(fd, st.st_uid, st.st_gid) == 0 || ::fchown(fd, static_cast<uid_t>(-1), st.st_gid) == 0;
+    (void)kept;
+    ::fchmod(fd, st.st_mode & 07777);
+    return;
+  }
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  ::fchmod(fd, 0644 & ~mask);
+}
+
+}  // namespace
+
+void ReplaceFileInBlocks(const std::string& name, const std::function<void(OpenFile&)>& fill) {
+  const std::string target = FollowLinks(FindFile(name));
+  std::string dir, base;
+  SplitPath(target, &dir, &base);
+  RemoveLeftoverTemporaries(dir, base);
+  // Created new and exclusively under a name nobody can guess, so a link
+  // planted in the directory is never written through.
+  std::string temp = target + kTemporaryMark + std::to_string(::getpid()) + ".XXXXXX";
+  int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+  if (fd < 0) Fail("create a temporary file for " + target, errno);
+  ::flock(fd, LOCK_EX | LOCK_NB);
+  try {
+    OpenFile f(temp, fd);
+    KeepAttributes(fd, target);
+    fill(f);
+    f.Sync();
+    if (::rename(temp.c_str(), target.c_str()) != 0) Fail("replace " + target, errno);
+  } catch (...) {
     ::unlink(temp.c_str());
-    Fail("replace " + target, err);
+    throw;
   }
 }
 
-void ReplaceFileInBlocks(const std::string& name, const std::function<void(OpenFile&)>& fill) {
-  std::string target = FindFile(name);
-  std::string temp = target + ".~" + std::to_string(::getpid());
-  {
-    OpenFile f(temp, OpenFile::kReadWrite, Share::kNone);
-    try {
-      f.Truncate(0);
-      fill(f);
-      f.Sync();
-    } catch (...) {
-      ::unlink(temp.c_str());
-      throw;
-    }
-  }
-  if (::rename(temp.c_str(), target.c_str()) != 0) {
-    int err = errno;
-    ::unlink(temp.c_str());
-    Fail("replace " + target, err);
-  }
+void ReplaceFile(const std::string& name, const std::string& bytes) {
+  ReplaceFileInBlocks(name, [&](OpenFile& f) { f.WriteAt(0, bytes); });
 }
 
 void CopyFileInBlocks(const std::string& source, const std::string& target, Share share) {
@@ -375,6 +452,22 @@ void CopyFileInBlocks(const std::string& source, const std::string& target, Shar
       at += static_cast<std::int64_t>(block.size());
     }
   });
+}
+
+bool SameContents(const std::string& a, const std::string& b, Share share) {
+  OpenFile first(a, OpenFile::kRead, share);
+  OpenFile second(b, OpenFile::kRead, share);
+  const std::int64_t size = first.Size();
+  if (second.Size() != size) return false;
+  std::string x, y;
+  for (std::int64_t at = 0; at < size; at += static_cast<std::int64_t>(x.size())) {
+    x.resize(static_cast<std::size_t>(std::min<std::int64_t>(size - at, kRecordBlockBytes)));
+    y.resize(x.size());
+    first.ReadInto(at, x.data(), x.size());
+    second.ReadInto(at, y.data(), y.size());
+    if (x != y) return false;
+  }
+  return true;
 }
 
 }  // namespace qd

@@ -49,12 +49,17 @@ class OpenFile {
   // Opens `name` (found in any case). kReadWrite and kAppend create a
   // missing file; kRead of a missing file is error 53.
   OpenFile(const std::string& name, Mode mode, Share share);
+  // Takes over `fd`, open on the file `name`.
+  OpenFile(std::string name, int fd);
   ~OpenFile();
   OpenFile(const OpenFile&) = delete;
   OpenFile& operator=(const OpenFile&) = delete;
 
   std::int64_t Size() const;
   FileIdentity Identity() const;
+  // Both are open on the same file (not merely on the same name: a file
+  // renamed or deleted and made again is another file).
+  bool SameFileAs(const OpenFile& other) const;
   // Reads exactly `n` bytes at `offset`; a short read is error 62.
   std::string ReadAt(std::int64_t offset, std::size_t n) const;
   void ReadInto(std::int64_t offset, char* out, std::size_t n) const;
@@ -110,6 +115,7 @@ class RecordFile {
     return 0;
   }
   OpenFile& file() { return file_; }
+  const OpenFile& file() const { return file_; }
 
  private:
   // Reads records `n` onwards into `block`: a block's worth, none after
@@ -137,21 +143,29 @@ class RecordWriter {
 };
 
 // Text files: lines end in CR LF when written; a bare LF, a CR LF or a lone
-// trailing CR all end a line when read.
+// trailing CR all end a line when read, and a byte-order mark at the start
+// is no part of the first line.
 std::vector<std::string> ReadLines(const std::string& name, Share share);
 std::vector<std::string> SplitLines(const std::string& bytes);
 void AppendLines(const std::string& name, const std::vector<std::string>& lines, Share share);
 
-// Writes `bytes` to a temporary name beside `name` and renames it over
+// Writes `bytes` to a temporary file beside `name` and renames it over
 // `name`, so a reader sees the old file or the new one, never half of one.
+// A symbolic link is followed: the file it points to is replaced and the
+// link stays. The new file keeps the mode, owner and group of the old one.
+// The temporary file is created exclusively under an unpredictable name;
+// temporary files of `name` left by killed processes are removed.
 void ReplaceFile(const std::string& name, const std::string& bytes);
 // ReplaceFile for contents too large to hold at once: `fill` writes them
 // into the temporary file from its start (in blocks), which is then synced
-// and renamed over `name`.
+// and renamed over `name`, in the same safe way.
 void ReplaceFileInBlocks(const std::string& name, const std::function<void(OpenFile&)>& fill);
 // Replaces `target` with a copy of `source` (opened under `share`), copied
 // a block at a time.
 void CopyFileInBlocks(const std::string& source, const std::string& target, Share share);
+// Whether the two files hold the same bytes (both opened under `share`),
+// compared a block at a time.
+bool SameContents(const std::string& a, const std::string& b, Share share);
 // Whole file into memory (shared lock when asked).
 std::string ReadWholeFile(const std::string& name, Share share);
 

@@ -51,6 +51,10 @@ std::int64_t RoundHalfEvenDiv(std::int64_t num, std::int64_t den);
 // `value` with spaces before it to `width` characters (longer: as it is).
 std::string RightAligned(std::string_view value, int width);
 
+// `text` without the UTF-8 byte-order mark that some editors put at the
+// start of a text file.
+std::string_view WithoutByteOrderMark(std::string_view text);
+
 // Replaces control characters (below 32, and 127) by "." so that text from
 // outside can never drive a terminal.
 std::string Harmless(std::string_view s);

@@ -23,6 +23,12 @@ Date RealClock::Today() {
   return Date{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
 }
 
+double RealClock::Monotonic() {
+  timespec ts;
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<double>(ts.tv_sec) + ts.tv_nsec / 1e9;
+}
+
 void RealClock::Sleep(double seconds) {
   if (seconds <= 0) return;
   timespec ts;
@@ -32,6 +38,7 @@ void RealClock::Sleep(double seconds) {
 }
 
 void FakeClock::Advance(double seconds) {
+  monotonic_ += seconds;
   seconds_ += seconds;
   while (seconds_ >= 86400) {
     seconds_ -= 86400;

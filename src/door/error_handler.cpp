@@ -59,6 +59,7 @@ std::string ExitReasonText(int reason) {
     case kCarrierDropped: return "Carrier Dropped";
     case kTimeLimitExceeded: return "Time Limit Exceeded";
     case kForcedOffBySysop: return "Forced Off By Sysop";
+    case kEndedBySignal: return "Ended By Signal";
     case kMaintenanceTimeOut: return "Maintenance Time-Out";
     default: return "";
   }
@@ -107,16 +108,20 @@ void HandleRunTimeError(int number) {
 }
 
 void ReportFatalError(int number) {
+  MarkVisitEnding();
   if (!g_error_reported) {
     g_error_reported = true;
-    // A failure inside the report itself is not reported again.
+    // The status first: a failure inside the report itself is not reported
+    // again, and the program ends with the failure's status all the same.
+    const std::string line = ErrorLogLine(number);
+    NoteFatalFailure(line);
     InstallErrorHandler([](const RunTimeError&) { ShutDown(); });
     for (int i = 0; i < 23; ++i) PrintAt("", -1, -1, 0, 0, 1);
     PrintAt(ErrorText(number), -1, -1, 15, 0, 1);
     PrintAt(std::string("Please notify SYSOP of program failure in ") + kTitle, -1, -1, 15, 0, 1);
-    const std::string line = ErrorLogLine(number);
-    NoteFatalFailure(line);
-    AppendLines(LogName(".ERR"), {line}, SharedMode());
+    // An error log that cannot be written (a read-only or full disk) leaves
+    // nothing more to tell: the program ends all the same.
+    AppendErrorLog(line);
   }
   ShutDown();
 }

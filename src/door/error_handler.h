@@ -15,6 +15,7 @@ enum ExitReason {
   kCarrierDropped = 8,
   kTimeLimitExceeded = 9,
   kForcedOffBySysop = 10,
+  kEndedBySignal = 11,  // SIGINT, SIGQUIT, or a hang-up signal with no caller's line
   kMaintenanceTimeOut = 99,
 };
 
@@ -25,6 +26,9 @@ void InstallErrorTrap();
 // Waits and returns (a sharing conflict in multi-node operation, retried),
 // or ends the program.
 void HandleRunTimeError(int number);
+// Reports on both screens, writes the error log and ends the program with
+// the failure's status, through the normal shutdown even when the report
+// itself fails.
 [[noreturn]] void ReportFatalError(int number);
 void WriteActivityLog(int reason);
 

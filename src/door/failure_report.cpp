@@ -19,10 +19,6 @@ std::string g_subject;
 std::string g_detail;
 int g_run_status = kExitOk;
 
-void NoteRunExitStatus(int status) {
-  if (g_run_status == kExitOk) g_run_status = status;
-}
-
 // The caller hears of the failure on the line when it is open, or straight
 // on standard output when that is the caller's connection and the door has
 // not opened it yet.
@@ -51,12 +47,26 @@ void ClearFailureSubject() { SetFailureSubject(kExitOk, ""); }
 
 void NoteFailureDetail(const std::string& detail) { g_detail = detail; }
 
-std::string ErrorLogLine(int number) {
+std::string ErrorLogEntry(const std::string& what, const std::string& detail) {
   Clock& clock = TheClock();
-  std::string line = std::string(kTitle) + " ERROR " + std::to_string(number) + " on " + FormatDate(clock.Today()) +
-                     " at " + FormatTimeHms(clock.SecondsSinceMidnight());
-  if (!g_subject.empty()) line += ": " + g_subject + (g_detail.empty() ? "" : ": " + g_detail);
+  std::string line = std::string(kTitle) + " " + what + " on " + FormatDate(clock.Today()) + " at " +
+                     FormatTimeHms(clock.SecondsSinceMidnight());
+  if (!detail.empty()) line += ": " + detail;
   return line;
+}
+
+std::string ErrorLogLine(int number) {
+  return ErrorLogEntry("ERROR " + std::to_string(number),
+                       g_subject.empty() ? "" : g_subject + (g_detail.empty() ? "" : ": " + g_detail));
+}
+
+bool AppendErrorLog(const std::string& line) {
+  try {
+    AppendLines(std::string(kBaseName) + ".ERR", {line}, SharedMode());
+    return true;
+  } catch (const RunTimeError&) {
+    return false;
+  }
 }
 
 void ReportStartUpFailure(int number) {
@@ -66,10 +76,7 @@ void ReportStartUpFailure(int number) {
   NoteRunExitStatus(g_subject_status);
   ClearFailureSubject();
   // Standard error has the line even when the error log cannot take it.
-  try {
-    AppendLines(std::string(kBaseName) + ".ERR", {line}, SharedMode());
-  } catch (const RunTimeError&) {
-  }
+  AppendErrorLog(line);
   TellCaller();
 }
 
@@ -79,6 +86,10 @@ void NoteFatalFailure(const std::string& line) {
 }
 
 int RunExitStatus() { return g_run_status; }
+
+void NoteRunExitStatus(int status) {
+  if (g_run_status == kExitOk) g_run_status = status;
+}
 
 void ResetRunExitStatus() {
   g_run_status = kExitOk;

@@ -12,6 +12,7 @@ DoorHooks& Hooks() {
 }
 
 void EndVisitFromDoor(int reason) {
+  MarkVisitEnding();
   if (Hooks().end_visit) Hooks().end_visit(reason);
   // Without the game's closing procedure (tools, tests): log and end.
   WriteActivityLog(reason);

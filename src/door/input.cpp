@@ -1,5 +1,7 @@
 #include "door/input.h"
 
+#include <algorithm>
+
 #include "common/text.h"
 #include "door/ansi.h"
 #include "door/chat.h"
@@ -88,7 +90,7 @@ std::string ReadField(int row, int col, int fg, int bg, int max_len, int key_cla
   for (std::string k = ReadLocalKey(); !k.empty(); k = ReadLocalKey())
     if (IsExtended(k)) ActOnSysopKey(k[1], false);
   for (;;) {
-    if (CallerConnected() && NowSeconds() - clock.last_input >= kIdleLimitSeconds) IdleTimeOut();
+    if (CallerConnected() && IdleSeconds() >= kIdleLimitSeconds) IdleTimeOut();
     CheckCarrier();
     RefreshTime(false, false);
     if (clock.warning_requested) {
@@ -111,7 +113,7 @@ std::string ReadField(int row, int col, int fg, int bg, int max_len, int key_cla
     }
     if (k.empty() && CallerConnected()) k = ReadLineKey();
     if (k.empty()) {
-      WaitForInput(kWaitSlice);
+      WaitForInput(std::min(kWaitSlice, SecondsToNextDeadline()));
       continue;
     }
     NoteInput();
@@ -161,6 +163,7 @@ void DrainKeys() {
 
 int ReadConsoleKeyCode() {
   for (;;) {
+    EndOnSignal();
     std::string k = ReadLocalKey();
     if (k.empty()) {
       WaitForInput(kWaitSlice);

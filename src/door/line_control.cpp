@@ -1,28 +1,95 @@
 #include "door/line_control.h"
 
+#include <cstdint>
+
 #include "common/errors.h"
+#include "common/exit_status.h"
+#include "door/end_signals.h"
 #include "door/error_handler.h"
 #include "door/failure_report.h"
 #include "door/hooks.h"
+#include "door/input.h"
 #include "door/platform.h"
 #include "door/screen.h"
 #include "door/terminal.h"
+#include "door/visit_clock.h"
 
 namespace qd {
 namespace {
+
 bool g_line_open = false;
+bool g_ending = false;
+bool g_tool_running = false;
+// How much the caller had taken at the last check, and since when that
+// count has not moved while output waited.
+std::uint64_t g_delivered = 0;
+double g_taking_since = 0;
+
+void NoteCallerTaking() {
+  g_delivered = TheLine().Delivered();
+  g_taking_since = TheClock().Monotonic();
+}
+
+// A caller who takes none of the door's output for the idle limit (a
+// terminal that stopped reading, a connection nobody drains) is gone as
+// surely as one who hung up.
+bool CallerTookNothing() {
+  const Line& line = TheLine();
+  if (line.Unsent() == 0 || line.Delivered() != g_delivered) {
+    NoteCallerTaking();
+    return false;
+  }
+  return TheClock().Monotonic() - g_taking_since >= kIdleLimitSeconds;
+}
+
+bool CarrierGone() {
+  Line& line = TheLine();
+  if (CallerTookNothing()) line.Abandon();
+  return line.CarrierLost();
+}
+
 }  // namespace
 
 bool LineOpen() { return g_line_open; }
-void SetLineOpen(bool open) { g_line_open = open; }
+
+void SetLineOpen(bool open) {
+  g_line_open = open;
+  if (open) NoteCallerTaking();
+}
+
+void MarkVisitEnding() { g_ending = true; }
+
+void ResetLineControl() {
+  g_line_open = false;
+  g_ending = false;
+  g_tool_running = false;
+}
 
 void CheckCarrier() {
-  if (!g_line_open || Terminal().local_only) return;
-  if (!TheLine().CarrierLost()) return;
-  Terminal().local_only = true;
-  TheConsole().SetWindow(1, 25);
-  ShowScreen(21, true);
-  EndVisitFromDoor(kCarrierDropped);
+  if (g_line_open && !Terminal().local_only && CarrierGone()) {
+    MarkVisitEnding();
+    Terminal().local_only = true;
+    TheConsole().SetWindow(1, 25);
+    ShowScreen(21, true);
+    EndVisitFromDoor(kCarrierDropped);
+  }
+  // A hang-up signal on an open line was the lost carrier above.
+  EndOnSignal();
+}
+
+void EndOnSignal() {
+  const int signal = EndSignalReceived();
+  if (signal == 0 || g_ending) return;
+  NoteRunExitStatus(SignalExitStatus(signal));
+  if (g_tool_running) ShutDown();
+  EndVisitFromDoor(kEndedBySignal);
+}
+
+void MarkToolRunning() { g_tool_running = true; }
+
+double SecondsUntilCallerGivenUp() {
+  if (!g_line_open || Terminal().local_only || TheLine().Unsent() == 0) return kNoDeadline;
+  return g_taking_since + kIdleLimitSeconds - TheClock().Monotonic();
 }
 
 void ShutDown() {

@@ -1,16 +1,36 @@
-// Opening the caller's line, watching its carrier, and releasing it at the end.
+// Opening the caller's line, watching its carrier (and the signals that end
+// a visit), and releasing it at the end.
 #pragma once
 
 namespace qd {
 
 void OpenLine();
-// Ends the visit (carrier dropped) when the caller has hung up.
+// Ends the visit when the caller has hung up (carrier dropped, also from
+// inside another ending, as the closing procedure checks the carrier before
+// it sends), has taken none of the door's output for the idle limit
+// (handled as a hang-up too), or a terminating signal has arrived that is
+// not a caller's hang-up on an open line (EndOnSignal).
 void CheckCarrier();
-// Releases the line and ends the program, with a failure's exit status
-// when one was reported.
+// When a terminating signal has arrived, notes the exit status 128 plus
+// its number and ends the visit through the closing procedure ("Ended By
+// Signal"), or a sysop's tool through the normal shutdown, which gives the
+// screen back. Does nothing once the visit is ending.
+void EndOnSignal();
+// A sysop's tool (the setup, the editor) runs instead of a visit.
+void MarkToolRunning();
+// The closing procedure or the error report has begun: a signal does not
+// start it again.
+void MarkVisitEnding();
+// Seconds until a caller who takes no output is given up; a large number
+// when the caller is taking it, or none is waiting.
+double SecondsUntilCallerGivenUp();
+// Releases the line and ends the program, with the exit status noted (a
+// reported failure's, a signal's), kExitOk otherwise.
 [[noreturn]] void ShutDown();
 bool LineOpen();
 // Marks the line open once OpenLine has installed it on the platform.
 void SetLineOpen(bool open);
+// Forgets the line, the ending and the tool (tests).
+void ResetLineControl();
 
 }  // namespace qd

@@ -7,7 +7,6 @@
 #include "door/config.h"
 #include "door/drop_file.h"
 #include "door/failure_report.h"
-#include "door/line/hang_up.h"
 #include "door/line/make_line.h"
 #include "door/line/stdio_line.h"
 #include "door/line_control.h"
@@ -56,7 +55,6 @@ void OpenLine() {
     }
   }
   std::unique_ptr<Line> line = RunFileStep([&] { return MakeLine(choice); });
-  if (choice.kind != LineKind::kNone) InstallHangUpSignals();
   InstallLine(std::move(line));
   SetLineOpen(true);
   if (choice.kind == LineKind::kFossil) {

@@ -97,10 +97,12 @@ void ShowOutput() {
 void WaitForInput(double max_seconds) {
   Platform& p = ThePlatform();
   ShowOutput();
-  pollfd fds[2];
+  pollfd fds[3];
   int n = 0;
   if (p.keyboard && p.keyboard->PollFd() >= 0) fds[n++] = pollfd{p.keyboard->PollFd(), POLLIN, 0};
   if (p.line && p.line->PollFd() >= 0) fds[n++] = pollfd{p.line->PollFd(), POLLIN, 0};
+  // Output the caller has not taken yet goes on as soon as there is room.
+  if (p.line && p.line->OutputPollFd() >= 0) fds[n++] = pollfd{p.line->OutputPollFd(), POLLOUT, 0};
   if (n == 0) {
     p.clock->Sleep(max_seconds);
     return;

@@ -52,8 +52,8 @@ void PrintConsoleTranscript();
 void ShowOutput();
 
 // Shows the output, then sleeps until a key or a received byte may be
-// waiting, or `max_seconds` have passed (a fake clock just moves on).
-// Nothing spins.
+// waiting, the line has room for output the caller has not taken yet, or
+// `max_seconds` have passed (a fake clock just moves on). Nothing spins.
 void WaitForInput(double max_seconds);
 
 }  // namespace qd

@@ -148,7 +148,7 @@ void ShowTitleFile() {
   if (!FileExists(name)) return;
   PrintAt("", 1, 1, 16, 0);
   ResetSharingRetries();
-  std::string text = RunFileStep([&] { return ReadWholeFile(name, SharedMode()); });
+  std::string text(WithoutByteOrderMark(RunFileStep([&] { return ReadWholeFile(name, SharedMode()); })));
   if (!text.empty()) text.pop_back();  // the file's last byte is its end mark
   std::size_t clear = text.find(ansi::ClearScreen());
   if (clear != std::string::npos) text.erase(clear, ansi::ClearScreen().size());

@@ -25,9 +25,24 @@ VisitClock& TheVisitClock() {
 
 void ResetVisitClock() { TheVisitClock() = VisitClock{}; }
 
-std::int32_t NowSeconds() { return static_cast<std::int32_t>(std::lround(TheClock().SecondsSinceMidnight())); }
+void NoteInput() { TheVisitClock().last_input = TheClock().Monotonic(); }
 
-void NoteInput() { TheVisitClock().last_input = NowSeconds(); }
+double IdleSeconds() { return TheClock().Monotonic() - TheVisitClock().last_input; }
+
+double SecondsToNextDeadline() {
+  const VisitClock& c = TheVisitClock();
+  const double to_end = c.end - TheClock().Monotonic();
+  double next = kNoDeadline;
+  auto consider = [&next](double seconds) {
+    if (seconds > 0 && seconds < next) next = seconds;
+  };
+  consider(to_end);
+  // The minutes left change when the time left passes a whole minute.
+  consider(to_end - 60 * std::floor(to_end / 60));
+  if (CallerConnected()) consider(kIdleLimitSeconds - IdleSeconds());
+  consider(SecondsUntilCallerGivenUp());
+  return next;
+}
 
 namespace {
 
@@ -82,27 +97,26 @@ void SetTimeLimit(int minutes) {
   SetStartUpStep(8);
   if (minutes > 99) minutes = 99;
   c.seconds_left = 60 * minutes - 5;
-  double now = TheClock().SecondsSinceMidnight();
-  double to_midnight = 86400 - now - 5;
+  // The cut before midnight is a matter of the time of day; from here on
+  // the time left runs down on the monotonic clock.
+  double to_midnight = 86400 - TheClock().SecondsSinceMidnight() - 5;
   auto d = static_cast<std::int32_t>(std::lround(to_midnight));
   if (d < c.seconds_left && Config().multi_node) {
     c.time_adjustment = static_cast<std::int32_t>(std::lround(to_midnight / 60));
     c.seconds_left = d;
-    c.end = 86395;
   } else {
     c.time_adjustment = 0;
-    c.end = static_cast<std::int32_t>(std::lround(now + c.seconds_left));
   }
-  c.start = static_cast<std::int32_t>(std::lround(now));
+  c.start = TheClock().Monotonic();
+  c.end = c.start + c.seconds_left;
   c.minutes_left = static_cast<std::int16_t>(c.seconds_left / 60);
   c.minutes_shown = -1;
 }
 
 void RefreshTime(bool force, bool no_warning) {
   VisitClock& c = TheVisitClock();
-  std::int32_t now = NowSeconds();
-  if (!Config().multi_node && now < c.start) now += 86400;
-  c.seconds_left = c.end - now;
+  const double now = TheClock().Monotonic();
+  c.seconds_left = static_cast<std::int32_t>(std::lround(c.end - now));
   c.minutes_left = static_cast<std::int16_t>(std::floor(c.seconds_left / 60.0));
   // Time that ran out during the start-up ends the visit at the game's
   // first refresh.
@@ -164,13 +178,9 @@ void Pause(double seconds, bool key_ends_it) {
   TerminalState& t = Terminal();
   Clock& clock = TheClock();
   if (key_ends_it) DrainKeys();
-  double target = clock.SecondsSinceMidnight() + static_cast<float>(seconds);
-  if (target > 86400) {
-    target -= 86400;
-    while (clock.SecondsSinceMidnight() > target) WaitForInput(0.25);
-  }
+  const double target = clock.Monotonic() + static_cast<float>(seconds);
   for (;;) {
-    double now = clock.SecondsSinceMidnight();
+    double now = clock.Monotonic();
     if (now >= target) return;
     if (key_ends_it) {
       std::string k = t.local_only ? ReadLocalKey() : ReadLineKey();

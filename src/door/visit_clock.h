@@ -6,14 +6,19 @@
 
 namespace qd {
 
+// Durations (the time limit, the minutes used, the idle limit, pauses) run
+// on the monotonic clock, so a step of the time of day (a correction, the
+// change to or from summer time, midnight) neither ends a visit nor
+// stretches a wait. The time of day only decides the cut before midnight
+// and what the screens and logs show.
 struct VisitClock {
-  std::int32_t start = 0;
-  std::int32_t end = 0;
+  double start = 0;  // monotonic: when the clock was started
+  double end = 0;    // monotonic: when the time runs out
   std::int32_t seconds_left = 0;
   std::int16_t minutes_left = 0;
   std::int16_t minutes_shown = 0;
   std::int32_t time_adjustment = 0;
-  std::int32_t last_input = 0;
+  double last_input = 0;  // monotonic: the last key or sysop action
   bool warning_requested = false;
   bool keyboard_mark = false;
   // Owned by the visit flow, read here.
@@ -28,9 +33,18 @@ struct VisitClock {
 VisitClock& TheVisitClock();
 void ResetVisitClock();
 
-// Whole seconds since midnight, rounded.
-std::int32_t NowSeconds();
+// What SecondsToNextDeadline gives when no deadline is ahead.
+inline constexpr double kNoDeadline = 86400;
+
 void NoteInput();  // the last input is now
+// Seconds since the last key or sysop action.
+double IdleSeconds();
+// Seconds until the next moment a key wait must act without a key: the
+// minutes shown change, the time runs out, the idle limit is reached or a
+// caller who takes no output is given up. Deadlines already past (acted
+// on, or left for the game's first refresh) do not count; a large number
+// when none is ahead.
+double SecondsToNextDeadline();
 
 void SetTimeLimit(int minutes);
 void RefreshTime(bool force, bool no_warning);

@@ -118,4 +118,17 @@ PlayerRecord StoreRecordFields(const PlayerRecord& record, const RecordTexts& te
   return r;
 }
 
+PlayerRecord ApplyRecordEdits(const PlayerRecord& shown, const PlayerRecord& edited, PlayerRecord current) {
+  auto take = [](const auto& was, const auto& now, auto& out) {
+    if (now != was) out = now;
+  };
+  take(shown.name, edited.name, current.name);
+  take(shown.score, edited.score, current.score);
+  PlayerRecord was = shown, now = edited;
+  for (int field = 3; field <= 9; ++field) take(*Counter(&was, field), *Counter(&now, field), *Counter(&current, field));
+  take(shown.last_played, edited.last_played, current.last_played);
+  take(shown.day_map, edited.day_map, current.day_map);
+  return current;
+}
+
 }  // namespace qd

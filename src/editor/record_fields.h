@@ -39,6 +39,12 @@ RecordTexts RecordFieldTexts(const PlayerRecord& record);
 // 16-bit range), never wrapped into another number.
 PlayerRecord StoreRecordFields(const PlayerRecord& record, const RecordTexts& texts);
 
+// `current` (the record as it stands in the file now) with the fields the
+// sysop changed (those where `edited` differs from `shown`, the record the
+// form was opened on) taken from `edited`. What a visit saved meanwhile in
+// the other fields stays.
+PlayerRecord ApplyRecordEdits(const PlayerRecord& shown, const PlayerRecord& edited, PlayerRecord current);
+
 // A money value in decimal: whole units, and the fraction only when there
 // is one ("500", "12.5", "-3").
 std::string MoneyText(Money m);

@@ -10,6 +10,7 @@
 #include "editor/data_editor.h"
 #include "editor/field_editor.h"
 #include "editor/local_console.h"
+#include "editor/record_fields.h"
 
 namespace qd {
 namespace {
@@ -62,12 +63,35 @@ void Move(const std::vector<std::string>& names, Selection* s, int step) {
   ShutDown();
 }
 
+std::unique_ptr<RecordFile> OpenPlayerFile() {
+  return RunFileStep([] { return std::make_unique<RecordFile>(kPlayerFile, kPlayerRecordLength, Share::kNone); });
+}
+
+enum class Saved { kWritten, kFileReplaced };
+
+// Writes the sysop's changes into record `number` as it stands now: a visit
+// may have played and saved since the form was opened. The record is read
+// again while the file is held alone (a node in the middle of a save is
+// waited for), and only the fields the sysop changed are written over it.
+// A player file replaced meanwhile (the month was closed: the record is in
+// the month's archive now) is not written to.
+Saved SaveChanges(const RecordFile& held, std::int64_t number, const PlayerRecord& shown, const PlayerRecord& edited) {
+  return RunFileStep([&] {
+    RecordFile file(kPlayerFile, kPlayerRecordLength, Share::kExclusive);
+    if (!file.file().SameFileAs(held.file()) || number > file.Count()) return Saved::kFileReplaced;
+    const PlayerRecord current = DecodePlayerRecord(file.Read(number));
+    if (current.name != shown.name) return Saved::kFileReplaced;
+    file.Write(number, EncodePlayerRecord(ApplyRecordEdits(shown, edited, current)));
+    return Saved::kWritten;
+  });
+}
+
 }  // namespace
 
 void RunDataEditor() {
-  // 1. The player file, open (unshared) until the program ends, so that a
-  // record is always written back into the file it was read from.
-  auto file = RunFileStep([] { return std::make_unique<RecordFile>(kPlayerFile, kPlayerRecordLength, Share::kNone); });
+  // 1. The player file, open (unshared) while the list shows it, so that a
+  // record is only ever written back into the file it was read from.
+  std::unique_ptr<RecordFile> file = OpenPlayerFile();
   for (;;) {
     // 2-5. The names, the list and the bar on record 1.
     const std::vector<std::string> names = ReadNames(*file);
@@ -92,10 +116,16 @@ void RunDataEditor() {
     }
     const auto number = static_cast<std::int64_t>(s.number);
     const PlayerRecord record = DecodePlayerRecord(RunFileStep([&] { return file->Read(number); }));
-    if (const std::optional<PlayerRecord> edited = EditPlayerRecord(record)) {
+    // A record left unchanged is not written.
+    const std::optional<PlayerRecord> edited = EditPlayerRecord(record);
+    if (!edited || *edited == record) continue;
+    LocalPrint(std::string(64, ' '), 17, 8, 15, 0);
+    LocalPrint("Saving Changes...", 17, 32, 15, 0);
+    if (SaveChanges(*file, number, record, *edited) == Saved::kFileReplaced) {
       LocalPrint(std::string(64, ' '), 17, 8, 15, 0);
-      LocalPrint("Saving Changes...", 17, 32, 15, 0);
-      RunFileStep([&] { file->Write(number, EncodePlayerRecord(*edited)); });
+      LocalPrint("Not Saved: the record is no longer in the player file", 17, 15, 15, 0);
+      LetTheSysopRead();
+      file = OpenPlayerFile();
     }
   }
 }

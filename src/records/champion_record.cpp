@@ -56,8 +56,17 @@ int ChampionYear(const ChampionRecord& r) {
   return r.month_date.size() < 10 ? 0 : static_cast<int>(ReadNumber(r.month_date.substr(6, 4)));
 }
 
+namespace {
+// Months counted from year 0, so that later months compare greater.
+long MonthCount(int year, int month) { return 12L * year + month; }
+}  // namespace
+
 bool IsNewMonth(const ChampionRecord& r, const Date& today) {
-  return ChampionMonth(r) != today.month || ChampionYear(r) != today.year;
+  return MonthCount(today.year, today.month) > MonthCount(ChampionYear(r), ChampionMonth(r));
+}
+
+bool IsBeforeMonthInPlay(const ChampionRecord& r, const Date& today) {
+  return MonthCount(today.year, today.month) < MonthCount(ChampionYear(r), ChampionMonth(r));
 }
 
 ChampionRecord FirstRunChampionRecord(const Date& today) {

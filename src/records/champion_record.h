@@ -34,8 +34,11 @@ ChampionRecord DecodeChampionRecord(std::string_view bytes);
 // field that is no number reads 0.
 int ChampionMonth(const ChampionRecord& r);
 int ChampionYear(const ChampionRecord& r);
-// The champion file's month is not today's month of today's year.
+// The month in play closes only when today is in a later month (by year
+// and month). A date before it (a clock that went back, a node in another
+// time zone at the turn of the month) is taken as the same month.
 bool IsNewMonth(const ChampionRecord& r, const Date& today);
+bool IsBeforeMonthInPlay(const ChampionRecord& r, const Date& today);
 
 // The record of a first run: "No Champ" and "Nobody" with 0, the first day
 // of the current month, today's day number and day.

@@ -4,8 +4,10 @@
 
 #include "common/files.h"
 #include "common/retry.h"
+#include "common/text.h"
 #include "door/config.h"
 #include "door/error_handler.h"
+#include "door/failure_report.h"
 #include "door/hooks.h"
 #include "door/screen.h"
 #include "door/terminal.h"
@@ -72,6 +74,13 @@ ChampionRecord RepairChampionFile(RecordFile* champion, const Date& today) {
   return record;
 }
 
+// A date before the month in play stays in that month; the sysop hears of
+// the clock (or a node's time zone) in the error log.
+void NoteDateBeforeMonthInPlay(const ChampionRecord& record, const Date& today) {
+  AppendErrorLog(ErrorLogEntry("WARNING", "the date " + FormatDate(today) + " is before the month in play (" +
+                                               Trim(record.month_date) + "); the month is not closed"));
+}
+
 }  // namespace
 
 Maintenance RunDayMaintenance(const Date& today, const std::function<void()>& announce_rollover) {
@@ -89,6 +98,7 @@ Maintenance RunDayMaintenance(const Date& today, const std::function<void()>& an
   ResetSharingRetries();
   bool new_day = record.last_day_seen != today.day;
   bool new_month = IsNewMonth(record, today);
+  if (IsBeforeMonthInPlay(record, today)) NoteDateBeforeMonthInPlay(record, today);
   Maintenance done = Maintenance::kSameDay;
   if (new_day) {
     record.last_day_seen = static_cast<std::int16_t>(today.day);

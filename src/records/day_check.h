@@ -23,8 +23,9 @@ inline constexpr int kMaintenancePauses = 15;
 // multi-node operation) from the first read to the last write, so exactly
 // one node sets the files up, records a day or closes a month, and the
 // others go on once it has finished. A new month is recognised on every
-// visit by the month and year of the champion file's date; a new day by the
-// day of the month last recorded. `announce_rollover` runs just before a
+// visit when today is in a month after the champion file's date (a date
+// before it is the same month, noted in QUORR-DR.ERR); a new day by the day
+// of the month last recorded. `announce_rollover` runs just before a
 // month is closed (it shows the caller why the start takes a moment).
 Maintenance RunDayMaintenance(const Date& today, const std::function<void()>& announce_rollover = {});
 

@@ -49,7 +49,7 @@ PlayerRecord DecodePlayerRecord(std::string_view bytes) {
   r.hands_left = GetFixed16(p + 46);
   r.hands_played = GetFixed16(p + 48);
   r.extra_days_used = GetFixed16(p + 50);
-  r.last_played = GetText(p + 52, 10);
+  r.last_played = GetText(p + kPlayerLastPlayedOffset, 10);
   r.day_map = GetText(p + 62, kDayMapDays);
   return r;
 }

@@ -16,6 +16,7 @@ namespace qd {
 inline constexpr std::size_t kPlayerRecordLength = 93;
 inline constexpr std::size_t kPlayerNameWidth = 30;  // at offset 0
 inline constexpr std::size_t kPlayerScoreOffset = 30;
+inline constexpr std::size_t kPlayerLastPlayedOffset = 52;  // "MM-DD-YYYY"
 inline constexpr int kDayMapDays = 31;
 inline constexpr const char* kPlayerFile = "QUORR-DR.DAT";
 // A new player's money, and the money a bankrupt player is given again.

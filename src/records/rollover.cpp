@@ -32,10 +32,39 @@ void RankPlayerFile() {
   });
 }
 
-// Copies `file` to `archive` (whole, by one rename) when `file` exists.
-void ArchiveCopy(const std::string& file, const std::string& archive) {
+// The year a month's player archive was played in: the latest year of its
+// players' last-played dates; empty when none can be read.
+std::string PlayedYear(const std::string& archive) {
+  int year = 0;
+  RecordFile players(archive, kPlayerRecordLength, ExclusiveMode());
+  players.Scan([&](std::int64_t, std::string_view record) {
+    const auto y = static_cast<int>(ReadNumber(record.substr(kPlayerLastPlayedOffset + 6, 4)));
+    if (y >= 1 && y <= 9999 && y > year) year = y;
+    return true;
+  });
+  return year == 0 ? "" : std::to_string(year);
+}
+
+// A free name for an archive set aside: "QUORR-DR.3.2025" ("QUORR-DR.3.OLD"
+// when the year is not known), then "-2", "-3"... when that is taken.
+std::string SetAsideName(const std::string& archive, const std::string& year) {
+  const std::string base = archive + "." + (year.empty() ? "OLD" : year);
+  std::string name = base;
+  for (int n = 2; FileExists(name); ++n) name = base + "-" + std::to_string(n);
+  return name;
+}
+
+// Copies `file` to `archive` (whole, by one rename) when `file` exists. An
+// archive of the same month number from an earlier close is never
+// overwritten: it is set aside under a name with `year`, the year it was
+// played. (A close cut short and run again finds the archive it wrote
+// itself, and leaves it.)
+void ArchiveCopy(const std::string& file, const std::string& archive, const std::string& year) {
   RunFileStep([&] {
-    if (FileExists(file)) CopyFileInBlocks(file, archive, ExclusiveMode());
+    if (!FileExists(file)) return;
+    if (FileExists(archive) && !SameContents(file, archive, ExclusiveMode()))
+      RenameFile(archive, SetAsideName(FindFile(archive), year));
+    CopyFileInBlocks(file, archive, ExclusiveMode());
   });
 }
 
@@ -85,9 +114,11 @@ void MonthRollover(int month, const Date& today, RecordFile* champion) {
   if (TheRecordHooks().record_league_champion) TheRecordHooks().record_league_champion();
 
   // 2. Archive copies of the player file and the league's master scores;
-  //    the files in play stay until the archives are whole.
-  ArchiveCopy(kPlayerFile, PlayerArchiveName(month));
-  ArchiveCopy(kMasterFile, MasterArchiveName(month));
+  //    the files in play stay until the archives are whole. Archives of
+  //    the same month of an earlier year are set aside with that year.
+  const std::string earlier_year = FileExists(PlayerArchiveName(month)) ? PlayedYear(PlayerArchiveName(month)) : "";
+  ArchiveCopy(kPlayerFile, PlayerArchiveName(month), earlier_year);
+  ArchiveCopy(kMasterFile, MasterArchiveName(month), earlier_year);
 
   // 3. The marker names the month whose archives are complete; from here a
   //    close cut short is finished by the next maintenance.

@@ -8,6 +8,7 @@
 #include "common/text.h"
 #include "door/ansi.h"
 #include "door/config.h"
+#include "door/failure_report.h"
 #include "records/champion_file.h"
 #include "records/player_file.h"
 #include "common/colours.h"
@@ -68,6 +69,20 @@ void AddPlayerLine(int place, const PlayerRecord& record, Bulletins* out) {
       .AppendTo(out);
 }
 
+// Replaces one bulletin. A bulletin that cannot be written (a missing
+// directory, no permission, a full disk) is for the sysop to mend and no
+// reason to spoil the visit: it goes to QUORR-DR.ERR with its path, the
+// previous bulletin stays whole, and the visit ends as it would have. No
+// other node locks a bulletin (it is replaced whole), so there is no
+// sharing conflict to wait for.
+void WriteBulletin(const std::string& path, const std::string& bytes) {
+  try {
+    ReplaceFile(path, bytes);
+  } catch (const RunTimeError& e) {
+    AppendErrorLog(ErrorLogEntry("ERROR " + std::to_string(e.number()), "bulletin " + path + " not written"));
+  }
+}
+
 }  // namespace
 
 Bulletins MakeBulletins(const ChampionRecord& champion, const std::vector<PlayerRecord>& ranked) {
@@ -100,8 +115,8 @@ void WriteBulletins() {
   // new all-time champion.
   const ChampionRecord champion = ReadChampionFile().value_or(VisitChampion());
   const Bulletins bulletins = MakeBulletins(champion, TopPlayers(kPlayerFile, kBulletinPlayers));
-  RunFileStep([&] { ReplaceFile(config.ansi_bulletin, bulletins.ansi); });
-  RunFileStep([&] { ReplaceFile(config.ascii_bulletin, bulletins.ascii); });
+  WriteBulletin(config.ansi_bulletin, bulletins.ansi);
+  WriteBulletin(config.ascii_bulletin, bulletins.ascii);
   ResetSharingRetries();
 }
 

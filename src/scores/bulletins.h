@@ -23,8 +23,8 @@ Bulletins MakeBulletins(const ChampionRecord& champion, const std::vector<Player
 
 // Replaces both bulletins named by the configuration (nothing when either
 // name is empty). Each is written to a temporary name beside it and renamed
-// over it, so the BBS never reads half a bulletin, and a failed write leaves
-// the previous one in place.
+// over it, so the BBS never reads half a bulletin; a bulletin that cannot
+// be written keeps its previous file and is noted in QUORR-DR.ERR.
 void WriteBulletins();
 
 }  // namespace qd

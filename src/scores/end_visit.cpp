@@ -35,6 +35,7 @@ bool ExitUpdatesRecords(int reason) {
     case kCarrierDropped:
     case kTimeLimitExceeded:
     case kForcedOffBySysop:
+    case kEndedBySignal:
       return true;
     default:
       return false;
@@ -42,6 +43,7 @@ bool ExitUpdatesRecords(int reason) {
 }
 
 void EndVisit(int reason) {
+  MarkVisitEnding();
   // 1-2. The update, when the reason asks for it. After a dropped carrier
   // the local screen keeps its carrier-lost notice above the update line.
   if (ExitUpdatesRecords(reason)) {

@@ -179,7 +179,7 @@ void CheckLine(const DoorConfig& config, const CallerInfo& caller, CheckReport* 
         report->Warn("port 0: nothing is sent to the caller or read from them");
       else
         report->Warn("the port " + Quoted(config.port_text) +
-                     " is none the door knows (STDIO, a device path, 1 to 4, 0): nothing would reach the caller");
+                     " is none the door knows (STDIO, a device path, 1 to 4, COM1 to COM4, 0): nothing would reach the caller");
       break;
     case LineKind::kSerialDevice:
       if (access(choice.device.c_str(), R_OK | W_OK) != 0)

@@ -1,7 +1,9 @@
 #include "visit/game_hooks.h"
 
 #include "door/config.h"
+#include "door/end_signals.h"
 #include "door/hooks.h"
+#include "door/line_control.h"
 #include "editor/data_editor.h"
 #include "league/league.h"
 #include "records/record_hooks.h"
@@ -22,11 +24,31 @@ void InstallGameHooks() {
   DoorHooks& door = Hooks();
   door.end_visit = [](int reason) { EndVisit(reason); };
   door.time_warning = [] { TimeWarning(); };
-  door.run_setup = [] { RunSetup(); };
-  door.run_data_editor = [] { RunDataEditor(); };
-  door.process_league = [](const std::vector<std::string>& words) { return RunLeagueCommand(words); };
-  door.run_check = [] { return RunCheck(); };
-  door.lay_out_game_directory = [] { return LayOutGameDirectory(Config().words.Value("INSTALL")); };
+  // A signal ends the setup and the editor at their next check with the
+  // screen given back, not through a visit's closing procedure. The league
+  // commands and the reports have no caller and no screen, and the
+  // league's files survive a kill: the signals act there as the program
+  // was started with them.
+  door.run_setup = [] {
+    MarkToolRunning();
+    RunSetup();
+  };
+  door.run_data_editor = [] {
+    MarkToolRunning();
+    RunDataEditor();
+  };
+  door.process_league = [](const std::vector<std::string>& words) {
+    RestoreEndSignals();
+    return RunLeagueCommand(words);
+  };
+  door.run_check = [] {
+    RestoreEndSignals();
+    return RunCheck();
+  };
+  door.lay_out_game_directory = [] {
+    RestoreEndSignals();
+    return LayOutGameDirectory(Config().words.Value("INSTALL"));
+  };
 
   TableHooks& table = TheTableHooks();
   table.end_of_play = [] { EndOfPlay(); };

@@ -6,6 +6,7 @@
 #include "common/retry.h"
 #include "common/text.h"
 #include "door/config.h"
+#include "door/end_signals.h"
 #include "door/error_handler.h"
 #include "door/failure_report.h"
 #include "door/hooks.h"
@@ -39,8 +40,10 @@ void ApplyGameSettings(const std::vector<std::string>& lines, VisitState* visit)
 }
 
 void RunVisit(const std::vector<std::string>& words) {
-  // 1-2. The error trap; the game's hooks; the time displays of the table.
+  // 1-2. The error trap, the signals that end a visit through its closing
+  // procedure; the game's hooks; the time displays of the table.
   InstallErrorTrap();
+  InstallEndSignals();
   InstallGameHooks();
   VisitClock& clock = TheVisitClock();
   clock.time_used_row = 11;

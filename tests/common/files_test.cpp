@@ -149,6 +149,9 @@ TEST_F(FilesTest, LinesSplitOnCrLfAndAppendWithCrLf) {
   EXPECT_EQ(ReadLines("t.txt", Share::kNone), (std::vector<std::string>{"one", "two", "three"}));
   AppendLines("A.TXT", {"x", "y"}, Share::kNone);
   EXPECT_EQ(ReadWholeFile("A.TXT", Share::kNone), "x\r\ny\r\n");
+  // A byte-order mark is no part of the first line; elsewhere it is text.
+  EXPECT_EQ(SplitLines("\xEF\xBB\xBFSTDIO\r\n\xEF\xBB\xBFN\r\n"),
+            (std::vector<std::string>{"STDIO", "\xEF\xBB\xBFN"}));
 }
 
 TEST_F(FilesTest, ReplaceFileLeavesNoTemporaryBehind) {
@@ -156,6 +159,36 @@ TEST_F(FilesTest, ReplaceFileLeavesNoTemporaryBehind) {
   ReplaceFile("bull.ans", "new contents");
   EXPECT_EQ(ReadWholeFile("BULL.ANS", Share::kNone), "new contents");
   EXPECT_EQ(ListMatching("*").size(), 1u);
+}
+
+// The process id of a process that has ended.
+pid_t EndedProcess() {
+  pid_t child = fork();
+  if (child == 0) _exit(0);
+  waitpid(child, nullptr, 0);
+  return child;
+}
+
+TEST_F(FilesTest, ReplaceFileRemovesOnlyTheTemporariesOfKilledProcesses) {
+  const std::string dead = std::to_string(EndedProcess()), alive = std::to_string(getppid());
+  Write("BULL.ANS", "old");
+  struct Case {
+    std::string name;
+    bool removed;
+  };
+  const Case cases[] = {
+      {"BULL.ANS.~" + dead, true},             // the older form of the name
+      {"BULL.ANS.~" + dead + ".a1B2c3", true},
+      {"BULL.ANS.~" + alive + ".a1B2c3", false},  // its writer still runs
+      {"BULL.ANS.~" + dead + ".x", false},     // not a name ReplaceFile gives
+      {"BULL.ASC.~" + dead + ".a1B2c3", false},   // another file's
+      {"BULL.ANS.~" + dead + ".held00", false},   // a writer holds it (another namespace's process)
+  };
+  for (const Case& c : cases) Write(c.name, "half");
+  OpenFile held("BULL.ANS.~" + dead + ".held00", OpenFile::kRead, Share::kExclusive);
+  ReplaceFile("BULL.ANS", "new");
+  for (const Case& c : cases) EXPECT_EQ(std::filesystem::exists(c.name), !c.removed) << c.name;
+  EXPECT_EQ(ReadWholeFile("BULL.ANS", Share::kNone), "new");
 }
 
 }  // namespace

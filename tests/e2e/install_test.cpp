@@ -66,9 +66,7 @@ TEST(Installation, AGameDirectoryLaidOutFromTheInstalledTemplatePlays) {
   Session game(options);
   game.Start();
   ASSERT_NO_FATAL_FAILURE(PassWelcomeAndTitle(game.console()));
-  game.Send("4");
-  ASSERT_TRUE(game.WaitForText("Leave the game without playing a hand?"));
-  game.Send("y");
+  ASSERT_NO_FATAL_FAILURE(LeaveWithoutPlaying(game.console()));
   ASSERT_TRUE(game.WaitForExit());
   EXPECT_EQ(game.exit_code(), 0);
   EXPECT_THAT(dir.ReadFile("QUORR-DR.LOG"), HasSubstr("OUT: 10:20 Quit Before Playing"));

@@ -7,7 +7,10 @@
 #include <string>
 
 #include "harness/harness.h"
+#include "harness/start_menu.h"
+#include "records/champion_record.h"
 #include "records/player_record.h"
+#include "remote_e2e/stdio_door.h"
 
 namespace qd {
 namespace {
@@ -174,6 +177,69 @@ TEST_F(EditRun, AnEmptyPlayerFileHasNoRecordsToEdit) {
   session.Send(" ");  // the message stays until a key is pressed
   ASSERT_TRUE(session.WaitForExit());
   EXPECT_EQ(session.exit_code(), 0);
+}
+
+// Joe Caller's visit on `faketime`'s day, up to the start menu; his
+// hang-up ends it. The start of his day is saved at once, the rest at the
+// hang-up.
+void JoeVisits(const GameDir& dir, const std::string& faketime) {
+  Session game(StdioOptions(dir, faketime));
+  game.Start();
+  ASSERT_NO_FATAL_FAILURE(PassWelcomeAndTitle(game.console()));
+  game.HangUp();
+  ASSERT_TRUE(game.WaitForExit());
+}
+
+// The form stays open on Joe's record while his visits play and save.
+// Leaving it saves only what the sysop changed; nothing a visit wrote is
+// undone.
+TEST(EditWhileVisiting, SavingTheFormKeepsWhatTheVisitsWrote) {
+  GameDir dir;
+  PrepareStdioDoor(dir, {}, {});
+  PlayerRecord joe = Player(1);
+  joe.name = "JOE CALLER" + std::string(20, ' ');
+  joe.score = MoneyFromUnits(503);
+  dir.WriteFile(kPlayerFile, EncodePlayerRecord(joe));
+  ChampionRecord march = FirstRunChampionRecord(Date{2026, 3, 1});
+  march.last_day_seen = 20;
+  dir.WriteFile(kChampionFile, EncodeChampionRecord(march));
+  Session editor({.dir = dir.path(), .args = {"EDIT"}});
+  editor.Start();
+  ASSERT_TRUE(editor.WaitForText("JOE CALLER"));
+  auto open_form = [&] {
+    editor.SendKey(Key::Enter);
+    ASSERT_TRUE(editor.WaitForText("This is the name of the player."));
+  };
+  auto save_form = [&] {
+    editor.SendKey(Key::Escape);
+    ASSERT_TRUE(editor.WaitForText("Save this record?"));
+    editor.SendKey(Key::Escape);
+    ASSERT_TRUE(editor.WaitForText("Choose a player with the arrow keys"));
+    ASSERT_TRUE(editor.WaitForQuiet());
+  };
+
+  // 1. Joe's visit on the 21st; the sysop saves the form unchanged.
+  ASSERT_NO_FATAL_FAILURE(open_form());
+  ASSERT_NO_FATAL_FAILURE(JoeVisits(dir, "@2026-03-21 10:00:00"));
+  const PlayerRecord visited = DecodePlayerRecord(dir.ReadFile(kPlayerFile));
+  ASSERT_EQ(visited.last_played, "03-21-2026");
+  ASSERT_EQ(visited.days_played, joe.days_played + 1);
+  ASSERT_NO_FATAL_FAILURE(save_form());
+  EXPECT_EQ(DecodePlayerRecord(dir.ReadFile(kPlayerFile)), visited);
+
+  // 2. The sysop types a new score while Joe's visit of the 22nd plays.
+  ASSERT_NO_FATAL_FAILURE(open_form());
+  editor.Send("\r12345");
+  ASSERT_TRUE(editor.WaitForScreen([](const Screen& s) { return s.Text(6, 34, 5) == "12345"; }, "the new score"));
+  ASSERT_NO_FATAL_FAILURE(JoeVisits(dir, "@2026-03-22 10:00:00"));
+  PlayerRecord want = DecodePlayerRecord(dir.ReadFile(kPlayerFile));
+  ASSERT_EQ(want.last_played, "03-22-2026");
+  ASSERT_NO_FATAL_FAILURE(save_form());
+  want.score = MoneyFromUnits(12345);
+  EXPECT_EQ(DecodePlayerRecord(dir.ReadFile(kPlayerFile)), want);
+  editor.SendKey(Key::Escape);
+  ASSERT_TRUE(editor.WaitForExit());
+  EXPECT_EQ(editor.exit_code(), 0);
 }
 
 }  // namespace

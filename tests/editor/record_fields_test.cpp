@@ -86,6 +86,29 @@ TEST(RecordFields, TextFieldsAreStoredIntoTheirWidths) {
   EXPECT_EQ(EncodePlayerRecord(r).size(), kPlayerRecordLength);
 }
 
+// The sysop reset a day (days played, date, calendar) while a visit played
+// four hands and saved: the visit's play stays, the sysop's fields win.
+TEST(RecordFields, EditsGoOverTheRecordAsAVisitLeftIt) {
+  const PlayerRecord shown = Sample();
+  PlayerRecord edited = shown;
+  edited.days_played = 2;
+  edited.last_played = "03-06-2026";
+  edited.day_map[2] = 'O';
+  PlayerRecord visited = shown;
+  visited.score = MoneyFromUnits(1603);
+  visited.hands_left = 1;
+  visited.hands_played = 39;
+  visited.wins = 14;
+
+  PlayerRecord want = visited;
+  want.days_played = 2;
+  want.last_played = "03-06-2026";
+  want.day_map = edited.day_map;
+  EXPECT_EQ(ApplyRecordEdits(shown, edited, visited), want);
+  // Nothing changed in the form: the record stays as the visit left it.
+  EXPECT_EQ(ApplyRecordEdits(shown, shown, visited), visited);
+}
+
 TEST(MoneyText, ShowsWholeUnitsAndAFractionOnlyWhenThereIsOne) {
   const std::pair<Money, const char*> cases[] = {
       {MoneyFromUnits(500), "500"}, {125000, "12.5"}, {-5000, "-0.5"}, {-255000, "-25.5"}, {1, "0.0001"}, {0, "0"}};

@@ -87,6 +87,7 @@ class FakePlatform {
     ResetCaller();
     ResetVisitClock();
     ResetErrorHandler();
+    ResetLineControl();
     InstallErrorHandler(nullptr);
     Hooks() = DoorHooks{};
     Terminal().local_only = !remote;
@@ -95,7 +96,7 @@ class FakePlatform {
     console.SetWindow(1, 23);
   }
   ~FakePlatform() {
-    SetLineOpen(false);
+    ResetLineControl();
     Hooks() = DoorHooks{};
     ThePlatform() = saved_;
   }

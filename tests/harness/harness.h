@@ -262,6 +262,10 @@ class Terminal {
   // Drops the connection: closes the harness's end (carrier loss; on the
   // controlling terminal the kernel sends the program SIGHUP).
   void HangUp();
+  // The caller stops reading: from now on the session's waits leave what
+  // arrives here in the kernel's buffers, and the program's writes find them
+  // full. Keys can still be sent.
+  void StopReading() { reading_ = false; }
 
   // Screen, last bytes and program state, for failure messages.
   std::string Describe() const;
@@ -279,6 +283,7 @@ class Terminal {
   int keep_fd_ = -1;
   bool is_socket_ = false;
   bool eof_ = false;
+  bool reading_ = true;
   std::chrono::steady_clock::time_point last_arrival_;
   std::string device_;
   std::string term_;
@@ -293,8 +298,15 @@ struct Options {
   std::string term = "xterm-256color";      // TERM, and the key encoding of the console
   Charset charset = Charset::Utf8;          // how the console decodes what it receives
   // FAKETIME value for libfaketime ("@2024-03-01 10:00:00" starts the clock
-  // there); empty: the real clock. TZ is UTC unless env says otherwise.
+  // there; "@2024-03-01 10:00:00 x60" runs it, the monotonic clock too, 60
+  // times as fast); empty: the real clock. TZ is UTC unless env says
+  // otherwise.
   std::string faketime{};
+  // Instead of `faketime`: a file holding the FAKETIME value, read again at
+  // every clock reading, so that rewriting it steps the program's time of
+  // day (a "+N" or "-N" offset in seconds from the real time); the
+  // monotonic clock keeps running in real time, as a real step leaves it.
+  std::string faketime_file{};
   // Variables added to (or replacing in) the small base environment: PATH,
   // HOME (the working directory), LANG C.UTF-8, TZ UTC, TERM.
   std::vector<std::pair<std::string, std::string>> env{};

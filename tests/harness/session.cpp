@@ -82,13 +82,25 @@ Env BuildEnvironment(const Options& options) {
     if (library.empty()) ADD_FAILURE() << "libfaketime is not installed (package faketime)";
     SetVar(env, "LD_PRELOAD", library);
     SetVar(env, "FAKETIME", options.faketime);
-    // Time-outs of poll() and the game's own intervals keep running in real time.
-    SetVar(env, "FAKETIME_DONT_FAKE_MONOTONIC", "1");
+    // The game measures its durations (the time limit, the idle limit,
+    // pauses) on the monotonic clock. A sped-up clock ("x60") speeds that
+    // clock up too, as a machine whose time runs fast would; otherwise it
+    // keeps running in real time, so a clock that stands still does not
+    // stop the game's waits.
+    if (options.faketime.find(" x") == std::string::npos) SetVar(env, "FAKETIME_DONT_FAKE_MONOTONIC", "1");
     // A sanitized build refuses a preloaded library unless told otherwise.
     const char* asan = getenv("ASAN_OPTIONS");
     SetVar(env, "ASAN_OPTIONS",
            std::string(asan != nullptr ? asan : "") + (asan != nullptr ? ":" : "") +
                "verify_asan_link_order=0");
+  }
+  if (!options.faketime_file.empty()) {
+    std::string library = FakeTimeLibrary();
+    if (library.empty()) ADD_FAILURE() << "libfaketime is not installed (package faketime)";
+    SetVar(env, "LD_PRELOAD", library);
+    SetVar(env, "FAKETIME_TIMESTAMP_FILE", options.faketime_file);
+    SetVar(env, "FAKETIME_NO_CACHE", "1");
+    SetVar(env, "FAKETIME_DONT_FAKE_MONOTONIC", "1");
   }
   for (const auto& [name, value] : options.env) SetVar(env, name, value);
   return env;
@@ -304,7 +316,7 @@ Session::Pumped Session::Pump(SteadyClock::time_point deadline) {
   std::vector<pollfd> fds;
   std::vector<Terminal*> owners;
   for (auto& t : terminals_) {
-    if (t->closed()) continue;
+    if (t->closed() || !t->reading_) continue;
     fds.push_back({t->fd_, POLLIN, 0});
     owners.push_back(t.get());
   }

@@ -24,4 +24,11 @@ inline void PassWelcomeAndTitle(Terminal& caller) {
   PassTitle(caller);
 }
 
+// From the start menu: the caller leaves without playing a hand.
+inline void LeaveWithoutPlaying(Terminal& caller) {
+  caller.Send("4");
+  ASSERT_TRUE(caller.WaitForText("Leave the game without playing a hand?"));
+  caller.Send("y");
+}
+
 }  // namespace qd::test

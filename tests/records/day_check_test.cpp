@@ -90,6 +90,12 @@ TEST_F(DayCheckTest, NewDaysAndNewMonthsByTheChampionFilesDate) {
       // Back a year later in the same calendar month.
       {"03-01-2025", 20, {2026, 3, 21}, Maintenance::kNewMonth},
       {"03-01-2025", 21, {2026, 3, 21}, Maintenance::kNewMonth},
+      // A clock that went back (a machine that booted in 2000), and a node
+      // still in March when April has begun elsewhere: the month in play
+      // stays, and the sysop reads why in the error log.
+      {"03-01-2026", 20, {2000, 1, 1}, Maintenance::kNewDay},
+      {"04-01-2026", 1, {2026, 3, 31}, Maintenance::kNewDay},
+      {"04-01-2026", 31, {2026, 3, 31}, Maintenance::kSameDay},
   };
   for (const Case& c : cases) {
     ChampionRecord before = MarchChampion();
@@ -98,8 +104,14 @@ TEST_F(DayCheckTest, NewDaysAndNewMonthsByTheChampionFilesDate) {
     test::WriteChampion(before);
     test::WritePlayers(kPlayerFile, MarchPlayers());
     WriteFileBytes(kMaintenanceMarker, "Temp File For Multi-Node Maintenance.\r\n");
+    DeleteFile("QUORR-DR.ERR");
 
     EXPECT_EQ(RunDayMaintenance(c.today), c.expected) << c.month_date << " " << FormatDate(c.today);
+    const bool before_month = c.today.year < 2026 || c.month_date[1] > '0' + c.today.month;
+    EXPECT_EQ(FileExists("QUORR-DR.ERR") ? FileBytes("QUORR-DR.ERR") : "",
+              before_month ? "Quorrel Draw WARNING on 03-21-2026 at 12:00:00: the date " + FormatDate(c.today) +
+                                 " is before the month in play (" + c.month_date + "); the month is not closed\r\n"
+                           : "");
     ChampionRecord after = test::ReadChampion();
     ChampionRecord expected = before;
     expected.last_day_seen = static_cast<std::int16_t>(c.today.day);
@@ -121,12 +133,19 @@ TEST_F(DayCheckTest, RolloverArchivesTheMonthInTheOrderOfTheExchangePasses) {
   // file in place.
   WriteFileBytes("expected.dat", FileBytes(kPlayerFile));
   literal::RankFileByPasses("expected.dat");
-  WriteFileBytes("quorr-dr.3", "last year's March");  // replaced, whatever its case
+  // Last year's March, whatever the case of its name, is set aside under
+  // the year its players played in.
+  std::vector<PlayerRecord> last_year = {Player("YVES", 5), Player("ZOE", 77)};
+  last_year[0].last_played = "03-02-2025";
+  last_year[1].last_played = "03-30-2025";
+  test::WritePlayers("quorr-dr.3", last_year);
+  const std::string last_years_march = FileBytes("quorr-dr.3");
 
   EXPECT_EQ(RunDayMaintenance(Date{2026, 4, 2}), Maintenance::kNewMonth);
 
   EXPECT_EQ(FileBytes(PlayerArchiveName(3)), FileBytes("expected.dat"));
-  EXPECT_EQ(ListMatching("QUORR-DR.*").size(), 2u);  // the archive and the champion file
+  EXPECT_EQ(FileBytes("quorr-dr.3.2025"), last_years_march);
+  EXPECT_EQ(ListMatching("QUORR-DR.*").size(), 3u);  // the archives and the champion file
   std::vector<PlayerRecord> archived = test::ReadPlayerFile(PlayerArchiveName(3));
   ASSERT_EQ(archived.size(), 9u);
   // Equal scores keep the order in which the players first played.
@@ -159,6 +178,7 @@ TEST_F(DayCheckTest, RolloverArchivesAndClearsTheLeaguesFiles) {
   SetUpMarch();
   WriteFileBytes("Master.QD", "march standings");
   WriteFileBytes("MASTER.3", "standings of a year ago");
+  WriteFileBytes("MASTER.3.2025", "standings of two years ago");
   for (const char* f : {"QD1.DAT", "qd12.dat", "TimeStmp.DAT", "LEAGUE.QD", "IBBS.CHP"}) WriteFileBytes(f, "x");
   int league_champions = 0;
   TheRecordHooks().record_league_champion = [&] {
@@ -170,6 +190,10 @@ TEST_F(DayCheckTest, RolloverArchivesAndClearsTheLeaguesFiles) {
 
   EXPECT_EQ(league_champions, 1);
   EXPECT_EQ(FileBytes("MASTER.3"), "march standings");
+  // Without a player archive to tell its year, the earlier one keeps its
+  // place beside the one of two years ago.
+  EXPECT_EQ(FileBytes("MASTER.3.OLD"), "standings of a year ago");
+  EXPECT_EQ(FileBytes("MASTER.3.2025"), "standings of two years ago");
   for (const char* f : {"MASTER.QD", "QD1.DAT", "qd12.dat", "TIMESTMP.DAT"}) EXPECT_FALSE(FileExists(f)) << f;
   EXPECT_TRUE(FileExists("LEAGUE.QD"));
   EXPECT_TRUE(FileExists("IBBS.CHP"));

@@ -173,7 +173,7 @@ TEST_F(ChatTest, EscPutsBackWhatWasUnderneathOnBothScreens) {
     }
   }
   EXPECT_TRUE(TheVisitClock().table_on_screen);
-  EXPECT_EQ(TheVisitClock().last_input, NowSeconds());
+  EXPECT_EQ(TheVisitClock().last_input, platform_.clock.Monotonic());
 }
 
 }  // namespace

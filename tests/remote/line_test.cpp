@@ -8,7 +8,7 @@
 #include <unistd.h>
 
 #include "common/errors.h"
-#include "door/line/hang_up.h"
+#include "door/end_signals.h"
 #include "door/line/raw_mode.h"
 #include "door/line/serial_line.h"
 #include "door/line/socket_line.h"
@@ -45,10 +45,10 @@ bool CarrierGoes(Line& line) {
 class LineTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    InstallHangUpSignals();
-    ClearHangUpSignal();
+    InstallEndSignals();
+    ClearEndSignals();
   }
-  void TearDown() override { ClearHangUpSignal(); }
+  void TearDown() override { ClearEndSignals(); }
 };
 
 // A device the BBS left in cooked mode with echo and HUPCL, as a getty would.
@@ -196,7 +196,7 @@ TEST_F(LineTest, FailedWriteIsCarrierLost) {
 TEST_F(LineTest, HangUpSignalsDropTheCarrier) {
   for (int sig : {SIGHUP, SIGTERM}) {
     SCOPED_TRACE(sig);
-    ClearHangUpSignal();
+    ClearEndSignals();
     int sv[2];
     ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, sv), 0);
     SocketLine line(sv[0], false);
@@ -210,6 +210,27 @@ TEST_F(LineTest, HangUpSignalsDropTheCarrier) {
     close(sv[0]);
     close(sv[1]);
   }
+}
+
+// A signal the program was started to ignore (a background job's SIGQUIT)
+// stays ignored; the others are noted; the actions found come back.
+TEST_F(LineTest, SignalsIgnoredAtTheStartStayIgnored) {
+  RestoreEndSignals();
+  signal(SIGQUIT, SIG_IGN);
+  InstallEndSignals();
+  ClearEndSignals();
+  raise(SIGQUIT);
+  EXPECT_EQ(EndSignalReceived(), 0);
+  raise(SIGINT);
+  EXPECT_EQ(EndSignalReceived(), SIGINT);
+  RestoreEndSignals();
+  struct sigaction found {};
+  sigaction(SIGQUIT, nullptr, &found);
+  EXPECT_EQ(found.sa_handler, SIG_IGN);
+  sigaction(SIGINT, nullptr, &found);
+  EXPECT_EQ(found.sa_handler, SIG_DFL);
+  signal(SIGQUIT, SIG_DFL);
+  InstallEndSignals();
 }
 
 TEST_F(LineTest, TelnetSocketFiltersCommandsAndEscapesOutput) {

@@ -12,12 +12,14 @@
 namespace qd {
 namespace {
 
-TEST(PortNumber, DecimalAndHexadecimal) {
+TEST(PortNumber, DecimalHexadecimalAndComNames) {
   EXPECT_EQ(PortNumber("2"), 2);
   EXPECT_EQ(PortNumber(" 4"), 4);
   EXPECT_EQ(PortNumber("&H3F8"), 1016);
   EXPECT_EQ(PortNumber("&h2e8"), 0x2E8);
-  EXPECT_EQ(PortNumber("COM1"), 0);
+  EXPECT_EQ(PortNumber("COM1"), 1);
+  EXPECT_EQ(PortNumber("com4:"), 4);
+  EXPECT_EQ(PortNumber("COM5"), 0);
   EXPECT_EQ(PortNumber("&HZZ"), 0);
   EXPECT_EQ(PortNumber(""), 0);
 }
@@ -45,6 +47,12 @@ TEST(ChooseLine, ConfigurationAndDropFile) {
       {"0", "", false, -1, -1, LineKind::kNone, "", 0, -1},
       {"%WCPORTID%", "", false, -1, -1, LineKind::kNone, "", 0, -1},
       {"STDIO", "", false, -1, -1, LineKind::kStdio, "", 0, -1},
+      {"\xEF\xBB\xBFSTDIO", "", false, -1, -1, LineKind::kStdio, "", 0, -1},
+      {"COM1", "", false, -1, -1, LineKind::kSerialDevice, "/dev/ttyS0", 1, -1},
+      {"\xEF\xBB\xBF" "COM2", "", false, -1, -1, LineKind::kSerialDevice, "/dev/ttyS1", 2, -1},
+      {"com4:", "", false, -1, -1, LineKind::kSerialDevice, "/dev/ttyS3", 4, -1},
+      {"COM5", "", false, -1, -1, LineKind::kNone, "", 0, -1},
+      {"COM3", "", true, -1, -1, LineKind::kFossil, "", 3, -1},
       {"stdio", "", false, -1, -1, LineKind::kStdio, "", 0, -1},
       {"/dev/ttyUSB0", "", false, -1, -1, LineKind::kSerialDevice, "/dev/ttyUSB0", 0, -1},
       {"dev", "pts/3", false, -1, -1, LineKind::kSerialDevice, "dev/pts/3", 0, -1},

@@ -4,7 +4,7 @@
 #include <sys/socket.h>
 
 #include "common/errors.h"
-#include "door/line/hang_up.h"
+#include "door/end_signals.h"
 #include "door/line_control.h"
 #include "door/startup.h"
 #include "harness/fake_platform.h"
@@ -19,7 +19,7 @@ class OpenLineTest : public ::testing::Test {
     SetLineOpen(false);
     SetStartUpStep(8);
   }
-  void TearDown() override { ClearHangUpSignal(); }
+  void TearDown() override { ClearEndSignals(); }
   // OpenLine's failure number, 0 when it opened the line.
   int OpenLineError() {
     try {
@@ -39,6 +39,10 @@ class TickingClock : public FakeClock {
   double SecondsSinceMidnight() override {
     Advance(0.5);
     return FakeClock::SecondsSinceMidnight();
+  }
+  double Monotonic() override {
+    Advance(0.5);
+    return FakeClock::Monotonic();
   }
 };
 

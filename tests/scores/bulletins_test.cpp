@@ -63,13 +63,16 @@ TEST_F(BulletinTest, AnEmptyPathWritesNeitherBulletin) {
   EXPECT_FALSE(std::filesystem::exists("QDBULL.ASC"));
 }
 
-TEST_F(BulletinTest, AFailedWriteLeavesThePreviousBulletinWhole) {
-  WritePlayers(kPlayerFile, NumberedPlayers(2));
-  WriteBytes("QDBULL.ANS", "yesterday's bulletin\r\n");
-  // The temporary name beside the bulletin cannot be created.
-  std::filesystem::create_directory("QDBULL.ANS.~" + std::to_string(::getpid()));
-  EXPECT_THROW(WriteBulletins(), RunTimeError);
-  EXPECT_EQ(FileBytes("QDBULL.ANS"), "yesterday's bulletin\r\n");
+TEST_F(BulletinTest, ABulletinThatCannotBeWrittenIsLoggedWithItsPathAndTheOtherIsWritten) {
+  WritePlayers(kPlayerFile, {{"Bob Smith", 500, "03-22-2026", 22}});
+  WriteChampion(FirstRunChampionRecord(Date{2026, 3, 1}));
+  Config().ansi_bulletin = "missing/QDBULL.ANS";
+  WriteBytes("QDBULL.ASC", "yesterday's bulletin\r\n");
+  WriteBulletins();
+  EXPECT_EQ(FileBytes("QUORR-DR.ERR"),
+            "Quorrel Draw ERROR 53 on 03-21-2026 at 12:00:00: bulletin missing/QDBULL.ANS not written\r\n");
+  EXPECT_EQ(FileBytes("QDBULL.ASC").substr(0, 3), "\f\r\n");
+  EXPECT_FALSE(std::filesystem::exists("missing"));
 }
 
 TEST(ScoreColumn, WideScoresShrinkToTheirColumn) {

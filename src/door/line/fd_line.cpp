@@ -1,12 +1,13 @@
 #include "door/line/fd_line.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <cerrno>
 
-#include "door/line/hang_up.h"
+#include "door/end_signals.h"
 
 namespace qd {
 namespace {
@@ -15,11 +16,31 @@ namespace {
 // flow control rather than by the door's memory.
 constexpr std::size_t kMaxBuffered = 4096;
 // Queued output beyond this goes out at once, without waiting for a flush.
-constexpr std::size_t kMaxQueued = 4096;
-// How long a send waits for room before it looks at the signals again.
-constexpr int kSendWaitMs = 250;
+constexpr std::size_t kFlushAt = 4096;
+// Beyond this much unsent output the caller's keys wait in the kernel: each
+// key may bring a screen, and a caller who does not read would make the
+// queue grow for as long as the keys come.
+constexpr std::size_t kMaxUnsent = 64 * 1024;
+// The close waits for the caller to take what is queued: a quarter second
+// at a time, at most 40 such waits in a row without progress and 240 in all.
+constexpr int kCloseWaitMs = 250;
+constexpr int kCloseWaitsWithoutProgress = 40;
+constexpr int kCloseWaits = 240;
 
 bool ModemBits(int fd, int* bits) { return ioctl(fd, TIOCMGET, bits) == 0; }
+
+// Writes what `fd` takes now. The descriptor is the BBS's too, so it is
+// non-blocking only for the length of the write.
+ssize_t WriteNow(int fd, const char* data, std::size_t n) {
+  const int flags = fcntl(fd, F_GETFL);
+  const bool toggle = flags >= 0 && !(flags & O_NONBLOCK);
+  if (toggle) fcntl(fd, F_SETFL, flags | O_NONBLOCK);
+  const ssize_t written = write(fd, data, n);
+  const int err = errno;
+  if (toggle) fcntl(fd, F_SETFL, flags);
+  errno = err;
+  return written;
+}
 
 }  // namespace
 
@@ -35,9 +56,16 @@ bool FdLine::DcdLow() const {
   return has_dcd_ && ModemBits(in_fd_, &bits) && !(bits & TIOCM_CAR);
 }
 
+bool FdLine::InputHeld() const { return queued_.size() > kMaxUnsent; }
+
+void FdLine::Lose() {
+  lost_ = true;
+  queued_.clear();
+}
+
 bool FdLine::CarrierLost() {
   if (closed_) return false;
-  if (!lost_ && (HangUpSignalled() || DcdLow())) lost_ = true;
+  if (!lost_ && (HangUpSignalled() || DcdLow())) Lose();
   Fill();
   return lost_;
 }
@@ -59,23 +87,23 @@ void FdLine::Fill() {
         continue;
       }
       if (n < 0 && (errno == EINTR || errno == EAGAIN)) return;
-      lost_ = true;  // end of file, or EIO from a hung-up terminal
+      Lose();  // end of file, or EIO from a hung-up terminal
       return;
     }
     // Hang-up or error with nothing left to read.
-    if (p.revents & (POLLHUP | POLLERR | POLLNVAL)) lost_ = true;
+    if (p.revents & (POLLHUP | POLLERR | POLLNVAL)) Lose();
     return;
   }
 }
 
 bool FdLine::CharWaiting() {
+  if (InputHeld()) return false;
   if (buffer_.empty()) Fill();
   return !buffer_.empty();
 }
 
 int FdLine::ReadChar() {
-  if (buffer_.empty()) Fill();
-  if (buffer_.empty()) return -1;
+  if (!CharWaiting()) return -1;
   int c = buffer_.front();
   buffer_.pop_front();
   return c;
@@ -84,47 +112,55 @@ int FdLine::ReadChar() {
 void FdLine::Send(const std::string& bytes) {
   if (closed_ || lost_) return;
   queued_ += Outgoing(bytes);
-  if (queued_.size() >= kMaxQueued) Flush();
+  if (queued_.size() >= kFlushAt) Flush();
 }
 
 void FdLine::Flush() {
-  const std::string out = std::move(queued_);
-  queued_.clear();
-  if (closed_ || lost_) return;
+  if (closed_ || lost_ || queued_.empty()) return;
   if (HangUpSignalled() || DcdLow()) {
-    lost_ = true;
+    Lose();
     return;
   }
   std::size_t done = 0;
-  while (done < out.size()) {
-    ssize_t n = write(out_fd_, out.data() + done, out.size() - done);
+  while (done < queued_.size()) {
+    ssize_t n = WriteNow(out_fd_, queued_.data() + done, queued_.size() - done);
     if (n > 0) {
       done += static_cast<std::size_t>(n);
       continue;
     }
-    if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) {
-      if (HangUpSignalled()) {
-        lost_ = true;
-        return;
-      }
-      if (errno != EINTR) {
-        pollfd p{out_fd_, POLLOUT, 0};
-        poll(&p, 1, kSendWaitMs);
-      }
-      continue;
-    }
-    lost_ = true;  // EPIPE, EIO, ECONNRESET: the caller is gone
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;  // the caller takes no more now
+    Lose();  // EPIPE, EIO, ECONNRESET: the caller is gone
     return;
   }
+  queued_.erase(0, done);
+  delivered_ += done;
 }
 
 void FdLine::Close() {
   if (closed_) return;
   Flush();
+  for (int waits = 0, idle = 0; !lost_ && !queued_.empty(); ++waits) {
+    if (waits == kCloseWaits || idle == kCloseWaitsWithoutProgress) {
+      // The caller takes nothing: the terminal settings are given back at
+      // once rather than after a drain that may never come.
+      Lose();
+      break;
+    }
+    const std::size_t before = queued_.size();
+    pollfd p{out_fd_, POLLOUT, 0};
+    poll(&p, 1, kCloseWaitMs);
+    Flush();
+    idle = queued_.size() < before ? 0 : idle + 1;
+  }
   Release(lost_);
   closed_ = true;
 }
 
-int FdLine::PollFd() const { return closed_ || lost_ ? -1 : in_fd_; }
+int FdLine::PollFd() const { return closed_ || lost_ || InputHeld() ? -1 : in_fd_; }
+
+int FdLine::OutputPollFd() const { return closed_ || lost_ || queued_.empty() ? -1 : out_fd_; }
+
+void FdLine::Abandon() { Lose(); }
 
 }  // namespace qd

@@ -1,8 +1,10 @@
 // The common part of every line that is a file descriptor (serial device,
-// pseudo-terminal, pipe, socket): reads that never wait, a receive buffer,
-// sends that drop their bytes once the caller is gone, and the carrier.
+// pseudo-terminal, pipe, socket): reads and writes that never wait, a
+// receive buffer, an output queue that holds what the caller has not taken
+// yet, and the carrier.
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <string>
 
@@ -16,16 +18,25 @@ class FdLine : public Line {
   FdLine(int in_fd, int out_fd);
 
   // Lost on end of file, a hang-up or error on the descriptor, a failed
-  // write, the DCD signal low where the device has one, or SIGHUP/SIGTERM.
+  // write, the DCD signal low where the device has one, SIGHUP/SIGTERM, or
+  // when the caller has been given up (Abandon).
   bool CarrierLost() override;
+  // No key is given while much output waits unsent: a caller who types
+  // without reading would otherwise make the queue grow without end.
   bool CharWaiting() override;
   int ReadChar() override;
   void Send(const std::string& bytes) override;
   void Flush() override;
-  // Restores what the door changed; the descriptors are the BBS's and stay
-  // open unless a subclass opened them itself.
+  // Sends what is queued while the caller keeps taking it (giving up after
+  // ten seconds without progress, or a minute in all), then restores what
+  // the door changed; the descriptors are the BBS's and stay open unless a
+  // subclass opened them itself.
   void Close() override;
   int PollFd() const override;
+  std::size_t Unsent() const override { return queued_.size(); }
+  std::uint64_t Delivered() const override { return delivered_; }
+  int OutputPollFd() const override;
+  void Abandon() override;
 
  protected:
   // Hooks for the kinds of line: bytes as they arrive and as they leave,
@@ -39,13 +50,17 @@ class FdLine : public Line {
   // Moves whatever has arrived into the buffer without waiting.
   void Fill();
   bool DcdLow() const;
+  bool InputHeld() const;
+  // The caller is gone: nothing more goes out.
+  void Lose();
 
   int in_fd_, out_fd_;
   bool has_dcd_ = false;
   bool lost_ = false;
   bool closed_ = false;
   std::deque<unsigned char> buffer_;
-  std::string queued_;  // sent, not yet written
+  std::string queued_;  // sent, not yet taken by the connection
+  std::uint64_t delivered_ = 0;
 };
 
 }  // namespace qd

@@ -3,6 +3,8 @@
 // configured port text and the command line.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -21,14 +23,28 @@ class Line {
   // Queues the bytes to go out in order, at the latest at the next Flush.
   // Bytes sent after the carrier is gone are dropped silently.
   virtual void Send(const std::string& bytes) = 0;
-  // Hands every queued byte over; returns when all are handed over. The door
-  // flushes whenever it waits, so a screen reaches the caller in few writes.
+  // Hands over as many queued bytes as the connection takes now, without
+  // waiting; the rest stays queued for the next flush. The door flushes
+  // whenever it waits, so a screen reaches the caller in few writes.
   virtual void Flush() = 0;
-  // Sends what is queued, then releases the line and restores what the door
-  // changed; never hangs up.
+  // Sends what is queued while the caller keeps taking it, then releases
+  // the line and restores what the door changed; never hangs up.
   virtual void Close() = 0;
-  // A descriptor to poll for input, or -1 when the line never has input.
+  // A descriptor to poll for input, or -1 when the line has none to give.
   virtual int PollFd() const = 0;
+
+  // A line whose connection takes every byte at once has none of these.
+  // Bytes sent that the connection has not taken yet (a caller who stops
+  // reading leaves them queued).
+  virtual std::size_t Unsent() const { return 0; }
+  // Bytes the connection has taken since the line was opened: the count
+  // moves while the caller reads.
+  virtual std::uint64_t Delivered() const { return 0; }
+  // A descriptor to poll for room to send while bytes are unsent, or -1.
+  virtual int OutputPollFd() const { return -1; }
+  // Gives the caller up as gone: what is queued is dropped and the carrier
+  // counts as lost from now on.
+  virtual void Abandon() {}
 };
 
 // The line of port 0: nothing is sent or received and the carrier is never lost.

@@ -21,10 +21,19 @@ const int kStandardAddresses[] = {0x3F8, 0x2F8, 0x3E8, 0x2E8};
 
 bool IsHexPrefix(const std::string& t) { return t.size() >= 2 && t[0] == '&' && (t[1] == 'H' || t[1] == 'h'); }
 
+// "COM1" to "COM4", with or without the colon DOOR.SYS writes after a port:
+// the standard ports 1 to 4; 0 for any other text.
+int ComPortNumber(const std::string& text) {
+  std::string t = Upper(Trim(text));
+  if (!t.empty() && t.back() == ':') t.pop_back();
+  return t.size() == 4 && t.compare(0, 3, "COM") == 0 && t[3] >= '1' && t[3] <= '4' ? t[3] - '0' : 0;
+}
+
 // Text that is meant as a port number rather than a device path.
 bool LooksLikeNumber(const std::string& text) {
   std::string t = Trim(text);
-  return IsHexPrefix(t) || (!t.empty() && (std::isdigit(static_cast<unsigned char>(t[0])) || t[0] == '-' || t[0] == '+'));
+  return IsHexPrefix(t) || ComPortNumber(t) != 0 ||
+         (!t.empty() && (std::isdigit(static_cast<unsigned char>(t[0])) || t[0] == '-' || t[0] == '+'));
 }
 
 std::string WholePortText(const std::string& port_text, const std::string& irq_text) {
@@ -35,6 +44,7 @@ std::string WholePortText(const std::string& port_text, const std::string& irq_t
 
 int PortNumber(const std::string& port_text) {
   std::string t = Trim(port_text);
+  if (const int com = ComPortNumber(t)) return com;
   if (!IsHexPrefix(t)) return ReadNumber16(t);
   int value = 0;
   for (std::size_t i = 2; i < t.size() && std::isxdigit(static_cast<unsigned char>(t[i])); ++i) {
@@ -52,7 +62,9 @@ LineChoice ChooseLine(const std::string& port_text, const std::string& irq_text,
     c.handle = comm_handle;
     return c;
   }
-  std::string whole = Trim(WholePortText(port_text, irq_text));
+  // A configuration saved by an editor that marks UTF-8 may begin with a
+  // byte-order mark.
+  std::string whole = Trim(WithoutByteOrderMark(WholePortText(port_text, irq_text)));
   std::string before_slash = whole.substr(0, whole.find('/'));
   if (LooksLikeNumber(before_slash)) c.port_number = PortNumber(before_slash);
   if (fossil) {

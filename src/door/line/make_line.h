@@ -26,7 +26,8 @@ struct LineChoice {
   int port_number = 0;  // the port text as a number ("&H" reads hexadecimal)
 };
 
-// The port text as a number: decimal, or hexadecimal after "&H".
+// The port text as a number: decimal, hexadecimal after "&H", or 1 to 4
+// for "COM1" to "COM4".
 int PortNumber(const std::string& port_text);
 
 // Picks the line. `port_text` and `irq_text` are configuration line 1 split

@@ -1,0 +1,55 @@
+#include "door/end_signals.h"
+
+#include <signal.h>
+
+namespace qd {
+namespace {
+
+constexpr int kEndSignals[] = {SIGHUP, SIGTERM, SIGINT, SIGQUIT};
+constexpr int kEndSignalCount = sizeof kEndSignals / sizeof kEndSignals[0];
+
+volatile sig_atomic_t g_first = 0;
+volatile sig_atomic_t g_hang_up = 0;
+// The actions the program was started with, given back by RestoreEndSignals.
+struct sigaction g_found[kEndSignalCount];
+bool g_installed = false;
+
+void OnEndSignal(int signal) {
+  if (g_first == 0) g_first = signal;
+  if (signal == SIGHUP || signal == SIGTERM) g_hang_up = 1;
+}
+
+}  // namespace
+
+void InstallEndSignals() {
+  if (g_installed) return;  // the actions found stay those of the start
+  struct sigaction sa {};
+  sa.sa_handler = OnEndSignal;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = 0;
+  for (int i = 0; i < kEndSignalCount; ++i) {
+    sigaction(kEndSignals[i], nullptr, &g_found[i]);
+    // A signal the program was started to ignore (a background job's
+    // SIGINT and SIGQUIT, a SIGHUP under nohup) stays ignored.
+    if (g_found[i].sa_handler != SIG_IGN) sigaction(kEndSignals[i], &sa, nullptr);
+  }
+  g_installed = true;
+  signal(SIGPIPE, SIG_IGN);
+}
+
+void RestoreEndSignals() {
+  if (!g_installed) return;
+  for (int i = 0; i < kEndSignalCount; ++i) sigaction(kEndSignals[i], &g_found[i], nullptr);
+  g_installed = false;
+}
+
+int EndSignalReceived() { return g_first; }
+
+bool HangUpSignalled() { return g_hang_up != 0; }
+
+void ClearEndSignals() {
+  g_first = 0;
+  g_hang_up = 0;
+}
+
+}  // namespace qd
