@@ -221,7 +221,7 @@ TEST(LeagueOverBinkd, ThreeSystemsCarryTheirFilesRefuseForgeriesAndCatchUp) {
     QueueByHand(*beta.mailer, "00010065", "QD-3.DAT", EncodeLeagueScore(forged));
     ASSERT_TRUE(beta.mailer->Poll(hub_address));
     ASSERT_TRUE(logged(hub_log, "QD-3.DAT from 21:1/102@league refused: LEAGUE.QD gives node 3 the "
-                                         "address 21:1/103"));
+                                "address 21:1/103"));
   }
   {
     GameDir stranger_dir;
@@ -231,12 +231,12 @@ TEST(LeagueOverBinkd, ThreeSystemsCarryTheirFilesRefuseForgeriesAndCatchUp) {
     QueueByHand(stranger, "00010065", "QD-3.DAT", gamma_scores);
     ASSERT_TRUE(stranger.Poll(hub_address));
     ASSERT_TRUE(logged(hub_log, "QD-3.DAT from 21:1/199@league refused: it came in a session without "
-                                         "the session password"));
+                                "the session password"));
   }
   QueueByHand(*gamma.mailer, "00010065", "QD-3.DAT", gamma_scores.substr(0, gamma_scores.size() - 10));
   ASSERT_TRUE(gamma.mailer->Poll(hub_address));
   ASSERT_TRUE(logged(hub_log, "QD-3.DAT.1 from 21:1/103@league refused: 74 bytes is not a whole number of "
-                                       "84-byte records"));
+                              "84-byte records"));
   EXPECT_EQ(hub.game.ReadFile("QD-3.DAT"), gamma_scores);
   EXPECT_EQ(hub.game.ReadFile("MASTER.QD"), master);
   EXPECT_TRUE(fs::exists(hub.mailer->insecure_inbound() + "/QD-3.DAT"));

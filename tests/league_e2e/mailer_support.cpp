@@ -137,8 +137,8 @@ testing::AssertionResult Mailer::Poll(const std::string& address) {
   }
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
     return testing::AssertionFailure() << "the poll of " << address << " ended with status " << status << "\n" << Log();
-  // binkd ends a poll with status 0 also when the other side refused the
-  // session (busy, wrong password) or it broke off: only its log says.
+  // binkd ends a poll with status 0 also when it could not connect or the
+  // other side refused the session as busy: only its log tells.
   const std::string log = ReadText(dir_ + "/binkd.log");
   const std::string session = log.substr(std::min(log_before, log.size()));
   if (session.find("done (to " + address + "@league, OK,") == std::string::npos)
