@@ -62,6 +62,7 @@ std::string Hook(const GameDir& game, const Mailer& mailer) {
          " INBOUND=" + mailer.inbound() + " FILE=*F SECURE=*P FROM=*A*";
 }
 
+// The test's date, for the game the hooks run.
 std::vector<std::pair<std::string, std::string>> FakeTime() {
   return {{"LD_PRELOAD", FakeTimeLibrary()}, {"FAKETIME", kMarch}, {"FAKETIME_DONT_FAKE_MONOTONIC", "1"}};
 }
@@ -150,7 +151,7 @@ TEST(LeagueOverBinkd, ThreeSystemsCarryTheirFilesRefuseForgeriesAndCatchUp) {
     config.extra_days = "0";
     PrepareStdioDoor(systems[i].game, config, {.name = s.caller});
     systems[i].game.WriteLines("LEAGUE.QD", LeagueFile());
-    MailerOptions options{.address = s.address, .port = i == 0 ? hub_port : FreePort(), .env = FakeTime()};
+    MailerOptions options{.address = s.address, .port = i == 0 ? hub_port : FreePort(), .hook_env = FakeTime()};
     if (i == 0) {
       for (size_t m = 1; m < kSystems.size(); ++m) options.links.push_back({kSystems[m].address, "", kSystems[m].password});
       options.hook_masks = kHubMasks;
@@ -161,6 +162,14 @@ TEST(LeagueOverBinkd, ThreeSystemsCarryTheirFilesRefuseForgeriesAndCatchUp) {
     systems[i].mailer = std::make_unique<Mailer>(systems[i].game, options);
     systems[i].mailer->options().hook = Hook(systems[i].game, *systems[i].mailer);
   }
+  // A line a hook writes into a LEAGUE.LOG; when it does not come, the
+  // failure shows what each mailer and its hooks logged.
+  auto logged = [&systems](const std::string& path, const std::string& text, int times = 1) {
+    testing::AssertionResult found = WaitForFileText(path, text, times);
+    if (!found)
+      for (const System& s : systems) found << "\n--- " << s.mailer->dir() << ":\n" << s.mailer->Log();
+    return found;
+  };
   System& hub = systems[0];
   System& beta = systems[1];
   System& gamma = systems[2];
@@ -185,7 +194,7 @@ TEST(LeagueOverBinkd, ThreeSystemsCarryTheirFilesRefuseForgeriesAndCatchUp) {
     ASSERT_NO_FATAL_FAILURE(Send(*member));
     ASSERT_TRUE(member->mailer->Poll(hub_address));
   }
-  ASSERT_TRUE(WaitForFileText(hub_log, "The league's files queued for node 3"));
+  ASSERT_TRUE(logged(hub_log, "The league's files queued for node 3"));
   EXPECT_THAT(hub.game.ReadFile("LEAGUE.LOG"),
               testing::AllOf(HasSubstr("QD-2.DAT from 21:1/102@league taken (1 record)."),
                              HasSubstr("QD-3.DAT from 21:1/103@league taken (1 record)."),
@@ -195,7 +204,7 @@ TEST(LeagueOverBinkd, ThreeSystemsCarryTheirFilesRefuseForgeriesAndCatchUp) {
   // 3. The members call again and take the league's files.
   for (System* member : {&beta, &gamma}) {
     ASSERT_TRUE(member->mailer->Poll(hub_address));
-    ASSERT_TRUE(WaitForFileText(member->game.PathOf("LEAGUE.LOG"), "MASTER.QD from 21:1/101@league taken"));
+    ASSERT_TRUE(logged(member->game.PathOf("LEAGUE.LOG"), "MASTER.QD from 21:1/101@league taken"));
     for (const char* name : {"MASTER.QD", "TIMESTMP.DAT", "WHOSWHO.DAT"})
       EXPECT_EQ(member->game.ReadFile(name), hub.game.ReadFile(name)) << name;
     ASSERT_NO_FATAL_FAILURE(ExpectStandings(member->game, entries));
@@ -211,8 +220,8 @@ TEST(LeagueOverBinkd, ThreeSystemsCarryTheirFilesRefuseForgeriesAndCatchUp) {
     forged.score = MoneyFromUnits(999999);
     QueueByHand(*beta.mailer, "00010065", "QD-3.DAT", EncodeLeagueScore(forged));
     ASSERT_TRUE(beta.mailer->Poll(hub_address));
-    ASSERT_TRUE(WaitForFileText(hub_log, "QD-3.DAT from 21:1/102@league refused: LEAGUE.QD gives node 3 the "
-                                         "address 21:1/103"));
+    ASSERT_TRUE(logged(hub_log, "QD-3.DAT from 21:1/102@league refused: LEAGUE.QD gives node 3 the "
+                                "address 21:1/103"));
   }
   {
     GameDir stranger_dir;
@@ -221,13 +230,13 @@ TEST(LeagueOverBinkd, ThreeSystemsCarryTheirFilesRefuseForgeriesAndCatchUp) {
                                    .links = {{hub_address, "127.0.0.1:" + std::to_string(hub_port), ""}}});
     QueueByHand(stranger, "00010065", "QD-3.DAT", gamma_scores);
     ASSERT_TRUE(stranger.Poll(hub_address));
-    ASSERT_TRUE(WaitForFileText(hub_log, "QD-3.DAT from 21:1/199@league refused: it came in a session without "
-                                         "the session password"));
+    ASSERT_TRUE(logged(hub_log, "QD-3.DAT from 21:1/199@league refused: it came in a session without "
+                                "the session password"));
   }
   QueueByHand(*gamma.mailer, "00010065", "QD-3.DAT", gamma_scores.substr(0, gamma_scores.size() - 10));
   ASSERT_TRUE(gamma.mailer->Poll(hub_address));
-  ASSERT_TRUE(WaitForFileText(hub_log, "QD-3.DAT.1 from 21:1/103@league refused: 74 bytes is not a whole number of "
-                                       "84-byte records"));
+  ASSERT_TRUE(logged(hub_log, "QD-3.DAT.1 from 21:1/103@league refused: 74 bytes is not a whole number of "
+                              "84-byte records"));
   EXPECT_EQ(hub.game.ReadFile("QD-3.DAT"), gamma_scores);
   EXPECT_EQ(hub.game.ReadFile("MASTER.QD"), master);
   EXPECT_TRUE(fs::exists(hub.mailer->insecure_inbound() + "/QD-3.DAT"));
@@ -253,29 +262,29 @@ TEST(LeagueOverBinkd, ThreeSystemsCarryTheirFilesRefuseForgeriesAndCatchUp) {
   EXPECT_EQ(gamma.game.ReadFile("binkd/out/quorrel-draw/00010065/QD-3.DAT"), gamma.game.ReadFile("QD-3.DAT"));
   ASSERT_NO_FATAL_FAILURE(Send(beta));
   ASSERT_TRUE(beta.mailer->Poll(hub_address));
-  ASSERT_TRUE(WaitForFileText(hub_log, "QD-2.DAT from 21:1/102@league taken (2 records)."));
+  ASSERT_TRUE(logged(hub_log, "QD-2.DAT from 21:1/102@league taken (2 records)."));
   EXPECT_EQ(Count(hub.game.ReadFile("LEAGUE.LOG"), "the league run starts"), 1);
   for (int run = 0; run < 2; ++run)
     EXPECT_EQ(RunGame(hub.game, {"IBBS", "OUTBOUND=" + hub.mailer->outbound()}), 0);
   ASSERT_NO_FATAL_FAILURE(ExpectMaster(hub.game.ReadFile("MASTER.QD"), entries));
   EXPECT_EQ(FlowLines(hub.mailer->outbound() + "/00010067.hlo").size(), 3u);
   ASSERT_TRUE(beta.mailer->Poll(hub_address));
-  ASSERT_TRUE(WaitForFileText(beta.game.PathOf("LEAGUE.LOG"), "MASTER.QD from 21:1/101@league taken (4 records)"));
+  ASSERT_TRUE(logged(beta.game.PathOf("LEAGUE.LOG"), "MASTER.QD from 21:1/101@league taken (4 records)"));
 
   // 6. Gamma's mailer is back: its waiting file arrives; Beta's schedule
   // sends the file the hub merged already, which completes the round. Both
   // take the results: every player once, the newcomers included.
   ASSERT_TRUE(gamma.mailer->Poll(hub_address));
-  ASSERT_TRUE(WaitForFileText(hub_log, "QD-3.DAT from 21:1/103@league taken (2 records)."));
+  ASSERT_TRUE(logged(hub_log, "QD-3.DAT from 21:1/103@league taken (2 records)."));
   ASSERT_NO_FATAL_FAILURE(Send(beta));
   ASSERT_TRUE(beta.mailer->Poll(hub_address));
-  ASSERT_TRUE(WaitForFileText(hub_log, "QD-2.DAT is the file the last league run merged: nothing new in it."));
+  ASSERT_TRUE(logged(hub_log, "QD-2.DAT is the file the last league run merged: nothing new in it."));
   entries.push_back(lee);
-  ASSERT_TRUE(WaitForFileText(hub_log, "The league's files queued for node 3", 4));
+  ASSERT_TRUE(logged(hub_log, "The league's files queued for node 3", 4));
   EXPECT_EQ(Count(hub.game.ReadFile("LEAGUE.LOG"), "the league run starts"), 2);
   for (System* member : {&beta, &gamma}) {
     ASSERT_TRUE(member->mailer->Poll(hub_address));
-    ASSERT_TRUE(WaitForFileText(member->game.PathOf("LEAGUE.LOG"), "MASTER.QD from 21:1/101@league taken (5 records)"));
+    ASSERT_TRUE(logged(member->game.PathOf("LEAGUE.LOG"), "MASTER.QD from 21:1/101@league taken (5 records)"));
     EXPECT_EQ(member->game.ReadFile("MASTER.QD"), hub.game.ReadFile("MASTER.QD"));
   }
   ASSERT_NO_FATAL_FAILURE(ExpectMaster(hub.game.ReadFile("MASTER.QD"), entries));

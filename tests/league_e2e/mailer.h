@@ -3,6 +3,13 @@
 // and log, in the directory binkd/ of its game directory; a server that
 // the destructor stops with every process it started (also when a test
 // fails), and polls that run to their end.
+//
+// binkd itself runs in real time: only its hooks get the test's clock.
+// libfaketime's clock shared between a process and its children does not
+// survive binkd: each session is a forked child that, as it exits, removes
+// the shared clock's semaphore of the server, and a hook started after that
+// dies at start (exit 1) whenever a semaphore left in /dev/shm by a killed
+// process carries the hook's own pid.
 #pragma once
 
 #include <sys/types.h>
@@ -31,8 +38,9 @@ struct MailerOptions {
   // none when empty.
   std::string hook{};
   std::string hook_masks{};
-  // Added to the mailer's environment, which its hooks inherit.
-  std::vector<std::pair<std::string, std::string>> env{};
+  // Exported to the hook's command alone (the mailer does not get them).
+  // Values may not hold quotes, backslashes or "*" (binkd's macros).
+  std::vector<std::pair<std::string, std::string>> hook_env{};
 };
 
 class Mailer {
@@ -52,12 +60,16 @@ class Mailer {
 
   // Starts the server and waits until it listens.
   testing::AssertionResult StartServer();
-  // "binkd -p -P <address>": one call to that system, to its end.
+  // "binkd -p -P <address>": one call to that system, to its end, and
+  // the hooks of its session; a failure unless the session ended OK.
   testing::AssertionResult Poll(const std::string& address);
+  // binkd's log, then what binkd and its hooks wrote to their standard
+  // output and error.
   std::string Log() const;
 
  private:
   void WriteConfig() const;
+  std::string HookCommand() const;
   pid_t Spawn(const std::vector<std::string>& args);
 
   std::string dir_;

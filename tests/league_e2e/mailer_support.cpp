@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <filesystem>
@@ -73,10 +74,21 @@ void Mailer::WriteConfig() const {
       << "pid-file " << dir_ << "/binkd.pid\n"
       << "inbound " << inbound() << "\n"
       << "inbound-nonsecure " << insecure_inbound() << "\n";
-  if (!options_.hook.empty()) cfg << "exec \"" << options_.hook << "\" " << options_.hook_masks << "\n";
+  if (!options_.hook.empty()) cfg << "exec \"" << HookCommand() << "\" " << options_.hook_masks << "\n";
   for (const MailerLink& l : options_.links)
     cfg << "node " << l.address << "@league " << (l.host.empty() ? "-" : l.host) << " "
         << (l.password.empty() ? "-" : l.password) << "\n";
+}
+
+// The hook as binkd hands it to /bin/sh: its variables exported first.
+std::string Mailer::HookCommand() const {
+  std::string command;
+  for (const auto& [name, value] : options_.hook_env) {
+    if (value.find_first_of("'\"\\*") != std::string::npos)
+      ADD_FAILURE() << "the hook's " << name << " cannot be written into binkd.conf: " << value;
+    command += "export " + name + "='" + value + "'; ";
+  }
+  return command + options_.hook;
 }
 
 Mailer::~Mailer() {
@@ -85,8 +97,7 @@ Mailer::~Mailer() {
 
 pid_t Mailer::Spawn(const std::vector<std::string>& args) {
   WriteConfig();
-  std::vector<std::string> env = {"PATH=/usr/sbin:/usr/bin:/sbin:/bin", "TZ=UTC", "LANG=C.UTF-8"};
-  for (const auto& [name, value] : options_.env) env.push_back(name + "=" + value);
+  const std::vector<std::string> env = {"PATH=/usr/sbin:/usr/bin:/sbin:/bin", "TZ=UTC", "LANG=C.UTF-8"};
   const std::string output = dir_ + "/console.txt";
   pid_t pid = ::fork();
   if (pid == 0) {
@@ -115,6 +126,7 @@ testing::AssertionResult Mailer::StartServer() {
 }
 
 testing::AssertionResult Mailer::Poll(const std::string& address) {
+  const std::size_t log_before = ReadText(dir_ + "/binkd.log").size();
   pid_t pid = Spawn({"binkd", "-p", "-q", "-P", address + "@league", dir_ + "/binkd.conf"});
   int status = 0;
   // The poll, and the hooks of its session, which may outlive it.
@@ -125,6 +137,12 @@ testing::AssertionResult Mailer::Poll(const std::string& address) {
   }
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
     return testing::AssertionFailure() << "the poll of " << address << " ended with status " << status << "\n" << Log();
+  // binkd ends a poll with status 0 also when it could not connect or the
+  // other side refused the session as busy: only its log tells.
+  const std::string log = ReadText(dir_ + "/binkd.log");
+  const std::string session = log.substr(std::min(log_before, log.size()));
+  if (session.find("done (to " + address + "@league, OK,") == std::string::npos)
+    return testing::AssertionFailure() << "the poll of " << address << " did not end in a whole session\n" << Log();
   return testing::AssertionSuccess();
 }
 
