@@ -86,6 +86,11 @@ void SavePlayer() {
 
 std::int64_t CountPlayers(const RecordFile& file) { return file.Count(); }
 
+std::int64_t PlayersOnFile() {
+  const std::int64_t size = FileSize(kPlayerFile);
+  return size < 0 ? 0 : size / static_cast<std::int64_t>(kPlayerRecordLength);
+}
+
 std::vector<PlayerRecord> TopPlayers(const std::string& file_name, std::size_t count) {
   const std::vector<std::string> top = RunFileStep([&] {
     return TopRecords(RecordFile(file_name, kPlayerRecordLength, SharedMode()), kPlayerScoreOffset, count);
