@@ -24,6 +24,7 @@ struct CurrentPlayerState {
   int number = 0;
 };
 CurrentPlayerState& CurrentPlayer();
+// No record loaded, and the player's hold (records/player_lock.h) given up.
 void ResetCurrentPlayer();
 
 struct FoundPlayer {
