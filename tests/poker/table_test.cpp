@@ -176,7 +176,9 @@ TEST_F(VisitTableTest, RedrawsKeepTheDeckTheBetAndTheCount) {
   EXPECT_EQ(Terminal().display_mode, 2);
   EXPECT_EQ(Foreground(4, CardColumn(2)), 0);
   EXPECT_EQ(Text(9, 13, 2), " 5");
-  EXPECT_EQ(Foreground(9, 14), 15);  // light red, as mono shows it
+  // Mono shows the selected bet reversed, black on light grey.
+  EXPECT_EQ(Foreground(9, 14), 0);
+  EXPECT_EQ(Background(9, 14), 7);
   EXPECT_EQ(Record().score, MoneyFromUnits(505));
 }
 
