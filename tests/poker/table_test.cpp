@@ -214,6 +214,9 @@ TEST_F(VisitTableTest, QuitPromptNoReturnsAndYesGivesTheHandBack) {
   EXPECT_EQ(RunTable(), "end of visit");
 
   EXPECT_TRUE(WasSent("Quit Game [ ]es / [ ]o"));
+  // "Y" erases the question too: the closing prompt does not stand beside it.
+  EXPECT_EQ(Text(23, 43, 22), std::string(22, ' '));
+  EXPECT_EQ(Background(23, 43), 6);
   // The bet taken at the deal stays taken; the hand is given back.
   EXPECT_EQ(Record().score, MoneyFromUnits(499));
   EXPECT_EQ(Record().hands_left, 10);
