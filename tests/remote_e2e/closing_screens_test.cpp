@@ -34,15 +34,8 @@ const std::string kScoresBox[] = {
 // days 1 to 14 to make up: plays the hand and stops at "Game Finished.".
 void PlayTheDaysHand(Terminal& caller) {
   ASSERT_NO_FATAL_FAILURE(PassWelcomeAndTitle(caller));
-  caller.Send("1");
-  ASSERT_TRUE(caller.WaitForText("Pays Times The Bet"));
-  ASSERT_TRUE(caller.WaitForQuiet());
-  caller.Send(" ");
-  ASSERT_TRUE(caller.WaitForText("Hold Or Discard"));
-  ASSERT_TRUE(caller.WaitForQuiet());
-  caller.Send(" ");
+  ASSERT_NO_FATAL_FAILURE(PlayOneHand(caller));
   ASSERT_TRUE(caller.WaitForText("Game Finished."));
-  ASSERT_TRUE(caller.WaitForQuiet());
 }
 
 // Ends at the question and leaves with "N": the closing lines, the last

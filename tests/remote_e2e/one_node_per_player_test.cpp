@@ -39,14 +39,8 @@ std::unique_ptr<Session> StartNode(const GameDir& dir, const char* node, const c
 // From the welcome screen to the refusal, which a key ends.
 void ExpectRefused(Session& node) {
   Terminal& caller = node.console();
-  ASSERT_TRUE(caller.WaitForText("Press Any Key"));
-  caller.Send(" ");
-  ASSERT_TRUE(caller.WaitForText("TITLE"));
-  ASSERT_TRUE(caller.WaitForQuiet(Duration(100)));
-  caller.Send(" ");
-  ASSERT_TRUE(caller.WaitForText(kRefusal));
-  ASSERT_TRUE(caller.WaitForQuiet());
-  EXPECT_FALSE(caller.screen().Contains("Back To The BBS")) << "the start menu was shown";
+  ASSERT_NO_FATAL_FAILURE(PassWelcomeAndTitle(caller, kRefusal));
+  EXPECT_FALSE(caller.screen().Contains(kStartMenuText)) << "the start menu was shown";
   caller.Send(" ");
   ASSERT_TRUE(node.WaitForExit());
   EXPECT_EQ(node.exit_code(), 0);
@@ -70,15 +64,7 @@ TEST(OneNodePerPlayer, TheSecondNodeIsRefusedAndTheFirstSavesItsBank) {
 
   // The first node plays a hand and leaves; the record holds its bank.
   Terminal& caller = first->console();
-  caller.Send("1");
-  ASSERT_TRUE(caller.WaitForText("Pays Times The Bet"));
-  ASSERT_TRUE(caller.WaitForQuiet());
-  caller.Send(" ");
-  ASSERT_TRUE(caller.WaitForText("Hold Or Discard"));
-  ASSERT_TRUE(caller.WaitForQuiet());
-  caller.Send(" ");
-  ASSERT_TRUE(caller.WaitForText("You Won:"));
-  ASSERT_TRUE(caller.WaitForQuiet());
+  ASSERT_NO_FATAL_FAILURE(PlayOneHand(caller));
   std::string bank = Trim(caller.screen().Text(8, 11, 15));
   std::erase(bank, ',');
   caller.Send("q");
