@@ -73,7 +73,7 @@ ChampionRecord RepairChampionFile(RecordFile* champion, std::int64_t size, std::
     champion->Write(1, EncodeChampionRecord(record));
   });
   ResetSharingRetries();
-  const std::string found = size == 0 ? "was missing or empty with " + std::to_string(players) + " players on file"
+  const std::string found = size == 0 ? "was missing or empty with " + Plural(players, "player") + " on file"
                                       : "held " + std::to_string(size) + " bytes, part of a record";
   AppendErrorLog(ErrorLogEntry("WARNING", std::string(kChampionFile) + " " + found + "; it was made again for " +
                                               MonthName(today.month) + " " + std::to_string(today.year) +

@@ -27,10 +27,6 @@ constexpr char kEndOfFileMark = '\x1A';
 
 std::string GameFile(const char* extension) { return std::string(kBaseName) + extension; }
 
-std::string Plural(std::int64_t n, const char* one) {
-  return std::to_string(n) + " " + one + (n == 1 ? "" : "s");
-}
-
 std::string Units(Money m) { return GroupThousands(std::to_string(MoneyToUnits(m))); }
 
 void CheckWritableDirectories(const DoorConfig& config, CheckReport* report) {
