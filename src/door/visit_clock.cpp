@@ -49,6 +49,9 @@ namespace {
 constexpr int kStatusFg = 0, kStatusBg = 7;
 // How long the caller is shown that the sysop sends them back to the BBS.
 constexpr double kForcedNoticeSeconds = 2;
+// Far below any count of minutes left a visit reaches: the minutes shown
+// before the first refresh.
+constexpr std::int16_t kMinutesNeverShown = -32768;
 
 // Runs `draw` on the status line (rows 24 and 25 of the local screen),
 // keeping the text window, colours and cursor of the game.
@@ -98,6 +101,8 @@ void SetTimeLimit(int minutes) {
   VisitClock& c = TheVisitClock();
   SetStartUpStep(8);
   if (minutes > 99) minutes = 99;
+  // A grant of fewer than none is none: the time has run out.
+  if (minutes < 0) minutes = 0;
   c.seconds_left = 60 * minutes - 5;
   // The cut before midnight is a matter of the time of day; from here on
   // the time left runs down on the monotonic clock.
@@ -111,8 +116,10 @@ void SetTimeLimit(int minutes) {
   }
   c.start = TheClock().Monotonic();
   c.end = c.start + c.seconds_left;
-  c.minutes_left = static_cast<std::int16_t>(c.seconds_left / 60);
-  c.minutes_shown = -1;
+  c.minutes_left = static_cast<std::int16_t>(std::floor(c.seconds_left / 60.0));
+  // The first refresh writes the minutes, whatever they are (-1 when none
+  // was granted).
+  c.minutes_shown = kMinutesNeverShown;
 }
 
 void RefreshTime(bool force, bool no_warning) {
