@@ -194,7 +194,9 @@ void Pause(double seconds, bool key_ends_it) {
     if (key_ends_it) {
       std::string k = t.local_only ? ReadLocalKey() : ReadLineKey();
       if (!k.empty()) {
-        t.last_key = k;
+        // Any key ends it; a navigation key stays as its keypad digit, as
+        // the menu that may take it next reads keys.
+        t.last_key = MenuKey(k);
         return;
       }
       WaitForInput(std::min(0.25, target - now));
