@@ -155,7 +155,7 @@ void SysopChat() {
     std::string sysop_key = ReadLocalKey();
     std::string caller_key = CallerConnected() ? ReadLineKey() : "";
     if (sysop_key.empty() && caller_key.empty()) {
-      WaitForInput(kWaitSlice);
+      WaitForInput(SecondsToNextDeadline());
       continue;
     }
     if (sysop_key == std::string(1, kEsc)) break;

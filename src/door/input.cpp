@@ -140,7 +140,7 @@ std::string ReadField(int row, int col, int fg, int bg, int max_len, int key_cla
     }
     if (k.empty() && CallerConnected()) k = ReadLineKey();
     if (k.empty()) {
-      WaitForInput(std::min({kWaitSlice, SecondsToNextDeadline(), SecondsUntilEscapeWaitEnds()}));
+      WaitForInput(SecondsToNextDeadline());
       continue;
     }
     NoteInput();
@@ -200,7 +200,7 @@ int ReadConsoleKeyCode() {
     EndOnSignal();
     std::string k = ReadLocalKey();
     if (k.empty()) {
-      WaitForInput(kWaitSlice);
+      WaitForInput(kNoDeadline);
       continue;
     }
     if (IsExtended(k)) return 256 + static_cast<unsigned char>(k[1]);

@@ -15,8 +15,6 @@ enum KeyClass {
 };
 
 inline constexpr int kIdleLimitSeconds = 300;
-// How long one pass of a key wait sleeps when nothing arrives.
-inline constexpr double kWaitSlice = 0.25;
 
 std::string ReadField(int row, int col, int fg, int bg, int max_len, int key_class, int echo_mode);
 std::string WaitKey(int key_class);

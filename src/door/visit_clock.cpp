@@ -31,16 +31,19 @@ double IdleSeconds() { return TheClock().Monotonic() - TheVisitClock().last_inpu
 
 double SecondsToNextDeadline() {
   const VisitClock& c = TheVisitClock();
-  const double to_end = c.end - TheClock().Monotonic();
   double next = kNoDeadline;
   auto consider = [&next](double seconds) {
     if (seconds > 0 && seconds < next) next = seconds;
   };
-  consider(to_end);
-  // The minutes left change when the time left passes a whole minute.
-  consider(to_end - 60 * std::floor(to_end / 60));
+  // The minutes left (of the time left rounded to whole seconds, halves
+  // away from zero) change just after the time left passes half a second
+  // before a whole minute; the last such change, to -1, ends the visit.
+  const double to_change = c.end - TheClock().Monotonic() + 0.5;
+  consider(to_change - 60 * std::floor(to_change / 60) + kJustAfter);
   if (CallerConnected()) consider(kIdleLimitSeconds - IdleSeconds());
   consider(SecondsUntilCallerGivenUp());
+  consider(SecondsUntilCarrierLook());
+  consider(SecondsUntilEscapeWaitEnds());
   return next;
 }
 
@@ -199,10 +202,9 @@ void Pause(double seconds, bool key_ends_it) {
         t.last_key = MenuKey(k);
         return;
       }
-      WaitForInput(std::min(0.25, target - now));
+      WaitForInput(std::min(target - now, SecondsUntilEscapeWaitEnds()));
     } else {
-      ShowOutput();
-      clock.Sleep(std::min(0.25, target - now));
+      WaitForOutputRoom(target - now);
     }
   }
 }

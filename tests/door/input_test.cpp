@@ -176,6 +176,52 @@ TEST(ReadField, IdleCallerIsTimedOutAfterFiveMinutes) {
   EXPECT_NE(p.line.sent.find(" minutes! "), std::string::npos);
 }
 
+// A fake clock that counts the sleeps of the waits.
+class CountingClock : public FakeClock {
+ public:
+  void Sleep(double seconds) override {
+    ++sleeps;
+    FakeClock::Sleep(seconds);
+  }
+  int sleeps = 0;
+};
+
+// A key wait with nothing typed sleeps from one deadline to the next: the
+// minutes of the status line, then the idle limit or the end of the time,
+// each met to the millisecond, with no wake-up in between.
+TEST(ReadField, AWaitSleepsUntilItsNextDeadline) {
+  struct Case {
+    int minutes;
+    int reason;
+    int sleeps;      // minute changes, and the one that ends the visit
+    double ends_at;  // seconds after the wait began
+  };
+  // 60 minutes give 3595 seconds: the minutes shown change 55.5 seconds
+  // on and every minute after; the idle limit ends the visit at 300. One
+  // minute gives 55 seconds, shown as 0 until the change to -1 ends it.
+  const Case kCases[] = {{60, kNoInputTimeOut, 6, 300}, {1, kTimeLimitExceeded, 1, 55.5}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.minutes);
+    test::ScratchDir dir;
+    FakePlatform p(true);
+    CountingClock clock;
+    ThePlatform().clock = &clock;
+    SetTimeLimit(c.minutes);
+    TheVisitClock().door_phase = 2;
+    int ended = 0;
+    Hooks().end_visit = [&](int reason) {
+      ended = reason;
+      throw ProgramExit{};
+    };
+    const double from = clock.Monotonic();
+    EXPECT_THROW(WaitKey(kAnyKey), ProgramExit);
+    EXPECT_EQ(ended, c.reason);
+    EXPECT_EQ(clock.sleeps, c.sleeps);
+    EXPECT_GE(clock.Monotonic() - from, c.ends_at);
+    EXPECT_LT(clock.Monotonic() - from, c.ends_at + 0.01);
+  }
+}
+
 TEST(ReadField, CarrierLossShowsScreen21LocallyAndEndsTheVisit) {
   test::ScratchDir dir;
   FakePlatform p(true);
