@@ -24,6 +24,20 @@ class LineKeys : public testing::Test {
     ASSERT_NO_FATAL_FAILURE(PassWelcomeAndTitle(caller));
   }
 
+  // Types `keys` into the feedback to the sysop, sends it and hangs up:
+  // the lines of the message file.
+  std::vector<std::string> Feedback(const std::string& keys) {
+    caller.Send("F");
+    EXPECT_TRUE(caller.WaitForText("FeedBack To The Sysop"));
+    caller.Send(keys);
+    EXPECT_TRUE(caller.WaitForText("Send FeedBack"));
+    caller.Send("Y");
+    EXPECT_TRUE(caller.WaitForText("Feed Back Info written."));
+    caller.HangUp();
+    EXPECT_TRUE(game.WaitForExit());
+    return dir.ReadLines(kFeedbackFile);
+  }
+
   GameDir dir;
   Session game{BadKeysOptions(dir)};
   Terminal& caller = game.console();
@@ -32,15 +46,7 @@ class LineKeys : public testing::Test {
 // Most terminals send DEL (127) for their Backspace key. In a line field
 // (the feedback lines) it erases like backspace.
 TEST_F(LineKeys, DelErasesInAFeedbackLine) {
-  caller.Send("F");
-  ASSERT_TRUE(caller.WaitForText("FeedBack To The Sysop"));
-  caller.Send("Hellp\x7fo there\r\r");
-  ASSERT_TRUE(caller.WaitForText("Send FeedBack"));
-  caller.Send("Y");
-  ASSERT_TRUE(caller.WaitForText("Feed Back Info written."));
-  caller.HangUp();
-  ASSERT_TRUE(game.WaitForExit());
-  const std::vector<std::string> message = dir.ReadLines(kFeedbackFile);
+  const std::vector<std::string> message = Feedback("Hellp\x7fo there\r\r");
   ASSERT_EQ(message.size(), 2u);
   EXPECT_EQ(message[1], "Hello there");
 }
@@ -130,15 +136,7 @@ TEST_F(LineKeys, CursorKeysAtTheTableAreEightAndNine) {
 // Left and Right in a feedback line once typed "[D" and "[C" into it; now
 // they, and the other cursor keys, leave the line as typed.
 TEST_F(LineKeys, CursorKeysLeaveAFeedbackLineAsTyped) {
-  caller.Send("F");
-  ASSERT_TRUE(caller.WaitForText("FeedBack To The Sysop"));
-  caller.Send("Hel\x1b[D\x1b[Dlo\x1b[C\x1bOD there\x1b[A\x1b[5~\r\r");
-  ASSERT_TRUE(caller.WaitForText("Send FeedBack"));
-  caller.Send("Y");
-  ASSERT_TRUE(caller.WaitForText("Feed Back Info written."));
-  caller.HangUp();
-  ASSERT_TRUE(game.WaitForExit());
-  const std::vector<std::string> message = dir.ReadLines(kFeedbackFile);
+  const std::vector<std::string> message = Feedback("Hel\x1b[D\x1b[Dlo\x1b[C\x1bOD there\x1b[A\x1b[5~\r\r");
   ASSERT_EQ(message.size(), 2u);
   EXPECT_EQ(message[1], "Hello there");
 }

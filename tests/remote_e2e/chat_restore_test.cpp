@@ -65,12 +65,7 @@ TEST(ChatRestore, EscPutsBackEveryCellOfBothScreens) {
   PrepareDoor(dir, {.port = caller.device()}, {.port = "COM1:"});
   game.Start();
   ASSERT_NO_FATAL_FAILURE(PassWelcomeAndTitle(caller));
-  caller.Send("1");
-  ASSERT_TRUE(caller.WaitForText("Pays Times The Bet"));
-  ASSERT_TRUE(caller.WaitForQuiet());
-  caller.Send(" ");  // the deal
-  ASSERT_TRUE(caller.WaitForText("Hold Or Discard"));
-  ASSERT_TRUE(caller.WaitForQuiet());
+  ASSERT_NO_FATAL_FAILURE(DealOneHand(caller));
   ASSERT_TRUE(game.WaitForQuiet());
   const std::vector<Cell> caller_before = CallerCells(caller.received());
   const std::vector<Cell> console_before = Cells(game.screen());
