@@ -37,6 +37,7 @@ class FdLine : public Line {
   std::uint64_t Delivered() const override { return delivered_; }
   int OutputPollFd() const override;
   void Abandon() override;
+  bool CarrierNeedsLooking() const override { return dcd_unreported_; }
 
  protected:
   // Hooks for the kinds of line: bytes as they arrive and as they leave,
@@ -56,6 +57,7 @@ class FdLine : public Line {
 
   int in_fd_, out_fd_;
   bool has_dcd_ = false;
+  bool dcd_unreported_ = false;
   bool lost_ = false;
   bool closed_ = false;
   std::deque<unsigned char> buffer_;
