@@ -65,7 +65,7 @@ void ReadFields(DropKind kind, const DropLines& line, bool alias, CallerInfo* c,
     case DropKind::kDoorSys:
       c->player_name = line.NameOrAlias(10, 36, alias);
       c->minutes = ReadNumber16(line(19));
-      c->display_mode = line(20) == "GR" || line(20) == "RIP" ? 1 : 0;
+      c->display_mode = line(20) == "GR" || line(20) == "RIP" ? kColourDisplay : kUnknownDisplay;
       c->rip_terminal = line(20) == "RIP";
       *local = line(1) == "COM0:";
       *remote_baud = Trim(line(2));
@@ -73,28 +73,28 @@ void ReadFields(DropKind kind, const DropLines& line, bool alias, CallerInfo* c,
     case DropKind::kCallInfo:
       c->player_name = line.Name(1);
       c->minutes = ReadNumber16(line(5));
-      c->display_mode = line(6) == "COLOR" ? 1 : 0;
+      c->display_mode = line(6) == "COLOR" ? kColourDisplay : kUnknownDisplay;
       *local = line(28) == "LOCAL";
       *remote_baud = CallInfoBaud(ReadNumber(line(2)));
       break;
     case DropKind::kSfDoors:
       c->player_name = line.Name(2);
       c->minutes = ReadNumber16(line(7));
-      c->display_mode = Upper(Trim(line(10))) == "TRUE" ? 1 : 0;
+      c->display_mode = Upper(Trim(line(10))) == "TRUE" ? kColourDisplay : kUnknownDisplay;
       *local = ReadNumber(line(5)) == 0;
       *remote_baud = Trim(line(5));
       break;
     case DropKind::kChainTxt:
       c->player_name = line.NameOrAlias(3, 2, alias);
       c->minutes = Minutes16(ReadNumber(line(16)) / 60);
-      c->display_mode = ReadNumber(line(14)) == 1 ? 1 : 0;
+      c->display_mode = ReadNumber(line(14)) == 1 ? kColourDisplay : kUnknownDisplay;
       *local = line(20) == "KB";
       *remote_baud = Trim(line(20));
       break;
     case DropKind::kDorInfo: {
       c->player_name = Trim(line.Name(7)) + " " + Trim(line.Name(8));
       c->minutes = ReadNumber16(line(12));
-      c->display_mode = line(10) != "0" ? 1 : 0;
+      c->display_mode = line(10) != "0" ? kColourDisplay : kUnknownDisplay;
       *local = line(4) == "COM0";
       std::size_t space = line(5).find(' ');
       if (space == std::string::npos) *baud_unreadable = true;
@@ -106,7 +106,7 @@ void ReadFields(DropKind kind, const DropLines& line, bool alias, CallerInfo* c,
       if (c->comm_type == 1 || c->comm_type == 2) c->comm_handle = static_cast<int>(ReadNumber(line(2)));
       c->player_name = line.NameOrAlias(6, 7, alias);
       c->minutes = ReadNumber16(line(9));
-      c->display_mode = ReadNumber(line(10)) >= 1 ? 1 : 0;
+      c->display_mode = ReadNumber(line(10)) >= 1 ? kColourDisplay : kUnknownDisplay;
       *local = c->comm_type == 0;
       *remote_baud = Trim(line(3));
       break;
@@ -164,7 +164,7 @@ void ReadDropFile() {
   DropFileFields f = ParseDropFile(kind, lines, options);
   Caller() = f.caller;
   SetTimeLimit(f.caller.minutes);  // from here the start-up step is 8
-  Terminal().display_mode = static_cast<std::int16_t>(f.caller.display_mode);
+  Terminal().display_mode = f.caller.display_mode;
   if (f.baud_unreadable)
     throw RunTimeError(kIllegalFunctionCall, "drop file line 5 has no space before the baud rate");
   Terminal().local_only = f.caller.local;

@@ -1,15 +1,18 @@
 // Drop files: what the BBS tells the door about the caller.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
+
+#include "common/colours.h"
 
 namespace qd {
 
 struct CallerInfo {
   std::string player_name;
   int minutes = 0;
-  int display_mode = 0;  // 1 when the drop file says ANSI colour
+  std::int16_t display_mode = kUnknownDisplay;  // kColourDisplay when the file says ANSI colour
   bool rip_terminal = false;
   bool local = false;
   std::string baud_text;

@@ -1,5 +1,6 @@
 #include "door/error_handler.h"
 
+#include "common/colours.h"
 #include "common/date.h"
 #include "common/files.h"
 #include "common/identity.h"
@@ -15,6 +16,9 @@
 #include "door/visit_clock.h"
 
 namespace qd {
+
+using namespace colour;
+
 namespace {
 
 bool g_end_after_screen = false;
@@ -90,7 +94,7 @@ void HandleRunTimeError(int number) {
     return;
   }
   Console& con = TheConsole();
-  con.SetColours(7, 0);
+  con.SetColours(kGrey, kBlack);
   Terminal().foreground = 7;
   Terminal().background = 0;
   con.SetWindow(1, 23);
@@ -117,9 +121,9 @@ void ReportFatalError(int number) {
     const std::string line = ErrorLogLine(number);
     NoteFatalFailure(line);
     InstallErrorHandler([](const RunTimeError&) { ShutDown(); });
-    for (int i = 0; i < 23; ++i) PrintAt("", -1, -1, 0, 0, 1);
-    PrintAt(ErrorText(number), -1, -1, 15, 0, 1);
-    PrintAt(std::string("Please notify SYSOP of program failure in ") + kTitle, -1, -1, 15, 0, 1);
+    for (int i = 0; i < 23; ++i) PrintAt("", -1, -1, kBlack, kBlack, 1);
+    PrintAt(ErrorText(number), -1, -1, kWhite, kBlack, 1);
+    PrintAt(std::string("Please notify SYSOP of program failure in ") + kTitle, -1, -1, kWhite, kBlack, 1);
     // An error log that cannot be written (a read-only or full disk) leaves
     // nothing more to tell: the program ends all the same.
     AppendErrorLog(line);

@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "common/colours.h"
 #include "common/exit_status.h"
 #include "common/files.h"
 #include "common/identity.h"
@@ -23,6 +24,9 @@
 #include "door/visit_clock.h"
 
 namespace qd {
+
+using namespace colour;
+
 namespace {
 
 int g_step = 0;
@@ -107,11 +111,11 @@ void SplitScreen() {
 }
 
 void PressAnyKeyLine() {
-  PrintAt("* ", 23, 26, 14, -1);
-  PrintHere("Press ", 15, -1);
-  PrintHere("Any Key ", 14, -1);
-  PrintHere("to continue", 15, -1);
-  PrintHere(" *", 14, -1);
+  PrintAt("* ", 23, 26, kYellow, kUnchanged);
+  PrintHere("Press ", kWhite, kUnchanged);
+  PrintHere("Any Key ", kYellow, kUnchanged);
+  PrintHere("to continue", kWhite, kUnchanged);
+  PrintHere(" *", kYellow, kUnchanged);
   WaitKey(kAnyKey);
 }
 
@@ -166,7 +170,7 @@ void DoorStartUp(const std::vector<std::string>& words) {
     SetFailureSubject(kExitFailure, "data editor");
     term.local_only = true;
     if (Hooks().run_data_editor) Hooks().run_data_editor();
-    SetColours(7, 0);
+    SetColours(kGrey, kBlack);
     con.SetWindow(1, kScreenRows);
     con.ClearWindow();
     ShutDown();
@@ -189,7 +193,7 @@ void DoorStartUp(const std::vector<std::string>& words) {
   // 2. The local display kind, once the console is on the sysop's terminal.
   // A caller on standard input/output leaves the console headless.
   if (config.local || !LineOnStandardIo(config.port_text, config.irq_text, config.fossil)) AttachSysopTerminal();
-  term.local_display_kind = con.Monochrome() ? 2 : 1;
+  term.local_display_kind = con.Monochrome() ? kMonoDisplay : kColourDisplay;
   CallerInfo& caller = Caller();
   if (config.local) {
     // 9. Local mode: the sysop plays at the console.
@@ -216,18 +220,18 @@ void DoorStartUp(const std::vector<std::string>& words) {
   // 12. Only multi-node operation cuts the time before midnight.
   if (!config.multi_node) clock.time_adjustment = 0;
   // 13. RIPscrip terminals get their text window reset.
-  if (caller.rip_terminal) PrintAt("!|w0000270N02|1K|#|#|#\r", -1, -1, -1, -1);
+  if (caller.rip_terminal) PrintAt("!|w0000270N02|1K|#|#|#\r", -1, -1, kUnchanged, kUnchanged);
   // 14. The status line.
   DrawStatusLine();
   if (config.local) ToggleKeyboardMark();
   // 15. Light grey on black, without sending anything.
-  con.SetColours(7, 0);
+  con.SetColours(kGrey, kBlack);
   term.foreground = 7;
   term.background = 0;
   // 16. The log's IN line.
   Clock& sys = TheClock();
   SetInLine("IN: " + caller.player_name + " " + FormatTimeHm(sys.SecondsSinceMidnight()) + " " +
-            FormatDate(sys.Today()) + " " + caller.baud_text + " " + (term.display_mode == 1 ? "Color" : "Mono"));
+            FormatDate(sys.Today()) + " " + caller.baud_text + " " + (term.display_mode == kColourDisplay ? "Color" : "Mono"));
   // 17. The welcome screen.
   ShowScreen(1, true);
   // 18. The time adjustment question.
@@ -240,12 +244,12 @@ void DoorStartUp(const std::vector<std::string>& words) {
     }
   }
   // 19. The display question, or a key to go on.
-  if (term.display_mode != 1) {
+  if (term.display_mode != kColourDisplay) {
     ShowScreen(9, false);
     for (;;) {
       std::string k = Upper(WaitKey(kLetters));
-      if (k == "C") { term.display_mode = 1; break; }
-      if (k == "M") { term.display_mode = 2; break; }
+      if (k == "C") { term.display_mode = kColourDisplay; break; }
+      if (k == "M") { term.display_mode = kMonoDisplay; break; }
       if (k == "A") EndVisitFromDoor(kNoneAnsiAborted);
     }
   } else if (clock.time_adjustment == 0) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/colours.h"
 #include "common/identity.h"
 #include "common/retry.h"
 #include "door/console/console.h"
@@ -10,6 +11,9 @@
 #include "door/visit_clock.h"
 
 namespace qd {
+
+using namespace colour;
+
 namespace {
 
 constexpr char kMoreFollows = '\xAF';  // "»"
@@ -32,7 +36,7 @@ void LocalPrint(const std::string& text, int row, int col, int fg, int bg) {
 
 void ClearLocalScreen() {
   Console& con = TheConsole();
-  con.SetColours(7, 0);
+  con.SetColours(kGrey, kBlack);
   con.ScrollRect(1, 1, kScreenRows, kScreenCols, 0, Attr(7, 0));
   con.MoveTo(1, 1);
 }

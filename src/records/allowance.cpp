@@ -1,5 +1,6 @@
 #include "records/allowance.h"
 
+#include "common/colours.h"
 #include "common/retry.h"
 #include "door/drop_file.h"
 #include "door/error_handler.h"
@@ -14,6 +15,8 @@
 #include "visit/visit_state.h"
 
 namespace qd {
+
+using namespace colour;
 
 DayStart StartKnownPlayerDay(PlayerRecord* record, std::int16_t hands_per_day, const Date& today) {
   DayStart start;
@@ -69,9 +72,9 @@ void LoadPlayer() {
 void ShowPlayedToday() {
   ShowScreen(44, true);
   if (TheVisitState().extra_days_per_day <= CurrentPlayer().record.extra_days_used)
-    PrintAt("And Used All Extra Days", 10, 30, 3, 0);
+    PrintAt("And Used All Extra Days", 10, 30, kCyan, kBlack);
   else
-    PrintAt("And Have No Extra Days To Play", 10, 23, 3, 0);
+    PrintAt("And Have No Extra Days To Play", 10, 23, kCyan, kBlack);
   Pause(5, true);
   EndVisitFromDoor(kAlreadyPlayedToday);
 }

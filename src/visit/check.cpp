@@ -159,7 +159,7 @@ bool CheckDropFile(const DoorConfig& config, CallerInfo* caller, CheckReport* re
   report->Say("minutes left: " + std::to_string(f.caller.minutes));
   if (f.caller.minutes <= 0) report->Warn("no minutes left: the visit would end at its first wait");
   report->Say(std::string("emulation: ") + (f.caller.rip_terminal       ? "RIP (colour)"
-                                            : f.caller.display_mode == 1 ? "ANSI colour"
+                                            : f.caller.display_mode == kColourDisplay ? "ANSI colour"
                                                                          : "none said: the caller is asked colour or mono"));
   if (f.caller.local) report->Say("the caller is local: played at the console, no line is opened");
   if (f.baud_unreadable) report->Problem(kExitDropFile, "line 5 has no space before the baud rate");

@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "common/colours.h"
 #include "common/money.h"
 #include "common/text.h"
 #include "door/error_handler.h"
@@ -15,7 +16,6 @@
 #include "league/league_screens.h"
 #include "records/day_check.h"
 #include "records/player_file.h"
-#include "common/colours.h"
 #include "scores/end_visit.h"
 #include "scores/feedback.h"
 #include "scores/month_history.h"
@@ -27,9 +27,6 @@ namespace qd {
 namespace {
 
 using namespace colour;
-
-constexpr int kColourDisplay = 1;
-constexpr int kMonoDisplay = 2;
 
 bool g_scores_from_start_menu = false;
 
@@ -51,11 +48,6 @@ std::string DrawMenu(int screen, const std::string& hot_keys, const std::functio
   }
   terminal.hot_key_mode = false;
   return Upper(choice);
-}
-
-void SwitchDisplayMode() {
-  TerminalState& terminal = Terminal();
-  terminal.display_mode = terminal.display_mode == kMonoDisplay ? kColourDisplay : kMonoDisplay;
 }
 
 // The player's league entry, posted when the visit's play is over. A score

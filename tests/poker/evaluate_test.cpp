@@ -13,11 +13,11 @@ namespace {
 
 // "KH" is the King of hearts, "TD" the Ten of diamonds, "**" a joker.
 Card ParseCard(const std::string& code) {
-  if (code == "**") return Card{kJokerSuit, kJokerRank, kRed, 0};
+  if (code == "**") return Card{kJokerSuit, kJokerRank, colour::kRed, 0};
   const std::string ranks = "23456789TJQKA";
   const std::string suits = "HDCS";
   return Card{static_cast<std::int16_t>(kHearts + suits.find(code[1])),
-              static_cast<std::int16_t>(ranks.find(code[0]) + 2), kBlack, 0};
+              static_cast<std::int16_t>(ranks.find(code[0]) + 2), colour::kBlack, 0};
 }
 
 struct Evaluated {

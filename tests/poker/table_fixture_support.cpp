@@ -20,12 +20,12 @@ void WriteEmptyScreens() {
 }
 
 Card ParseCard(const std::string& code) {
-  if (code == "**") return Card{kJokerSuit, kJokerRank, kRed, 0};
+  if (code == "**") return Card{kJokerSuit, kJokerRank, colour::kRed, 0};
   const std::string ranks = "23456789TJQKA";
   const std::string suits = "HDCS";
   const auto suit = static_cast<std::int16_t>(kHearts + suits.find(code[1]));
   const bool red = suit == kHearts || suit == kDiamonds;
-  return Card{suit, static_cast<std::int16_t>(ranks.find(code[0]) + 2), red ? kRed : kBlack, 0};
+  return Card{suit, static_cast<std::int16_t>(ranks.find(code[0]) + 2), static_cast<std::int16_t>(red ? colour::kRed : colour::kBlack), 0};
 }
 
 }  // namespace
