@@ -3,6 +3,7 @@
 #include "common/colours.h"
 #include "common/date.h"
 #include "common/files.h"
+#include "common/file_names.h"
 #include "common/identity.h"
 #include "common/retry.h"
 #include "common/text.h"
@@ -47,8 +48,6 @@ std::string ErrorText(int number) {
     default: return "Unexplainable Error";
   }
 }
-
-std::string LogName(const char* extension) { return std::string(kBaseName) + extension; }
 
 }  // namespace
 
@@ -138,7 +137,7 @@ void WriteActivityLog(int reason) {
       "OUT: " + FormatTimeHm(TheClock().SecondsSinceMidnight()) + " " + ExitReasonText(reason)};
   // Other nodes may read the log but not write it while this record goes in.
   RunFileStep([&] {
-    AppendLines(LogName(".LOG"), record, Config().multi_node ? Share::kDenyWrite : Share::kNone);
+    AppendLines(kLogFile, record, Config().multi_node ? Share::kDenyWrite : Share::kNone);
   });
 }
 

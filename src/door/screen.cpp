@@ -4,6 +4,7 @@
 #include <string>
 
 #include "common/colours.h"
+#include "common/file_names.h"
 #include "common/files.h"
 #include "common/identity.h"
 #include "common/retry.h"
@@ -22,8 +23,6 @@ namespace qd {
 using namespace colour;
 
 namespace {
-
-std::string LibraryName() { return std::string(kBaseName) + ".SLB"; }
 
 MacroValues CurrentMacroValues() {
   const DoorConfig& config = Config();
@@ -68,7 +67,7 @@ void ShowScreen(int number, bool clear_first) {
   // A menu drawn in hot-key mode starts with no key.
   if (Terminal().hot_key_mode) Terminal().last_key.clear();
   if (clear_first) PrintAt("", 1, 1, kClear, kBlack);
-  std::string text = RunFileStep([&] { return ReadScreenText(LibraryName(), number, SharedMode()); });
+  std::string text = RunFileStep([&] { return ReadScreenText(kScreenLibraryFile, number, SharedMode()); });
   DrawScreenText(text);
   if (EndAfterScreen()) {
     SetColours(kGrey, kBlack);
@@ -80,7 +79,7 @@ void ShowHelpFile(int fg) {
   TheVisitClock().table_on_screen = false;
   ShowScreen(18, true);
   std::vector<std::string> lines =
-      RunFileStep([] { return ReadLines(std::string(kBaseName) + ".HPS", SharedMode()); });
+      RunFileStep([] { return ReadLines(kHelpFile, SharedMode()); });
   int count = 0, col = 1;
   for (std::string line : lines) {
     ++count;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/colours.h"
+#include "common/file_names.h"
 #include "common/identity.h"
 #include "common/retry.h"
 #include "common/files.h"
@@ -154,7 +155,7 @@ void ScrollWindow(int top, int left, int bottom, int right, int lines, int fill_
 void ShowTitleFile() {
   TerminalState& t = Terminal();
   if (t.display_mode == kUnknownDisplay) return;
-  std::string name = std::string(kBaseName) + (t.display_mode == kColourDisplay ? ".ANS" : ".ASC");
+  const std::string name = t.display_mode == kColourDisplay ? kColourTitleFile : kPlainTitleFile;
   if (!FileExists(name)) return;
   PrintAt("", 1, 1, kClear, kBlack);
   ResetSharingRetries();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/colours.h"
+#include "common/file_names.h"
 #include "common/identity.h"
 #include "common/retry.h"
 #include "door/console/console.h"
@@ -43,7 +44,7 @@ void ClearLocalScreen() {
 
 void ShowLocalScreen(int number, bool clear_first) {
   if (clear_first) ClearLocalScreen();
-  const std::string library = std::string(kBaseName) + ".SLB";
+  const std::string library = kScreenLibraryFile;
   const std::string text = RunFileStep([&] { return ReadScreenText(library, number, Share::kNone); });
   Console& con = TheConsole();
   for (const ScreenCode& code : SplitScreenText(text)) {
