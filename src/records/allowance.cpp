@@ -12,7 +12,7 @@
 #include "records/player_file.h"
 #include "records/player_lock.h"
 #include "records/record_hooks.h"
-#include "visit/visit_state.h"
+#include "records/visit_state.h"
 
 namespace qd {
 
@@ -55,7 +55,8 @@ void LoadPlayer() {
   current.number = found.number;
   visit.can_play_today = found.created;
 
-  if (LeagueActive() && TheRecordHooks().find_league_node) TheRecordHooks().find_league_node();
+  if (LeagueActive() && TheRecordHooks().find_league_node)
+    visit.league_node = TheRecordHooks().find_league_node(visit.bbs_name_key);
 
   if (!found.created) {
     DayStart start = StartKnownPlayerDay(&current.record, visit.hands_per_day, today);

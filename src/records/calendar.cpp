@@ -9,7 +9,7 @@
 #include "door/terminal.h"
 #include "door/visit_clock.h"
 #include "records/player_file.h"
-#include "visit/visit_state.h"
+#include "records/visit_state.h"
 
 namespace qd {
 

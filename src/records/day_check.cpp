@@ -18,7 +18,7 @@
 #include "records/player_file.h"
 #include "records/player_record.h"
 #include "records/rollover.h"
-#include "visit/visit_state.h"
+#include "records/visit_state.h"
 
 namespace qd {
 

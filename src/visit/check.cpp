@@ -19,8 +19,8 @@
 #include "door/line/make_line.h"
 #include "door/line/stdio_line.h"
 #include "door/platform.h"
+#include "records/visit_state.h"
 #include "visit/visit_driver.h"
-#include "visit/visit_state.h"
 
 namespace qd {
 

@@ -11,8 +11,8 @@
 #include "records/allowance.h"
 #include "records/calendar.h"
 #include "records/player_file.h"
+#include "records/visit_state.h"
 #include "visit/menus.h"
-#include "visit/visit_state.h"
 
 namespace qd {
 

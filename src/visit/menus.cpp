@@ -11,16 +11,15 @@
 #include "door/screen.h"
 #include "door/terminal.h"
 #include "door/visit_clock.h"
-#include "league/league_file.h"
 #include "league/league_scores.h"
 #include "league/league_screens.h"
 #include "records/day_check.h"
 #include "records/player_file.h"
+#include "records/visit_state.h"
 #include "scores/end_visit.h"
 #include "scores/feedback.h"
 #include "scores/month_history.h"
 #include "scores/score_card.h"
-#include "visit/visit_state.h"
 
 namespace qd {
 
@@ -57,8 +56,7 @@ void PostLeagueEntry() {
   const VisitState& visit = TheVisitState();
   const CurrentPlayerState& player = CurrentPlayer();
   PostLeagueScore(visit.bbs_name_key, visit.name_field_copy, MoneyToScore32(player.record.score),
-                  player.record.days_played, static_cast<std::int16_t>(player.number),
-                  FindLeagueNode(visit.bbs_name_key));
+                  player.record.days_played, static_cast<std::int16_t>(player.number), visit.league_node);
 }
 
 // The scores menu's loop. Returns only when opened from the start menu.

@@ -12,8 +12,8 @@
 #include "door/visit_clock.h"
 #include "poker/hand_play.h"
 #include "records/player_file.h"
+#include "records/visit_state.h"
 #include "visit/table_keys.h"
-#include "visit/visit_state.h"
 
 namespace qd {
 

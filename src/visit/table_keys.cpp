@@ -10,8 +10,8 @@
 #include "door/visit_clock.h"
 #include "poker/deck.h"
 #include "records/player_file.h"
+#include "records/visit_state.h"
 #include "visit/table.h"
-#include "visit/visit_state.h"
 
 namespace qd {
 

@@ -6,8 +6,8 @@
 #include "poker/hand_play.h"
 #include "poker/random.h"
 #include "records/player_file.h"
+#include "records/visit_state.h"
 #include "visit/menus.h"
-#include "visit/visit_state.h"
 
 namespace qd::test {
 

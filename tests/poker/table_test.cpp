@@ -12,10 +12,10 @@
 #include "poker/hand_play.h"
 #include "poker/random.h"
 #include "records/player_file.h"
+#include "records/visit_state.h"
 #include "table_fixture.h"
 #include "visit/table.h"
 #include "visit/table_keys.h"
-#include "visit/visit_state.h"
 
 namespace qd::test {
 namespace {

@@ -8,8 +8,8 @@
 #include "records/day_check.h"
 #include "records/player_file.h"
 #include "records/record_hooks.h"
+#include "records/visit_state.h"
 #include "records_fixture.h"
-#include "visit/visit_state.h"
 
 namespace qd {
 namespace {
@@ -110,7 +110,10 @@ TEST_F(LoadPlayerTest, KnownPlayersNewDayIsWrittenAtItsNumber) {
 
 TEST_F(LoadPlayerTest, LeagueNodeIsLookedUpOnlyWhenTheLeagueIsActive) {
   int lookups = 0;
-  TheRecordHooks().find_league_node = [&] { ++lookups; };
+  TheRecordHooks().find_league_node = [&](const std::string&) {
+    ++lookups;
+    return std::int16_t{0};
+  };
   Visit(kToday, "SMITH");
   EXPECT_EQ(lookups, 0);
   SetLeagueActive(true);

@@ -4,8 +4,8 @@
 #include "common/cp437.h"
 #include "records/calendar.h"
 #include "records/player_file.h"
+#include "records/visit_state.h"
 #include "records_fixture.h"
-#include "visit/visit_state.h"
 
 namespace qd {
 namespace {

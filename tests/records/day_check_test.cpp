@@ -16,8 +16,8 @@
 #include "records/day_check.h"
 #include "records/record_hooks.h"
 #include "records/rollover.h"
+#include "records/visit_state.h"
 #include "records_fixture.h"
-#include "visit/visit_state.h"
 
 namespace qd {
 namespace {

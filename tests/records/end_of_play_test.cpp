@@ -5,9 +5,9 @@
 #include "common/files.h"
 #include "door/config.h"
 #include "records/player_file.h"
+#include "records/visit_state.h"
 #include "records_fixture.h"
 #include "visit/end_of_play.h"
-#include "visit/visit_state.h"
 
 namespace qd {
 namespace {

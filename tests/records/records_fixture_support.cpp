@@ -11,7 +11,7 @@
 #include "records/day_check.h"
 #include "records/player_file.h"
 #include "records/record_hooks.h"
-#include "visit/visit_state.h"
+#include "records/visit_state.h"
 
 namespace qd {
 
