@@ -27,8 +27,6 @@ namespace {
 
 using namespace colour;
 
-bool g_scores_from_start_menu = false;
-
 void ClearScreen() { PrintAt("", 1, 1, kClear, kBlack); }
 
 // Draws a menu screen in hot-key mode and returns the key that stopped the
@@ -84,10 +82,7 @@ void RunScoresMenu(bool from_start_menu) {
 
 }  // namespace
 
-void ResetMenus() {
-  g_scores_from_start_menu = false;
-  ResetSysopMode();
-}
+void ResetMenus() { ResetSysopMode(); }
 
 void StartMenu() {
   bool draw = true;
@@ -104,8 +99,7 @@ void StartMenu() {
       ClearScreen();
       return;
     } else if (choice == "2") {
-      g_scores_from_start_menu = true;
-      ScoresMenu();
+      RunScoresMenu(true);
     } else if (choice == "3") {
       ShowHelpFile(kWhite);
     } else if (choice == "4") {
@@ -125,13 +119,9 @@ void StartMenu() {
 }
 
 void ScoresMenu() {
-  const bool from_start_menu = g_scores_from_start_menu;
-  if (!from_start_menu) {
-    PostLeagueEntry();
-    TheVisitClock().table_on_screen = false;
-  }
-  RunScoresMenu(from_start_menu);
-  g_scores_from_start_menu = false;
+  PostLeagueEntry();
+  TheVisitClock().table_on_screen = false;
+  RunScoresMenu(false);
 }
 
 void EndOfVisitPrompt() {
@@ -141,7 +131,6 @@ void EndOfVisitPrompt() {
   for (;;) {
     const std::string key = Upper(WaitKey(kLettersDigits));
     if (key == "Y") {
-      g_scores_from_start_menu = false;
       ScoresMenu();
     } else if (key == "N") {
       PostLeagueEntry();
