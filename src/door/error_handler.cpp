@@ -2,8 +2,8 @@
 
 #include "common/colours.h"
 #include "common/date.h"
-#include "common/files.h"
 #include "common/file_names.h"
+#include "common/files.h"
 #include "common/identity.h"
 #include "common/retry.h"
 #include "common/text.h"

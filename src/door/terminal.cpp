@@ -4,9 +4,9 @@
 
 #include "common/colours.h"
 #include "common/file_names.h"
+#include "common/files.h"
 #include "common/identity.h"
 #include "common/retry.h"
-#include "common/files.h"
 #include "common/text.h"
 #include "door/ansi.h"
 #include "door/config.h"

@@ -1,9 +1,9 @@
 #include "common/colours.h"
+#include "door/input.h"
 #include "editor/data_editor.h"
 #include "editor/field_editor.h"
 #include "editor/local_console.h"
 #include "editor/record_fields.h"
-#include "door/input.h"
 
 namespace qd {
 

@@ -6,8 +6,8 @@
 
 #include "common/errors.h"
 #include "common/exit_status.h"
-#include "common/files.h"
 #include "common/file_names.h"
+#include "common/files.h"
 #include "common/identity.h"
 #include "common/money.h"
 #include "common/text.h"

@@ -1,10 +1,11 @@
 // The random sequence and the shuffle are part of the game: a seed fixes
 // every hand, so they are checked against figures computed independently.
+#include "poker/deck.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "poker/deck.h"
 #include "poker/random.h"
 
 namespace qd {

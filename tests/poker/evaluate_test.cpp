@@ -1,12 +1,13 @@
 // The hand value, name and payout code of every category, with the joker
 // rules: jokers are rank 0 and suit 0, not wild.
+#include "poker/evaluate.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "poker/deck.h"
-#include "poker/evaluate.h"
 
 namespace qd {
 namespace {

@@ -1,5 +1,3 @@
-#include "table_fixture.h"
-
 #include "common/files.h"
 #include "door/screen_file.h"
 #include "poker/deck.h"
@@ -7,6 +5,7 @@
 #include "poker/random.h"
 #include "records/player_file.h"
 #include "records/visit_state.h"
+#include "table_fixture.h"
 #include "visit/menus.h"
 
 namespace qd::test {

@@ -1,6 +1,8 @@
 // The table in the visit: hand after hand, the day's end and the money's
 // end, redraws, the bankrupt carry-over, the graphics switch in the hold
 // stage, the quit prompt and the time warning.
+#include "visit/table.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -14,7 +16,6 @@
 #include "records/player_file.h"
 #include "records/visit_state.h"
 #include "table_fixture.h"
-#include "visit/table.h"
 #include "visit/table_keys.h"
 
 namespace qd::test {

@@ -1,10 +1,11 @@
 // The start of a player's day, the counts of open days, and the screen of a
 // caller who has nothing left to play.
+#include "records/allowance.h"
+
 #include <gtest/gtest.h>
 
 #include "door/drop_file.h"
 #include "door/error_handler.h"
-#include "records/allowance.h"
 #include "records/day_check.h"
 #include "records/player_file.h"
 #include "records/record_hooks.h"

@@ -1,5 +1,7 @@
 // The offer of extra days after the day's hands, and the start of play of a
 // caller who comes back with today's hands used up.
+#include "visit/end_of_play.h"
+
 #include <gtest/gtest.h>
 
 #include "common/files.h"
@@ -7,7 +9,6 @@
 #include "records/player_file.h"
 #include "records/visit_state.h"
 #include "records_fixture.h"
-#include "visit/end_of_play.h"
 
 namespace qd {
 namespace {

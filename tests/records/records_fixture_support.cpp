@@ -1,5 +1,3 @@
-#include "records_fixture.h"
-
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,6 +10,7 @@
 #include "records/player_file.h"
 #include "records/record_hooks.h"
 #include "records/visit_state.h"
+#include "records_fixture.h"
 
 namespace qd {
 
