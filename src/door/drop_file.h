@@ -34,6 +34,10 @@ enum class DropKind { kUnknown, kDoorSys, kCallInfo, kSfDoors, kChainTxt, kDorIn
 
 // The kind named by a configured drop file name, compared in capitals.
 DropKind DropKindOf(const std::string& configured_name);
+// The kind's name as the sysop's reports give it ("DORINFOx.DEF"; "unknown").
+std::string DropKindName(DropKind kind);
+// The file names of the kinds, as a BBS writes them, in the setup's order.
+std::vector<std::string> DropFileNames();
 // What is said of a name of no known kind, after the name.
 inline constexpr const char* kUnknownDropKind =
     "is no kind the door reads (DOOR.SYS, DOOR32.SYS, CALLINFO.BBS, SFDOORS.DAT, CHAIN.TXT, DORINFOn.DEF)";

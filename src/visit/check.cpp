@@ -114,19 +114,6 @@ bool CheckConfiguration(DoorConfig* config, CheckReport* report) {
   return true;
 }
 
-std::string KindName(DropKind kind) {
-  switch (kind) {
-    case DropKind::kDoorSys: return "DOOR.SYS";
-    case DropKind::kCallInfo: return "CALLINFO.BBS";
-    case DropKind::kSfDoors: return "SFDOORS.DAT";
-    case DropKind::kChainTxt: return "CHAIN.TXT";
-    case DropKind::kDorInfo: return "DORINFOx.DEF";
-    case DropKind::kDoor32: return "DOOR32.SYS";
-    case DropKind::kUnknown: break;
-  }
-  return "unknown";
-}
-
 // The drop file as the caller's start-up reads it. False when it cannot be
 // read, so there is no caller to check the line for.
 bool CheckDropFile(const DoorConfig& config, CallerInfo* caller, CheckReport* report) {
@@ -153,7 +140,7 @@ bool CheckDropFile(const DoorConfig& config, CallerInfo* caller, CheckReport* re
   const DropFileFields f = ParseDropFile(kind, lines, options);
   *caller = f.caller;
   const std::string name = Upper(Trim(f.caller.player_name));
-  report->Say("kind: " + KindName(kind));
+  report->Say("kind: " + DropKindName(kind));
   report->Say("caller: " + Quoted(name) + (config.alias ? " (the alias, with ALIAS)" : ""));
   if (name.empty()) report->Warn("the drop file names no caller");
   report->Say("minutes left: " + std::to_string(f.caller.minutes));
