@@ -3,15 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "common/errors.h"
-#include "common/files.h"
-#include "common/retry.h"
 #include "common/text.h"
-#include "door/config.h"
-#include "door/line/make_line.h"
-#include "door/startup.h"
-#include "door/terminal.h"
-#include "door/visit_clock.h"
 
 namespace qd {
 
@@ -191,28 +183,6 @@ DropFileFields ParseDropFile(DropKind kind, const std::vector<std::string>& line
     f.baud_unreadable = unreadable;
   }
   return f;
-}
-
-void ReadDropFile() {
-  const DoorConfig& config = Config();
-  SetStartUpStep(4);
-  std::vector<std::string> lines =
-      RunFileStep([&] { return ReadLines(config.drop_file_full_name, SharedMode()); });
-  DropKind kind = DropKindOf(config.drop_file_name);
-  if (kind == DropKind::kUnknown) {
-    SetStartUpStep(10);
-    throw RunTimeError(kDoorError, "\"" + config.drop_file_name + "\" " + kUnknownDropKind);
-  }
-  DropFileOptions options;
-  options.alias = config.alias;
-  options.line_on_stdio = LineOnStandardIo(config.port_text, config.irq_text, config.fossil);
-  DropFileFields f = ParseDropFile(kind, lines, options);
-  Caller() = f.caller;
-  SetTimeLimit(f.caller.minutes);  // from here the start-up step is 8
-  Terminal().display_mode = f.caller.display_mode;
-  if (f.baud_unreadable)
-    throw RunTimeError(kIllegalFunctionCall, "drop file line 5 has no space before the baud rate");
-  Terminal().local_only = f.caller.local;
 }
 
 }  // namespace qd

@@ -25,10 +25,6 @@ struct CallerInfo {
 CallerInfo& Caller();
 void ResetCaller();
 
-// Reads the configured drop file and fills CallerInfo; sets the time limit,
-// the local-only flag and the display mode.
-void ReadDropFile();
-
 // The kinds of drop file, chosen by the configured name.
 enum class DropKind { kUnknown, kDoorSys, kCallInfo, kSfDoors, kChainTxt, kDorInfo, kDoor32 };
 

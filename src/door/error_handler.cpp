@@ -12,7 +12,7 @@
 #include "door/line_control.h"
 #include "door/platform.h"
 #include "door/screen.h"
-#include "door/startup.h"
+#include "door/startup_state.h"
 #include "door/terminal.h"
 #include "door/visit_clock.h"
 

@@ -29,9 +29,6 @@ using namespace colour;
 
 namespace {
 
-int g_step = 0;
-std::string g_in_line;
-
 // A start-up failure goes to the error handler, which shows the step's
 // screen and ends the program.
 [[noreturn]] void StartUpError(int step, const RunTimeError& e) {
@@ -289,16 +286,35 @@ void EndStartUp() {
 
 }  // namespace
 
-int StartUpStep() { return g_step; }
-void SetStartUpStep(int step) { g_step = step; }
-const std::string& InLine() { return g_in_line; }
-void SetInLine(const std::string& line) { g_in_line = line; }
-
 void ReadConfiguration() {
   DoorConfig& config = Config();
   SetStartUpStep(2);
   std::vector<std::string> lines = ReadLines(config.config_file, Share::kNone);
   ParseConfiguration(lines, &config);
+}
+
+// Reads the configured drop file and fills CallerInfo; sets the time limit,
+// the local-only flag and the display mode.
+void ReadDropFile() {
+  const DoorConfig& config = Config();
+  SetStartUpStep(4);
+  std::vector<std::string> lines =
+      RunFileStep([&] { return ReadLines(config.drop_file_full_name, SharedMode()); });
+  DropKind kind = DropKindOf(config.drop_file_name);
+  if (kind == DropKind::kUnknown) {
+    SetStartUpStep(10);
+    throw RunTimeError(kDoorError, "\"" + config.drop_file_name + "\" " + kUnknownDropKind);
+  }
+  DropFileOptions options;
+  options.alias = config.alias;
+  options.line_on_stdio = LineOnStandardIo(config.port_text, config.irq_text, config.fossil);
+  DropFileFields f = ParseDropFile(kind, lines, options);
+  Caller() = f.caller;
+  SetTimeLimit(f.caller.minutes);  // from here the start-up step is 8
+  Terminal().display_mode = f.caller.display_mode;
+  if (f.baud_unreadable)
+    throw RunTimeError(kIllegalFunctionCall, "drop file line 5 has no space before the baud rate");
+  Terminal().local_only = f.caller.local;
 }
 
 void DoorStartUp(const std::vector<std::string>& words) {
