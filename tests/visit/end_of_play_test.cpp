@@ -7,8 +7,8 @@
 #include "common/files.h"
 #include "door/config.h"
 #include "records/player_file.h"
+#include "records/records_fixture.h"
 #include "records/visit_state.h"
-#include "records_fixture.h"
 
 namespace qd {
 namespace {

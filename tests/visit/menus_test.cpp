@@ -6,7 +6,7 @@
 #include "door/terminal.h"
 #include "league/league_file.h"
 #include "league/league_records.h"
-#include "scores_fixture.h"
+#include "scores/scores_fixture.h"
 
 namespace qd::test {
 namespace {

@@ -13,9 +13,9 @@
 #include "poker/deck.h"
 #include "poker/hand_play.h"
 #include "poker/random.h"
+#include "poker/table_fixture.h"
 #include "records/player_file.h"
 #include "records/visit_state.h"
-#include "table_fixture.h"
 #include "visit/table_keys.h"
 
 namespace qd::test {

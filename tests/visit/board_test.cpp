@@ -8,9 +8,9 @@
 #include "door/visit_clock.h"
 #include "poker/hand_play.h"
 #include "poker/random.h"
+#include "poker/table_fixture.h"
 #include "records/player_file.h"
 #include "records/visit_state.h"
-#include "table_fixture.h"
 #include "visit/table.h"
 
 namespace qd::test {
