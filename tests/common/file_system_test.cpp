@@ -3,7 +3,6 @@
 #include "common/file_system.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -12,23 +11,14 @@
 
 #include "common/errors.h"
 #include "common/files.h"
+#include "harness/fake_platform.h"
 #include "harness/faulty_file_system.h"
 
-namespace qd {
+namespace qd::test {
 namespace {
 
 class FileSystemTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/qd-fs-XXXXXX";
-    dir_ = mkdtemp(tmpl);
-    old_ = std::filesystem::current_path();
-    std::filesystem::current_path(dir_);
-  }
-  void TearDown() override {
-    std::filesystem::current_path(old_);
-    std::filesystem::remove_all(dir_);
-  }
   static void Write(const std::string& name, const std::string& bytes) {
     std::ofstream(name, std::ios::binary) << bytes;
   }
@@ -40,11 +30,10 @@ class FileSystemTest : public ::testing::Test {
   }
   int FilesInDirectory() const {
     int n = 0;
-    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir_)) ++n;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir_.path())) ++n;
     return n;
   }
-  std::string dir_;
-  std::filesystem::path old_;
+  ScratchDir dir_{false};
 };
 
 // A replaced file is the old one or the new one whatever fails on the
@@ -52,20 +41,20 @@ class FileSystemTest : public ::testing::Test {
 TEST_F(FileSystemTest, AFailedReplaceKeepsTheOldFileAndLeavesNoTemporary) {
   struct Fault {
     const char* name;
-    std::function<void(test::FaultyFileSystem&)> set;
+    std::function<void(FaultyFileSystem&)> set;
   };
   const Fault faults[] = {
-      {"full disk at the start", [](test::FaultyFileSystem& fs) { fs.FillAfter(0); }},
-      {"full disk part way", [](test::FaultyFileSystem& fs) { fs.FillAfter(5); }},
-      {"torn write", [](test::FaultyFileSystem& fs) { fs.TearNextWrite(3); }},
-      {"failed sync", [](test::FaultyFileSystem& fs) { fs.FailSync(); }},
-      {"failed rename", [](test::FaultyFileSystem& fs) { fs.FailRename(); }},
+      {"full disk at the start", [](FaultyFileSystem& fs) { fs.FillAfter(0); }},
+      {"full disk part way", [](FaultyFileSystem& fs) { fs.FillAfter(5); }},
+      {"torn write", [](FaultyFileSystem& fs) { fs.TearNextWrite(3); }},
+      {"failed sync", [](FaultyFileSystem& fs) { fs.FailSync(); }},
+      {"failed rename", [](FaultyFileSystem& fs) { fs.FailRename(); }},
   };
   for (const Fault& fault : faults) {
     SCOPED_TRACE(fault.name);
     Write("QUORR-DR.CHP", "the old champions");
     {
-      test::FaultyFileSystem fs;
+      FaultyFileSystem fs;
       fault.set(fs);
       EXPECT_THROW(ReplaceFile("QUORR-DR.CHP", "the new champions, longer"), RunTimeError);
     }
@@ -80,7 +69,7 @@ TEST_F(FileSystemTest, ATornRecordWriteIsAnErrorAndItsTailIsNoRecord) {
   RecordFile file("QUORR-DR.DAT", 10, Share::kNone);
   file.Append("AAAAAAAAAA");
   {
-    test::FaultyFileSystem fs;
+    FaultyFileSystem fs;
     fs.TearNextWrite(4);
     try {
       file.Append("BBBBBBBBBB");
@@ -99,7 +88,7 @@ TEST_F(FileSystemTest, ATornRecordWriteIsAnErrorAndItsTailIsNoRecord) {
 TEST_F(FileSystemTest, AFullDiskStopsAWriteUntilTheRealFileSystemIsBack) {
   RecordFile file("QUORR-DR.DAT", 4, Share::kNone);
   {
-    test::FaultyFileSystem fs;
+    FaultyFileSystem fs;
     fs.FillAfter(0);
     EXPECT_THROW(file.Write(1, "AAAA"), RunTimeError);
   }
@@ -109,4 +98,4 @@ TEST_F(FileSystemTest, AFullDiskStopsAWriteUntilTheRealFileSystemIsBack) {
 }
 
 }  // namespace
-}  // namespace qd
+}  // namespace qd::test
