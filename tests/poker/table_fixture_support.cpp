@@ -24,7 +24,8 @@ Card ParseCard(const std::string& code) {
   const std::string suits = "HDCS";
   const auto suit = static_cast<std::int16_t>(kHearts + suits.find(code[1]));
   const bool red = suit == kHearts || suit == kDiamonds;
-  return Card{suit, static_cast<std::int16_t>(ranks.find(code[0]) + 2), static_cast<std::int16_t>(red ? colour::kRed : colour::kBlack), 0};
+  const auto shade = static_cast<std::int16_t>(red ? colour::kRed : colour::kBlack);
+  return Card{suit, static_cast<std::int16_t>(ranks.find(code[0]) + 2), shade, 0};
 }
 
 }  // namespace
