@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "common/colours.h"
 #include "door/ansi.h"
 #include "door/input.h"
 #include "door/line_control.h"
@@ -12,6 +13,9 @@
 #include "door/visit_clock.h"
 
 namespace qd {
+
+using namespace colour;
+
 namespace {
 
 // The part of the screen the chat window covers, saved and put back.
@@ -78,7 +82,7 @@ void RestoreWindowArea(const SavedCells& saved) {
 // Local writes of the chat leave the game's current colours alone.
 void WriteLocal(int row, int col, const std::string& text, int fg) {
   Console& con = TheConsole();
-  con.SetColours(fg, 0);
+  con.SetColours(fg, kBlack);
   con.MoveTo(row, col);
   con.Write(text);
 }
@@ -145,8 +149,8 @@ void SysopChat() {
   // 4. The cursors.
   Pane sysop{7, 10, 14, kPaneLeft, 7, kPaneLeft};
   Pane caller{12, 15, 11, kEnterCol, 12, kPaneLeft};
-  PrintAt("", caller.row, caller.col, caller.colour, 0);
-  TheConsole().SetColours(caller.colour, 0);
+  PrintAt("", caller.row, caller.col, caller.colour, kBlack);
+  TheConsole().SetColours(caller.colour, kBlack);
   TheConsole().MoveTo(sysop.row, sysop.col);
   // 5. One pass per key; the caller cannot end the chat.
   for (;;) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/colours.h"
 #include "common/text.h"
 #include "door/ansi.h"
 #include "door/chat.h"
@@ -14,6 +15,9 @@
 #include "door/visit_clock.h"
 
 namespace qd {
+
+using namespace colour;
+
 namespace {
 
 // How long an ESC from the caller waits for the rest of a sequence: the
@@ -48,10 +52,10 @@ void ActOnSysopKey(char scan, bool allow_alt_k) {
 bool IsExtended(const std::string& key) { return key.size() == 2 && key[0] == '\0'; }
 
 void IdleTimeOut() {
-  PrintAt("", 1, 1, 16, 0);
-  PrintAt("No input in ", 1, 1, 15, -1);
-  PrintHere("5", 4, -1);
-  PrintHere(" minutes! ", 15, -1);
+  PrintAt("", 1, 1, kClear, kBlack);
+  PrintAt("No input in ", 1, 1, kWhite, kUnchanged);
+  PrintHere("5", kRed, kUnchanged);
+  PrintHere(" minutes! ", kWhite, kUnchanged);
   EndVisitFromDoor(kNoInputTimeOut);
 }
 
@@ -183,7 +187,7 @@ std::string ReadField(int row, int col, int fg, int bg, int max_len, int key_cla
   }
 }
 
-std::string WaitKey(int key_class) { return ReadField(-1, -1, -1, -1, 1, key_class, 0); }
+std::string WaitKey(int key_class) { return ReadField(-1, -1, kUnchanged, kUnchanged, 1, key_class, 0); }
 
 void DrainKeys() {
   TerminalState& t = Terminal();

@@ -1,21 +1,19 @@
 #include "door/platform.h"
 
-#include <memory>
-#include <string>
-#include <vector>
-
-#include "common/cp437.h"
-#include "common/text.h"
-#include "door/end_signals.h"
-
-#include "door/console/curses_terminal.h"
-
 #include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/cp437.h"
+#include "common/text.h"
+#include "door/console/curses_terminal.h"
+#include "door/end_signals.h"
 
 namespace qd {
 

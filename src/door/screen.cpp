@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "common/colours.h"
+#include "common/file_names.h"
 #include "common/files.h"
 #include "common/identity.h"
 #include "common/retry.h"
@@ -17,9 +19,10 @@
 #include "door/visit_clock.h"
 
 namespace qd {
-namespace {
 
-std::string LibraryName() { return std::string(kBaseName) + ".SLB"; }
+using namespace colour;
+
+namespace {
 
 MacroValues CurrentMacroValues() {
   const DoorConfig& config = Config();
@@ -47,12 +50,12 @@ void DrawScreenText(const std::string& text) {
   MacroValues values = CurrentMacroValues();
   for (const ScreenCode& code : SplitScreenText(text)) {
     switch (code.kind) {
-      case ScreenCode::kText: PrintHere(code.text, -1, -1); break;
-      case ScreenCode::kForeground: SetColours(code.a, -1); break;
-      case ScreenCode::kBackground: SetColours(-1, code.a); break;
-      case ScreenCode::kMoveRight: PrintHere(ansi::MoveRightRequest(code.a), -1, -1); break;
-      case ScreenCode::kPosition: PrintAt("", code.a, code.b, -1, -1); break;
-      case ScreenCode::kMacro: PrintHere(ExpandMacro(code.text, values), -1, -1); break;
+      case ScreenCode::kText: PrintHere(code.text, kUnchanged, kUnchanged); break;
+      case ScreenCode::kForeground: SetColours(code.a, kUnchanged); break;
+      case ScreenCode::kBackground: SetColours(kUnchanged, code.a); break;
+      case ScreenCode::kMoveRight: PrintHere(ansi::MoveRightRequest(code.a), kUnchanged, kUnchanged); break;
+      case ScreenCode::kPosition: PrintAt("", code.a, code.b, kUnchanged, kUnchanged); break;
+      case ScreenCode::kMacro: PrintHere(ExpandMacro(code.text, values), kUnchanged, kUnchanged); break;
     }
     if (HotKeyStops()) return;
   }
@@ -63,11 +66,11 @@ void DrawScreenText(const std::string& text) {
 void ShowScreen(int number, bool clear_first) {
   // A menu drawn in hot-key mode starts with no key.
   if (Terminal().hot_key_mode) Terminal().last_key.clear();
-  if (clear_first) PrintAt("", 1, 1, 16, 0);
-  std::string text = RunFileStep([&] { return ReadScreenText(LibraryName(), number, SharedMode()); });
+  if (clear_first) PrintAt("", 1, 1, kClear, kBlack);
+  std::string text = RunFileStep([&] { return ReadScreenText(kScreenLibraryFile, number, SharedMode()); });
   DrawScreenText(text);
   if (EndAfterScreen()) {
-    SetColours(7, 0);
+    SetColours(kGrey, kBlack);
     ShutDown();
   }
 }
@@ -76,7 +79,7 @@ void ShowHelpFile(int fg) {
   TheVisitClock().table_on_screen = false;
   ShowScreen(18, true);
   std::vector<std::string> lines =
-      RunFileStep([] { return ReadLines(std::string(kBaseName) + ".HPS", SharedMode()); });
+      RunFileStep([] { return ReadLines(kHelpFile, SharedMode()); });
   int count = 0, col = 1;
   for (std::string line : lines) {
     ++count;
@@ -84,7 +87,7 @@ void ShowHelpFile(int fg) {
       line[0] = ' ';
       col = std::max(1, 40 - static_cast<int>(line.size() / 2));
     }
-    PrintAt(line, count + 3, col, fg, -1);
+    PrintAt(line, count + 3, col, fg, kUnchanged);
     if (count == 18) {
       count = 0;
       ShowScreen(19, false);

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
+#include "common/colours.h"
+#include "common/file_names.h"
+#include "common/files.h"
 #include "common/identity.h"
 #include "common/retry.h"
-#include "common/files.h"
 #include "common/text.h"
 #include "door/ansi.h"
 #include "door/config.h"
@@ -14,6 +16,8 @@
 #include "door/visit_clock.h"
 
 namespace qd {
+
+using namespace colour;
 
 TerminalState& Terminal() {
   static TerminalState state;
@@ -55,10 +59,16 @@ void SetMonochromeConsoleColours(int f, int b) {
 
 }  // namespace
 
+std::int16_t SwitchDisplayMode() {
+  TerminalState& t = Terminal();
+  t.display_mode = OtherDisplayMode(t.display_mode);
+  return t.display_mode;
+}
+
 void SetColours(int f, int b) {
   TerminalState& t = Terminal();
   Console& con = TheConsole();
-  if (t.display_mode == 2) MapMono(&f, &b);
+  if (t.display_mode == kMonoDisplay) MapMono(&f, &b);
   std::string fg_seq, bg_seq;
   if (f >= 0) {
     if (f <= 15) {
@@ -75,7 +85,7 @@ void SetColours(int f, int b) {
     t.background = static_cast<std::int16_t>(b);
     bg_seq = ansi::Background(b);
   }
-  if (t.local_display_kind == 2) SetMonochromeConsoleColours(f, b);
+  if (t.local_display_kind == kMonoDisplay) SetMonochromeConsoleColours(f, b);
   std::string remote;
   if (f == 16) {
     remote = bg_seq + fg_seq;
@@ -144,10 +154,10 @@ void ScrollWindow(int top, int left, int bottom, int right, int lines, int fill_
 
 void ShowTitleFile() {
   TerminalState& t = Terminal();
-  if (t.display_mode == 0) return;
-  std::string name = std::string(kBaseName) + (t.display_mode == 1 ? ".ANS" : ".ASC");
+  if (t.display_mode == kUnknownDisplay) return;
+  const std::string name = t.display_mode == kColourDisplay ? kColourTitleFile : kPlainTitleFile;
   if (!FileExists(name)) return;
-  PrintAt("", 1, 1, 16, 0);
+  PrintAt("", 1, 1, kClear, kBlack);
   ResetSharingRetries();
   std::string text(WithoutByteOrderMark(RunFileStep([&] { return ReadWholeFile(name, SharedMode()); })));
   if (!text.empty()) text.pop_back();  // the file's last byte is its end mark

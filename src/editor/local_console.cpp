@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "common/colours.h"
+#include "common/file_names.h"
 #include "common/identity.h"
 #include "common/retry.h"
 #include "door/console/console.h"
@@ -10,6 +12,9 @@
 #include "door/visit_clock.h"
 
 namespace qd {
+
+using namespace colour;
+
 namespace {
 
 constexpr char kMoreFollows = '\xAF';  // "»"
@@ -32,14 +37,14 @@ void LocalPrint(const std::string& text, int row, int col, int fg, int bg) {
 
 void ClearLocalScreen() {
   Console& con = TheConsole();
-  con.SetColours(7, 0);
+  con.SetColours(kGrey, kBlack);
   con.ScrollRect(1, 1, kScreenRows, kScreenCols, 0, Attr(7, 0));
   con.MoveTo(1, 1);
 }
 
 void ShowLocalScreen(int number, bool clear_first) {
   if (clear_first) ClearLocalScreen();
-  const std::string library = std::string(kBaseName) + ".SLB";
+  const std::string library = kScreenLibraryFile;
   const std::string text = RunFileStep([&] { return ReadScreenText(library, number, Share::kNone); });
   Console& con = TheConsole();
   for (const ScreenCode& code : SplitScreenText(text)) {
