@@ -55,7 +55,7 @@ KeyOutcome TableKey(const std::string& key, TableStage stage) {
     return KeyOutcome::kContinue;
   }
   if (!bet_stage) return KeyOutcome::kContinue;
-  if (key == "R" || key == "END_CHAT") {
+  if (key == "R") {
     TheVisitClock().table_on_screen = false;
     return LeaveForRedraw();
   }
