@@ -17,6 +17,8 @@ const std::vector<CommandWord> kWords = {
     {"IBBS", WordKind::kCommand, "SEND|RECEIVE|KEY=VALUE",
      "run the InterBBS league, or carry its files (see INTERBBS.TXT)"},
     {"INSTALL", WordKind::kOperand, "DIR", "lay out a new game directory DIR (default: here)"},
+    {"WATCH", WordKind::kOperand, "N", "watch and steer node N from this terminal (Ctrl-] detaches)"},
+    {"NODES", WordKind::kSwitch, "", "list the nodes running here: player, where, minutes left"},
     {"FOSSIL", WordKind::kSwitch, "", "the caller's connection is standard input/output"},
     {"SPLIT", WordKind::kSwitch, "", "open the local screen from the middle after the start-up"},
     {"ALIAS", WordKind::kSwitch, "", "take the caller's alias from the drop file"},

@@ -11,6 +11,7 @@
 #include "common/text.h"
 #include "door/config.h"
 #include "door/drop_file.h"
+#include "door/end_signals.h"
 #include "door/error_handler.h"
 #include "door/failure_report.h"
 #include "door/hooks.h"
@@ -21,6 +22,8 @@
 #include "door/screen.h"
 #include "door/terminal.h"
 #include "door/visit_clock.h"
+#include "door/watch/running_nodes.h"
+#include "door/watch/watch_client.h"
 
 namespace qd {
 namespace {
@@ -74,7 +77,9 @@ void NeedTerminal(const char* word) {
 // The words that end the program before the configuration is read: a word
 // the program does not know, the usage and the version, INSTALL, SETUP
 // (before the file is read, so that the setup can mend a file the door
-// cannot read) and CHECK. Also settles which configuration file is read:
+// cannot read), CHECK, and the sysop's WATCH and NODES, which need no
+// configuration: they find the nodes by their sockets. Also settles which
+// configuration file is read:
 // SETUP's own, CONFIG=FILE, or QUORR-DR.CFG.
 void RunToolsBeforeTheConfiguration(DoorConfig* config) {
   const CommandLine& cmd = config->words;
@@ -93,6 +98,13 @@ void RunToolsBeforeTheConfiguration(DoorConfig* config) {
     RunTool("SETUP", Hooks().run_setup);
   }
   if (cmd.Has("CHECK")) RunReport(Hooks().run_check);
+  // WATCH keeps the end signals' handlers, so that a signal gives the
+  // sysop's terminal back before it ends; NODES ends at once.
+  if (cmd.Has("WATCH")) RunReport([&cmd] { return RunWatch(cmd.Value("WATCH")); });
+  if (cmd.Has("NODES")) {
+    RestoreEndSignals();
+    RunReport(RunNodes);
+  }
 }
 
 // The split effect: the picture opens from the middle of the local screen.
