@@ -112,8 +112,9 @@ bool DecodeWatcherHello(std::string_view body, WatcherHello* hello);
 bool DecodeKey(std::string_view body, std::string* key);
 bool DecodeRequest(std::string_view body, WatchRequest* request);
 
-// Cuts received bytes into messages. It holds at most one message and what
-// came after it, so a peer cannot make it grow.
+// Cuts received bytes into messages. Drained with Next after each Add, it
+// holds no more than one unfinished message and the bytes just added, so a
+// peer cannot make it grow.
 class WatchReader {
  public:
   void Add(std::string_view bytes);
