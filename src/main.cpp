@@ -40,7 +40,7 @@ int main(int argc, char** argv) {
     status = qd::kExitFailure;
   }
   // The last screen (closing lines, a lost carrier) reaches the sysop.
-  qd::PresentViewers();
+  qd::PresentViewers(*qd::ThePlatform().console);
   qd::ThePlatform().keyboard = &keyboard;
   qd::DetachSysopTerminal();
   return status;

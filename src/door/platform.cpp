@@ -49,7 +49,7 @@ bool AttachSysopTerminal() {
   g_terminal_viewer = std::make_unique<RendererViewer>(g_curses->MakeRenderer());
   AddViewer(g_terminal_viewer.get());
   p.keyboard = g_curses_keyboard.get();
-  PresentViewers();
+  PresentViewers(*p.console);
   return true;
 }
 
@@ -98,7 +98,7 @@ void PrintConsoleTranscript() {
 void ShowOutput() {
   Platform& p = ThePlatform();
   if (p.line) p.line->Flush();
-  PresentViewers();
+  if (p.console) PresentViewers(*p.console);
 }
 
 void WaitForInput(double max_seconds) {

@@ -113,7 +113,7 @@ void SplitScreen() {
   for (int pass = 0; pass < 40; ++pass) {
     con.ShiftRect(3, 1, 16, 40, 1, 0x07);
     con.ShiftRect(3, 41, 16, 80, -1, 0x07);
-    PresentViewers();
+    PresentViewers(con);
     TheClock().Sleep(0.01);
   }
 }

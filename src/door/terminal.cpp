@@ -9,6 +9,7 @@
 #include "door/ansi.h"
 #include "door/config.h"
 #include "door/input.h"
+#include "door/line/line_viewer.h"
 #include "door/line_control.h"
 #include "door/platform.h"
 #include "door/visit_clock.h"
@@ -23,6 +24,18 @@ TerminalState& Terminal() {
 void ResetTerminal() { Terminal() = TerminalState{}; }
 
 bool CallerConnected() { return !Terminal().local_only; }
+
+namespace {
+
+// The caller's line is the writer's first viewer, from the start of the
+// program: it sends while a caller is connected.
+LineViewer g_caller_viewer([]() -> Line* { return CallerConnected() ? ThePlatform().line : nullptr; });
+const bool g_caller_viewer_added = (AddViewer(&g_caller_viewer), true);
+
+// Hands a change made on the console's grid to the viewers.
+void Show(const ScreenChange& change) { ShowChange(change, TheConsole()); }
+
+}  // namespace
 
 namespace {
 
@@ -76,7 +89,7 @@ void SetColours(int f, int b) {
   if (f == 16) con.ClearWindow();
   if (f < 0 && (b < 0 || b > 7)) return;
   if (CallerConnected()) CheckCarrier();
-  ShowChange({.kind = ScreenChange::kColours, .fg = f, .bg = b});
+  Show({.kind = ScreenChange::kColours, .fg = f, .bg = b});
 }
 
 void PrintAt(const std::string& text, int row, int col, int fg, int bg, int line_end) {
@@ -101,7 +114,7 @@ void PrintAt(const std::string& text, int row, int col, int fg, int bg, int line
   }
   con.Write(local);
   if (line_end == 1) con.NewLine();
-  ShowChange(change);
+  Show(change);
   // In hot-key mode every write looks for a key; the newest key typed
   // while a screen is drawn is kept until the menu takes it.
   if (t.hot_key_mode) {
@@ -119,13 +132,13 @@ void EraseLines(int first, int col, int last) {
     con.MoveTo(row, col);
     con.ShowCursor(false);
     con.Write(std::string(static_cast<std::size_t>(81 - col), ' '));
-    ShowChange({.kind = ScreenChange::kEraseLine, .row = row, .col = col});
+    Show({.kind = ScreenChange::kEraseLine, .row = row, .col = col});
   }
 }
 
 void AnnounceChange(const ScreenChange& change) {
   if (CallerConnected()) CheckCarrier();
-  ShowChange(change);
+  Show(change);
 }
 
 void ScrollWindow(int top, int left, int bottom, int right, int lines, int fill_colour) {
@@ -149,7 +162,7 @@ void ShowTitleFile() {
   auto show = [&](const std::string& chunk) {
     if (CallerConnected()) CheckCarrier();
     TheConsole().RenderAnsi(chunk);
-    ShowChange({.kind = ScreenChange::kAnsiText, .text = chunk});
+    Show({.kind = ScreenChange::kAnsiText, .text = chunk});
   };
   for (std::size_t i = 0; i < 23; ++i) {
     t.last_key = ReadLocalKey();
