@@ -51,6 +51,9 @@ std::int64_t RoundHalfEvenDiv(std::int64_t num, std::int64_t den);
 // `value` with spaces before it to `width` characters (longer: as it is).
 std::string RightAligned(std::string_view value, int width);
 
+// A count and its noun for the sysop's reports: "1 player", "2 players".
+std::string Plural(std::int64_t n, const char* one);
+
 // `text` without the UTF-8 byte-order mark that some editors put at the
 // start of a text file.
 std::string_view WithoutByteOrderMark(std::string_view text);

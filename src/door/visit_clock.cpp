@@ -47,6 +47,8 @@ double SecondsToNextDeadline() {
 namespace {
 
 constexpr int kStatusFg = 0, kStatusBg = 7;
+// How long the caller is shown that the sysop sends them back to the BBS.
+constexpr double kForcedNoticeSeconds = 2;
 
 // Runs `draw` on the status line (rows 24 and 25 of the local screen),
 // keeping the text window, colours and cursor of the game.
@@ -233,9 +235,13 @@ void ToggleKeyboardMark() {
 }
 
 void ForceBackToBbs() {
+  // The notice stands in a box of its own over whatever was on the screen,
+  // and long enough to be read before the closing screen replaces it.
+  ShowScreen(24, false);
   PrintAt("* ", 12, 24, 14, 0);
   PrintHere("Sysop Forcing You Back To BBS", 15, -1);
   PrintHere(" *", 14, -1);
+  Pause(kForcedNoticeSeconds, false);
   // The caller's play of this visit is kept: the closing procedure saves
   // the record and the bulletins for this exit reason.
   EndVisitFromDoor(kForcedOffBySysop);
