@@ -187,7 +187,8 @@ class LineCompiler {
     const int byte = UnicodeToCp437(cp);
     const std::string glyph(line_.substr(pos_, length));
     if (byte < 0) Fail("\"" + glyph + "\" has no code page 437 character");
-    if (IsTerminalControl(static_cast<unsigned char>(byte))) Fail("\"" + glyph + "\" is byte " + std::to_string(byte) + ", which terminals act on");
+    if (IsTerminalControl(static_cast<unsigned char>(byte)))
+      Fail("\"" + glyph + "\" is byte " + std::to_string(byte) + ", which terminals act on");
     *out += static_cast<char>(byte);
     Advance(length);
   }

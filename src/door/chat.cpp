@@ -68,7 +68,8 @@ void WriteLocal(int row, int col, const std::string& text, int fg) {
 void BlankPane(const Pane& p) {
   Console& con = TheConsole();
   for (int r = p.top; r <= p.bottom; ++r) {
-    AnnounceChange({.kind = ScreenChange::kBlankRun, .row = r, .col = kPaneLeft, .text = std::string(kBlankWidth, ' ')});
+    AnnounceChange(
+        {.kind = ScreenChange::kBlankRun, .row = r, .col = kPaneLeft, .text = std::string(kBlankWidth, ' ')});
     WriteLocal(r, kPaneLeft, std::string(kBlankWidth, ' '), con.Foreground());
   }
 }
@@ -89,7 +90,8 @@ void Type(Pane& p, char key) {
     p.row = p.top;
     p.col = kPaneLeft;
   }
-  AnnounceChange({.kind = ScreenChange::kEcho, .fg = p.colour, .row = p.row, .col = p.col, .text = std::string(1, key)});
+  AnnounceChange(
+      {.kind = ScreenChange::kEcho, .fg = p.colour, .row = p.row, .col = p.col, .text = std::string(1, key)});
   WriteLocal(p.row, p.col, std::string(1, key), p.colour);
   ++p.col;
 }

@@ -35,10 +35,6 @@ const bool g_caller_viewer_added = (AddViewer(&g_caller_viewer), true);
 // Hands a change made on the console's grid to the viewers.
 void Show(const ScreenChange& change) { ShowChange(change, TheConsole()); }
 
-}  // namespace
-
-namespace {
-
 // Mono terminals keep the sequences but only black, grey and white.
 void MapMono(int* f, int* b) {
   if (*f >= 0) {
@@ -160,7 +156,6 @@ void ShowTitleFile() {
   std::size_t p = text.size() / 23;
   // The grid renders each chunk as the caller's terminal will.
   auto show = [&](const std::string& chunk) {
-    if (CallerConnected()) CheckCarrier();
     TheConsole().RenderAnsi(chunk);
     Show({.kind = ScreenChange::kAnsiText, .text = chunk});
   };
@@ -176,6 +171,7 @@ void ShowTitleFile() {
       return;
     }
   }
+  if (CallerConnected()) CheckCarrier();
   show(text.substr(23 * p));
   ResetSharingRetries();
   Pause(5, true);

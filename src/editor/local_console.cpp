@@ -23,7 +23,9 @@ class LocalPainter : public ScreenPainter {
   void Text(const std::string& text) override { TheConsole().Write(text); }
   void Foreground(int colour) override { TheConsole().SetColours(colour, TheConsole().Background()); }
   void Background(int colour) override { TheConsole().SetColours(TheConsole().Foreground(), colour); }
-  void MoveRight(int columns) override { TheConsole().Write(std::string(static_cast<std::size_t>(std::max(columns, 0)), ' ')); }
+  void MoveRight(int columns) override {
+    TheConsole().Write(std::string(static_cast<std::size_t>(std::max(columns, 0)), ' '));
+  }
   void MoveTo(int row, int col) override { TheConsole().MoveTo(row, col); }
 };
 
