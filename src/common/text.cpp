@@ -109,6 +109,15 @@ std::string Harmless(std::string_view s) {
   return out;
 }
 
+std::string WithoutControls(std::string_view s) {
+  std::string out;
+  for (char c : s) {
+    auto u = static_cast<unsigned char>(c);
+    if (u >= 32 && u != 127) out += c;
+  }
+  return out;
+}
+
 std::string GroupThousands(std::string_view digits) {
   std::string t = TrimLeft(digits);
   std::string sign;

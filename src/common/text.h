@@ -61,6 +61,9 @@ std::string_view WithoutByteOrderMark(std::string_view text);
 // Replaces control characters (below 32, and 127) by "." so that text from
 // outside can never drive a terminal.
 std::string Harmless(std::string_view s);
+// `s` without its control characters (below 32, and 127): the texts of the
+// drop file and the configuration, which the game shows, logs and stores.
+std::string WithoutControls(std::string_view s);
 
 // "1,234,567"; the sign stays out of the grouping ("-1,234", "-123").
 std::string GroupThousands(std::string_view digits);

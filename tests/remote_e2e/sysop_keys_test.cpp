@@ -35,12 +35,8 @@ TEST(SysopKeys, F10SendsTheCallerBackAndSavesTheHandBegun) {
   PrepareDoor(dir, {.port = caller.device()}, {.port = "COM1:"});
   game.Start();
   ASSERT_NO_FATAL_FAILURE(PassWelcomeAndTitle(caller));
-  caller.Send("1");
-  ASSERT_TRUE(caller.WaitForText("Pays Times The Bet"));
-  ASSERT_TRUE(caller.WaitForQuiet());
-  caller.Send(" ");  // the deal: the hand is counted and the bet taken
-  ASSERT_TRUE(caller.WaitForText("Hold Or Discard"));
-  ASSERT_TRUE(caller.WaitForQuiet());
+  // The deal: the hand is counted and the bet taken.
+  ASSERT_NO_FATAL_FAILURE(DealOneHand(caller));
 
   const Picture table(caller.screen());
 
