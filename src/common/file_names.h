@@ -1,6 +1,7 @@
 // Every file name the game reads or writes in its directory. The game's
 // own files are its base name with an extension; the league's files are
-// shared with the other systems of a league.
+// shared with the other systems of a league; each running node's watch
+// socket is made by the door and looked for by the sysop's WATCH and NODES.
 #pragma once
 
 #include <string>
@@ -64,5 +65,19 @@ static_assert(file_names_detail::IsGameFile(kDefaultConfigFile) && file_names_de
               file_names_detail::IsGameFile(kLogFile) && file_names_detail::IsGameFile(kErrorLogFile) &&
               file_names_detail::IsGameFile(kMaintenanceMarker) && file_names_detail::IsGameFile(kPlayerLockFile),
               "the game's files are its base name and an extension");
+
+// A running node's watch socket, QUORR-DR.NODE1.SOCK for node 1, and the
+// lock that says which door owns it, QUORR-DR.NODE1.LOCK.
+inline constexpr const char* kWatchFilePrefix = "QUORR-DR.NODE";
+inline constexpr const char* kWatchSocketSuffix = ".SOCK";
+inline constexpr const char* kWatchLockSuffix = ".LOCK";
+inline constexpr const char* kWatchSockets = "QUORR-DR.NODE*.SOCK";
+inline std::string WatchSocketName(int node) {
+  return kWatchFilePrefix + std::to_string(node) + kWatchSocketSuffix;
+}
+inline std::string WatchLockName(int node) { return kWatchFilePrefix + std::to_string(node) + kWatchLockSuffix; }
+// The node of a watch socket's name (compared without regard to case), 0
+// when the name is none.
+int WatchSocketNode(std::string_view name);
 
 }  // namespace qd

@@ -1,5 +1,17 @@
 #include "door/platform.h"
 
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/cp437.h"
+#include "common/text.h"
+#include "door/end_signals.h"
+
+#include "door/console/curses_terminal.h"
+#include "door/console/renderer_viewer.h"
+#include "door/console/viewer.h"
+
 #include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -25,6 +37,7 @@ Platform& ThePlatform() {
 namespace {
 std::unique_ptr<CursesSession> g_curses;
 std::unique_ptr<Keyboard> g_curses_keyboard;
+std::unique_ptr<RendererViewer> g_terminal_viewer;
 // Lines for standard error that wait while curses owns the terminal.
 std::vector<std::string> g_held_errors;
 // A day: longer than any deadline of a wait, within poll()'s time-out range.
@@ -45,15 +58,19 @@ bool AttachSysopTerminal() {
   g_curses = std::make_unique<CursesSession>();
   g_curses_keyboard = g_curses->MakeKeyboard();
   Platform& p = ThePlatform();
-  p.console->SetRenderer(g_curses->MakeRenderer());
+  g_terminal_viewer = std::make_unique<RendererViewer>(g_curses->MakeRenderer());
+  AddViewer(g_terminal_viewer.get());
   p.keyboard = g_curses_keyboard.get();
-  p.console->Present();
+  PresentViewers(*p.console);
   return true;
 }
 
+bool SysopTerminalMonochrome() { return g_terminal_viewer && g_terminal_viewer->Monochrome(); }
+
 void DetachSysopTerminal() {
   if (g_curses) {
-    ThePlatform().console->SetRenderer(nullptr);
+    RemoveViewer(g_terminal_viewer.get());
+    g_terminal_viewer.reset();
     g_curses.reset();
   }
   for (const std::string& line : g_held_errors) WriteAll(STDERR_FILENO, line + "\n");
@@ -93,7 +110,7 @@ void PrintConsoleTranscript() {
 void ShowOutput() {
   Platform& p = ThePlatform();
   if (p.line) p.line->Flush();
-  if (p.console) p.console->Present();
+  if (p.console) PresentViewers(*p.console);
 }
 
 namespace {

@@ -44,22 +44,17 @@ bool HotKeyStops() {
   return t.hot_key_mode && !t.last_key.empty() && t.hot_keys.find(Upper(t.last_key)) != std::string::npos;
 }
 
-// Draws a screen text code by code; in hot-key mode a hot key stops the
-// drawing and stays in last key.
-void DrawScreenText(const std::string& text) {
-  MacroValues values = CurrentMacroValues();
-  for (const ScreenCode& code : SplitScreenText(text)) {
-    switch (code.kind) {
-      case ScreenCode::kText: PrintHere(code.text, kUnchanged, kUnchanged); break;
-      case ScreenCode::kForeground: SetColours(code.a, kUnchanged); break;
-      case ScreenCode::kBackground: SetColours(kUnchanged, code.a); break;
-      case ScreenCode::kMoveRight: PrintHere(ansi::MoveRightRequest(code.a), kUnchanged, kUnchanged); break;
-      case ScreenCode::kPosition: PrintAt("", code.a, code.b, kUnchanged, kUnchanged); break;
-      case ScreenCode::kMacro: PrintHere(ExpandMacro(code.text, values), kUnchanged, kUnchanged); break;
-    }
-    if (HotKeyStops()) return;
-  }
-}
+// The door's screens go through its writer, to the console and the caller;
+// in hot-key mode a hot key stops the drawing and stays in last key.
+class DoorPainter : public ScreenPainter {
+ public:
+  void Text(const std::string& text) override { PrintHere(text, kUnchanged, kUnchanged); }
+  void Foreground(int colour) override { SetColours(colour, kUnchanged); }
+  void Background(int colour) override { SetColours(kUnchanged, colour); }
+  void MoveRight(int columns) override { PrintHere(ansi::MoveRightRequest(columns), kUnchanged, kUnchanged); }
+  void MoveTo(int row, int col) override { PrintAt("", row, col, kUnchanged, kUnchanged); }
+  bool GoOn() override { return !HotKeyStops(); }
+};
 
 }  // namespace
 
@@ -68,7 +63,9 @@ void ShowScreen(int number, bool clear_first) {
   if (Terminal().hot_key_mode) Terminal().last_key.clear();
   if (clear_first) PrintAt("", 1, 1, kClear, kBlack);
   std::string text = RunFileStep([&] { return ReadScreenText(kScreenLibraryFile, number, SharedMode()); });
-  DrawScreenText(text);
+  const MacroValues values = CurrentMacroValues();
+  DoorPainter painter;
+  DrawScreenText(text, &values, painter);
   if (EndAfterScreen()) {
     SetColours(kGrey, kBlack);
     ShutDown();

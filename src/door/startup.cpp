@@ -12,6 +12,7 @@
 #include "common/text.h"
 #include "door/config.h"
 #include "door/drop_file.h"
+#include "door/end_signals.h"
 #include "door/error_handler.h"
 #include "door/failure_report.h"
 #include "door/hooks.h"
@@ -22,6 +23,8 @@
 #include "door/screen.h"
 #include "door/terminal.h"
 #include "door/visit_clock.h"
+#include "door/watch/running_nodes.h"
+#include "door/watch/watch_client.h"
 
 namespace qd {
 
@@ -75,7 +78,9 @@ void NeedTerminal(const char* word) {
 // The words that end the program before the configuration is read: a word
 // the program does not know, the usage and the version, INSTALL, SETUP
 // (before the file is read, so that the setup can mend a file the door
-// cannot read) and CHECK. Also settles which configuration file is read:
+// cannot read), CHECK, and the sysop's WATCH and NODES, which need no
+// configuration: they find the nodes by their sockets. Also settles which
+// configuration file is read:
 // SETUP's own, CONFIG=FILE, or QUORR-DR.CFG.
 void RunToolsBeforeTheConfiguration(DoorConfig* config) {
   const CommandLine& cmd = config->words;
@@ -94,6 +99,13 @@ void RunToolsBeforeTheConfiguration(DoorConfig* config) {
     RunTool("SETUP", Hooks().run_setup);
   }
   if (cmd.Has("CHECK")) RunReport(Hooks().run_check);
+  // WATCH keeps the end signals' handlers, so that a signal gives the
+  // sysop's terminal back before it ends; NODES ends at once.
+  if (cmd.Has("WATCH")) RunReport([&cmd] { return RunWatch(cmd.Value("WATCH")); });
+  if (cmd.Has("NODES")) {
+    RestoreEndSignals();
+    RunReport(RunNodes);
+  }
 }
 
 // The split effect: the picture opens from the middle of the local screen.
@@ -102,7 +114,7 @@ void SplitScreen() {
   for (int pass = 0; pass < 40; ++pass) {
     con.ShiftRect(3, 1, 16, 40, 1, 0x07);
     con.ShiftRect(3, 41, 16, 80, -1, 0x07);
-    con.Present();
+    PresentViewers(con);
     TheClock().Sleep(0.01);
   }
 }
@@ -154,6 +166,7 @@ void ReadConfigurationForStartUp() {
   config.fossil = cmd.Has("FOSSIL");
   config.split = cmd.Has("SPLIT");
   config.alias = cmd.Has("ALIAS");
+  config.utf8 = cmd.Has("UTF8");
 }
 
 // The tools that need the configuration (the editor, the league run) and
@@ -194,7 +207,7 @@ void RunToolsAfterTheConfiguration() {
 void SetUpConsole() {
   const DoorConfig& config = Config();
   if (config.local || !LineOnStandardIo(config.port_text, config.irq_text, config.fossil)) AttachSysopTerminal();
-  Terminal().local_display_kind = TheConsole().Monochrome() ? kMonoDisplay : kColourDisplay;
+  Terminal().local_display_kind = SysopTerminalMonochrome() ? kMonoDisplay : kColourDisplay;
 }
 
 // Local mode: the sysop plays at the console. Otherwise a caller: the drop

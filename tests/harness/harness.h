@@ -184,6 +184,8 @@ class Screen {
   // Decodes received bytes. `reply` gets what the terminal answers to queries
   // such as the cursor position report ESC "[6n".
   void Feed(std::string_view bytes);
+  // A terminal window made smaller or larger: what fits stays.
+  void Resize(int rows, int cols);
   void SetReply(std::function<void(std::string_view)> reply);
 
   int rows() const { return rows_; }
@@ -313,6 +315,8 @@ struct Options {
   // Extra descriptors the program inherits: {descriptor here, number there (3+)}.
   std::vector<std::pair<int, int>> fds{};
   bool stderr_to_terminal = false;          // else captured, see errors()
+  int rows = 25;                            // the console's size
+  int cols = 80;
 };
 
 // One run of a program with the console pseudo-terminal (80x25) as its
@@ -355,6 +359,9 @@ class Session {
     return console().WaitForQuiet(quiet, timeout);
   }
   void HangUp() { console().HangUp(); }
+  // The sysop resizes the console's window: the pseudo-terminal takes the
+  // new size and the program gets SIGWINCH, as from a terminal emulator.
+  void Resize(int rows, int cols);
 
   // Until the program has ended; output it left behind is decoded first.
   testing::AssertionResult WaitForExit(Duration timeout = kWait);

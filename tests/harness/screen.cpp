@@ -71,6 +71,12 @@ Screen::Screen(Charset charset, int rows, int cols)
 
 Screen::~Screen() = default;
 
+void Screen::Resize(int rows, int cols) {
+  vterm_set_size(vt_->term, rows, cols);
+  rows_ = rows;
+  cols_ = cols;
+}
+
 void Screen::SetReply(std::function<void(std::string_view)> reply) { reply_ = std::move(reply); }
 
 void Screen::Feed(std::string_view bytes) {

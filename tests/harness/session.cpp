@@ -34,7 +34,7 @@ struct Pty {
   std::string path;
 };
 
-Pty OpenPty(bool raw) {
+Pty OpenPty(bool raw, unsigned short rows = kRows, unsigned short cols = kCols) {
   Pty pty;
   pty.master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
   char name[128] = {};
@@ -46,7 +46,7 @@ Pty OpenPty(bool raw) {
   pty.path = name;
   pty.device = open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
   if (pty.device < 0) ADD_FAILURE() << "cannot open " << name << ": " << strerror(errno);
-  winsize size{kRows, kCols, 0, 0};
+  winsize size{rows, cols, 0, 0};
   ioctl(pty.master, TIOCSWINSZ, &size);
   if (raw && pty.device >= 0) {
     termios mode{};
@@ -179,8 +179,9 @@ std::string SignalName(int sig) {
 }  // namespace
 
 Session::Session(Options options) : options_(std::move(options)) {
-  Pty console = OpenPty(false);
+  Pty console = OpenPty(false, static_cast<unsigned short>(options_.rows), static_cast<unsigned short>(options_.cols));
   Terminal& t = AddTerminal(console.master, options_.charset, options_.term);
+  if (options_.rows != kRows || options_.cols != kCols) t.screen_.Resize(options_.rows, options_.cols);
   t.keep_fd_ = console.device;
   t.device_ = console.path;
 }
@@ -200,6 +201,12 @@ Terminal& Session::AddTerminal(int fd, Charset charset, std::string term) {
   terminals_.push_back(
       std::unique_ptr<Terminal>(new Terminal(this, fd, charset, std::move(term))));
   return *terminals_.back();
+}
+
+void Session::Resize(int rows, int cols) {
+  winsize size{static_cast<unsigned short>(rows), static_cast<unsigned short>(cols), 0, 0};
+  if (ioctl(console().fd_, TIOCSWINSZ, &size) != 0) ADD_FAILURE() << "TIOCSWINSZ: " << strerror(errno);
+  console().screen_.Resize(rows, cols);
 }
 
 Terminal& Session::AddPty(Charset charset, std::string term, int child_fd) {

@@ -35,6 +35,23 @@ void StayOnTheNormalScreen() {
   clearok(curscr, TRUE);  // the next refresh draws everything again, here
 }
 
+}  // namespace
+
+// What the renderer drew last, shared with the keyboard, which draws it
+// again after a resize.
+struct CursesSession::Shown {
+  bool drawn = false;
+  Cell cells[kScreenRows][kScreenCols];
+  int cursor_row = 1, cursor_col = 1;
+  bool cursor_visible = true;
+  std::string note;
+  bool mono = false;
+};
+
+namespace {
+
+using Shown = CursesSession::Shown;
+
 constexpr int kPcToCurses[8] = {COLOR_BLACK, COLOR_BLUE, COLOR_GREEN, COLOR_CYAN,
                                 COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
 
@@ -48,13 +65,55 @@ int ExtendedCode(const char* cap) {
   return code > 0 ? code : -1;
 }
 
+void DrawCells(const Shown& shown) {
+  for (int r = 0; r < kScreenRows; ++r) {
+    for (int c = 0; c < kScreenCols; ++c) {
+      const Cell& cell = shown.cells[r][c];
+      wchar_t wch[2] = {static_cast<wchar_t>(Cp437ToUnicode(cell.ch)), 0};
+      int fg = cell.attr & 0x0F, bg = (cell.attr >> 4) & 0x07;
+      attr_t attrs = A_NORMAL;
+      short pair = 0;
+      if (shown.mono) {
+        if (bg != 0) attrs |= A_REVERSE;
+      } else {
+        pair = static_cast<short>(bg * 8 + (fg & 7));
+      }
+      if (fg & 8) attrs |= A_BOLD;
+      cchar_t cc;
+      setcchar(&cc, wch, attrs, pair, nullptr);
+      mvadd_wch(r, c, &cc);
+    }
+  }
+}
+
+// Draws what `shown` holds on the terminal as it is now: the grid and the
+// note, or, on a terminal too small for the grid, the one line that says so.
+void Paint(const Shown& shown) {
+  erase();
+  if (LINES < kScreenRows || COLS < kScreenCols) {
+    mvaddnstr(0, 0, TerminalTooSmall(COLS, LINES).c_str(), COLS);
+    curs_set(0);
+    refresh();
+    return;
+  }
+  DrawCells(shown);
+  if (LINES > kScreenRows && !shown.note.empty()) {
+    attrset(A_REVERSE);
+    mvaddnstr(kScreenRows, 0, shown.note.c_str(), COLS);
+    attrset(A_NORMAL);
+  }
+  curs_set(shown.cursor_visible ? 1 : 0);
+  move(shown.cursor_row - 1, shown.cursor_col - 1);
+  refresh();
+}
+
 class CursesRenderer : public ConsoleRenderer {
  public:
-  CursesRenderer() {
+  explicit CursesRenderer(std::shared_ptr<Shown> shown) : shown_(std::move(shown)) {
     // COLORS is known only once colour has been started.
     if (has_colors()) start_color();
-    mono_ = !has_colors() || COLORS < 8;
-    if (!mono_) {
+    shown_->mono = !has_colors() || COLORS < 8;
+    if (!shown_->mono) {
       for (int bg = 0; bg < 8; ++bg)
         for (int fg = 0; fg < 8; ++fg)
           if (bg * 8 + fg != 0) init_pair(static_cast<short>(bg * 8 + fg), kPcToCurses[fg], kPcToCurses[bg]);
@@ -63,42 +122,33 @@ class CursesRenderer : public ConsoleRenderer {
 
   void Draw(const Cell (&cells)[kScreenRows][kScreenCols], int cursor_row, int cursor_col,
             bool cursor_visible) override {
-    for (int r = 0; r < kScreenRows; ++r) {
-      for (int c = 0; c < kScreenCols; ++c) {
-        const Cell& cell = cells[r][c];
-        wchar_t wch[2] = {static_cast<wchar_t>(Cp437ToUnicode(cell.ch)), 0};
-        int fg = cell.attr & 0x0F, bg = (cell.attr >> 4) & 0x07;
-        attr_t attrs = A_NORMAL;
-        short pair = 0;
-        if (mono_) {
-          if (bg != 0) attrs |= A_REVERSE;
-        } else {
-          pair = static_cast<short>(bg * 8 + (fg & 7));
-        }
-        if (fg & 8) attrs |= A_BOLD;
-        cchar_t cc;
-        setcchar(&cc, wch, attrs, pair, nullptr);
-        mvadd_wch(r, c, &cc);
-      }
-    }
-    curs_set(cursor_visible ? 1 : 0);
-    move(cursor_row - 1, cursor_col - 1);
-    refresh();
+    std::copy(&cells[0][0], &cells[0][0] + kScreenRows * kScreenCols, &shown_->cells[0][0]);
+    shown_->cursor_row = cursor_row;
+    shown_->cursor_col = cursor_col;
+    shown_->cursor_visible = cursor_visible;
+    shown_->drawn = true;
+    Paint(*shown_);
   }
 
   void Beep() override { beep(); }
-  bool Monochrome() const override { return mono_; }
+  bool Monochrome() const override { return shown_->mono; }
 
  private:
-  bool mono_ = false;
+  std::shared_ptr<Shown> shown_;
 };
 
 class CursesKeyboard : public Keyboard {
  public:
+  explicit CursesKeyboard(std::shared_ptr<Shown> shown) : shown_(std::move(shown)) {}
+
   std::string ReadKey() override {
     for (;;) {
       int code = getch();
       if (code == ERR) return "";
+      if (code == KEY_RESIZE) {
+        if (shown_->drawn) Paint(*shown_);
+        continue;
+      }
       bool after_escape = false;
       if (code == 27) {
         // Alt-letter arrives as ESC and the letter; ESC alone is Esc.
@@ -112,6 +162,9 @@ class CursesKeyboard : public Keyboard {
     }
   }
   int PollFd() const override { return STDIN_FILENO; }
+
+ private:
+  std::shared_ptr<Shown> shown_;
 };
 
 }  // namespace
@@ -147,7 +200,12 @@ std::string DecodeCursesKey(int code, bool after_escape) {
   return "";
 }
 
-CursesSession::CursesSession() {
+std::string TerminalTooSmall(int cols, int rows) {
+  return "This screen needs 80 x 25 and the terminal is " + std::to_string(cols) + " x " + std::to_string(rows) +
+         ": make it larger.";
+}
+
+CursesSession::CursesSession() : shown_(std::make_shared<Shown>()) {
   // Wide characters need a UTF-8 locale; fall back to C.UTF-8.
   std::setlocale(LC_ALL, "");
   if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_ALL, "C.UTF-8");
@@ -169,7 +227,13 @@ CursesSession::~CursesSession() {
   endwin();
 }
 
-std::unique_ptr<ConsoleRenderer> CursesSession::MakeRenderer() { return std::make_unique<CursesRenderer>(); }
-std::unique_ptr<Keyboard> CursesSession::MakeKeyboard() { return std::make_unique<CursesKeyboard>(); }
+std::unique_ptr<ConsoleRenderer> CursesSession::MakeRenderer() { return std::make_unique<CursesRenderer>(shown_); }
+std::unique_ptr<Keyboard> CursesSession::MakeKeyboard() { return std::make_unique<CursesKeyboard>(shown_); }
+
+void CursesSession::SetNote(const std::string& utf8) {
+  if (shown_->note == utf8) return;
+  shown_->note = utf8;
+  if (shown_->drawn) Paint(*shown_);
+}
 
 }  // namespace qd

@@ -1,6 +1,11 @@
 // The sysop's terminal through ncursesw: a renderer that shows the console
 // grid (code page 437 drawn as Unicode) and a keyboard that decodes the
 // terminal's keys into the console's key texts.
+//
+// The grid needs 80 columns and 25 rows. On a smaller terminal the renderer
+// says so in one line instead of showing part of it; when the terminal is
+// resized the keyboard's next read (the wait for keys wakes for the
+// resize) draws the last grid again at once, or the line.
 #pragma once
 
 #include <memory>
@@ -19,7 +24,19 @@ class CursesSession {
   ~CursesSession();
   std::unique_ptr<ConsoleRenderer> MakeRenderer();
   std::unique_ptr<Keyboard> MakeKeyboard();
+  // A line shown under the grid when the terminal has a row there (WATCH
+  // says which node it shows and its keys); "" for none.
+  void SetNote(const std::string& utf8);
+
+  struct Shown;
+
+ private:
+  std::shared_ptr<Shown> shown_;
 };
+
+// The line shown instead of the grid on a terminal of `cols` x `rows`
+// smaller than 80 x 25.
+std::string TerminalTooSmall(int cols, int rows);
 
 // Maps a curses key code (as wgetch returns it) to a key text: an ordinary
 // key as its character, an extended key as character 0 and the PC scan

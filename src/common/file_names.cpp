@@ -1,0 +1,26 @@
+#include "common/file_names.h"
+
+#include <cstring>
+
+#include "common/text.h"
+
+namespace qd {
+
+int WatchSocketNode(std::string_view name) {
+  const std::string upper = Upper(name);
+  const std::size_t prefix = std::strlen(kWatchFilePrefix), suffix = std::strlen(kWatchSocketSuffix);
+  if (upper.size() <= prefix + suffix || !upper.starts_with(kWatchFilePrefix) ||
+      !upper.ends_with(kWatchSocketSuffix))
+    return 0;
+  const std::string_view digits = std::string_view(upper).substr(prefix, upper.size() - prefix - suffix);
+  // The name the door writes: a node number without leading zeros.
+  if (digits.size() > 5 || digits[0] == '0') return 0;
+  int node = 0;
+  for (char c : digits) {
+    if (c < '0' || c > '9') return 0;
+    node = node * 10 + (c - '0');
+  }
+  return node <= 65535 ? node : 0;
+}
+
+}  // namespace qd

@@ -1,0 +1,182 @@
+#include "door/watch/node_socket.h"
+
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "common/file_names.h"
+#include "harness/fake_platform.h"
+
+namespace qd {
+namespace {
+
+bool Exists(const std::string& name) {
+  struct stat st;
+  return lstat(name.c_str(), &st) == 0;
+}
+
+// Waits for a connection on `socket` and takes it.
+NodeSocket::Arrival AcceptOne(NodeSocket& socket, int* fd) {
+  pollfd p{socket.fd(), POLLIN, 0};
+  if (poll(&p, 1, 5000) != 1) return NodeSocket::Arrival::kNone;
+  return socket.Accept(fd);
+}
+
+TEST(NodeSocket, IsOwnerOnlyUnderItsNodesNameAndGoneAtTheEnd) {
+  test::ScratchDir dir(false);
+  {
+    std::string why;
+    auto socket = NodeSocket::Open(7, &why);
+    ASSERT_NE(socket, nullptr) << why;
+    struct stat st;
+    ASSERT_EQ(lstat("QUORR-DR.NODE7.SOCK", &st), 0);
+    EXPECT_TRUE(S_ISSOCK(st.st_mode));
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_EQ(WatchSocketNode("quorr-dr.node7.sock"), 7);
+    EXPECT_TRUE(Exists("QUORR-DR.NODE7.LOCK"));
+
+    const int peer = ConnectToNode(7, &why);
+    ASSERT_GE(peer, 0) << why;
+    int fd = -1;
+    EXPECT_EQ(AcceptOne(*socket, &fd), NodeSocket::Arrival::kAccepted);
+    close(fd);
+    close(peer);
+  }
+  EXPECT_FALSE(Exists("QUORR-DR.NODE7.SOCK"));
+  EXPECT_FALSE(Exists("QUORR-DR.NODE7.LOCK"));
+  std::string why;
+  EXPECT_LT(ConnectToNode(7, &why), 0);
+  EXPECT_EQ(why, "no door is running on node 7 in this directory");
+}
+
+// The socket's name is relative: a game directory deeper than a socket
+// address can hold works all the same.
+TEST(NodeSocket, ALongGameDirectoryPathWorks) {
+  test::ScratchDir dir(false);
+  std::filesystem::path deep = dir.path();
+  for (int i = 0; i < 6; ++i) deep /= std::string(40, 'd');
+  std::filesystem::create_directories(deep);
+  std::filesystem::current_path(deep);
+  ASSERT_GT(deep.string().size(), 200u);
+  std::string why;
+  auto socket = NodeSocket::Open(1, &why);
+  ASSERT_NE(socket, nullptr) << why;
+  const int peer = ConnectToNode(1, &why);
+  EXPECT_GE(peer, 0) << why;
+  close(peer);
+  socket.reset();
+  std::filesystem::current_path(dir.path());
+}
+
+TEST(NodeSocket, ALiveNodesSocketIsNeverTaken) {
+  test::ScratchDir dir(false);
+  std::string why;
+  auto first = NodeSocket::Open(2, &why);
+  ASSERT_NE(first, nullptr) << why;
+  EXPECT_EQ(NodeSocket::Open(2, &why), nullptr);
+  EXPECT_EQ(why, "node 2 is held by another running door");
+  // The first door's socket still answers, and other nodes are free.
+  const int peer = ConnectToNode(2, &why);
+  ASSERT_GE(peer, 0) << why;
+  int fd = -1;
+  EXPECT_EQ(AcceptOne(*first, &fd), NodeSocket::Arrival::kAccepted);
+  close(fd);
+  close(peer);
+  EXPECT_NE(NodeSocket::Open(3, &why), nullptr) << why;
+  // Even with its lock file removed by hand, a door that answers keeps it.
+  ASSERT_EQ(unlink("QUORR-DR.NODE2.LOCK"), 0);
+  EXPECT_EQ(NodeSocket::Open(2, &why), nullptr);
+  EXPECT_EQ(why, "a running door answers on QUORR-DR.NODE2.SOCK");
+}
+
+TEST(NodeSocket, ASocketLeftByAKilledNodeIsReplaced) {
+  test::ScratchDir dir(false);
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  const pid_t child = fork();
+  if (child == 0) {
+    std::string why;
+    auto socket = NodeSocket::Open(4, &why);
+    char c = socket ? 'y' : 'n';
+    if (write(ready[1], &c, 1) != 1) _exit(1);
+    pause();  // killed here, with its files in place
+    _exit(0);
+  }
+  close(ready[1]);
+  char c = 0;
+  ASSERT_EQ(read(ready[0], &c, 1), 1);
+  close(ready[0]);
+  ASSERT_EQ(c, 'y');
+  kill(child, SIGKILL);
+  waitpid(child, nullptr, 0);
+
+  ASSERT_TRUE(Exists("QUORR-DR.NODE4.SOCK"));
+  std::string why;
+  EXPECT_LT(ConnectToNode(4, &why), 0);
+  auto socket = NodeSocket::Open(4, &why);
+  ASSERT_NE(socket, nullptr) << why;
+  const int peer = ConnectToNode(4, &why);
+  ASSERT_GE(peer, 0) << why;
+  int fd = -1;
+  EXPECT_EQ(AcceptOne(*socket, &fd), NodeSocket::Arrival::kAccepted);
+  close(fd);
+  close(peer);
+}
+
+// The socket's mode keeps other users out; should it ever let one in
+// (a mode changed by hand), the door still closes the connection at once.
+TEST(NodeSocket, APeerOfAnotherUserIsClosedAtOnce) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to connect as another user";
+  test::FakePlatform platform;  // the error log's date and time
+  test::ScratchDir dir(false);
+  std::string why;
+  auto socket = NodeSocket::Open(5, &why);
+  ASSERT_NE(socket, nullptr) << why;
+  ASSERT_EQ(chmod(dir.path().c_str(), 0711), 0);
+  ASSERT_EQ(chmod("QUORR-DR.NODE5.SOCK", 0666), 0);
+
+  const pid_t child = fork();
+  if (child == 0) {
+    if (setgid(65534) != 0 || setuid(65534) != 0) _exit(2);
+    std::string no;
+    const int fd = ConnectToNode(5, &no);
+    if (fd < 0) _exit(3);
+    char byte;
+    _exit(recv(fd, &byte, 1, 0) == 0 ? 0 : 4);  // closed without a word
+  }
+  int fd = -1;
+  EXPECT_EQ(AcceptOne(*socket, &fd), NodeSocket::Arrival::kRefused);
+  int status = 0;
+  waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+
+  std::ifstream log("QUORR-DR.ERR");
+  std::stringstream text;
+  text << log.rdbuf();
+  EXPECT_NE(text.str().find("Quorrel Draw WARNING on 03-21-2026 at 12:00:00: node 5 refused a watcher of user 65534 (process " +
+                            std::to_string(child) + "): only the door's own user and root may watch"),
+            std::string::npos)
+      << text.str();
+}
+
+TEST(NodeSocket, SocketNamesAreKnownByTheirNode) {
+  const std::pair<const char*, int> cases[] = {
+      {"QUORR-DR.NODE1.SOCK", 1},  {"QUORR-DR.NODE65535.SOCK", 65535}, {"Quorr-Dr.Node12.Sock", 12},
+      {"QUORR-DR.NODE.SOCK", 0},   {"QUORR-DR.NODE01.SOCK", 0},        {"QUORR-DR.NODE65536.SOCK", 0},
+      {"QUORR-DR.NODE1.LOCK", 0},  {"QUORR-DR.NODE1x.SOCK", 0},        {"QUORR-DR.NODE-1.SOCK", 0},
+  };
+  for (const auto& [name, node] : cases) EXPECT_EQ(WatchSocketNode(name), node) << name;
+  EXPECT_EQ(WatchSocketName(12), "QUORR-DR.NODE12.SOCK");
+}
+
+}  // namespace
+}  // namespace qd
