@@ -11,6 +11,7 @@
 #include "door/console/keyboard.h"
 #include "door/line/line.h"
 #include "door/platform.h"
+#include "door/watch/door_watch.h"
 #include "visit/visit_driver.h"
 
 int main(int argc, char** argv) {
@@ -40,6 +41,7 @@ int main(int argc, char** argv) {
   }
   // The last screen (closing lines, a lost carrier) reaches the sysop.
   qd::ThePlatform().console->Present();
+  qd::EndWatch();
   qd::ThePlatform().keyboard = &keyboard;
   qd::DetachSysopTerminal();
   return status;

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "common/errors.h"
+#include "common/file_names.h"
 #include "common/files.h"
 #include "common/retry.h"
 #include "common/text.h"
@@ -46,6 +47,12 @@ std::string CallInfoBaud(std::int64_t code) {
   return code >= 0 && code <= 7 ? kTexts[code] : "";
 }
 
+// A node number line; 0 when it holds none a node can have.
+int NodeNumber(std::string_view line) {
+  const std::int64_t n = ReadNumber(line);
+  return n >= 1 && n <= kMaxNode ? static_cast<int>(n) : 0;
+}
+
 class DropLines {
  public:
   explicit DropLines(const std::vector<std::string>& lines) : lines_(lines) {}
@@ -79,6 +86,7 @@ void ReadFields(DropKind kind, const DropLines& line, bool alias, CallerInfo* c,
       c->rip_terminal = line(20) == "RIP";
       *local = line(1) == "COM0:";
       *remote_baud = Trim(line(2));
+      c->node = NodeNumber(line(4));
       break;
     case DropKind::kCallInfo:
       c->player_name = line.Name(1);
@@ -119,6 +127,7 @@ void ReadFields(DropKind kind, const DropLines& line, bool alias, CallerInfo* c,
       c->display_mode = ReadNumber(line(10)) >= 1 ? 1 : 0;
       *local = c->comm_type == 0;
       *remote_baud = Trim(line(3));
+      c->node = NodeNumber(line(11));
       break;
     case DropKind::kUnknown:
       break;

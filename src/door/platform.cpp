@@ -1,5 +1,6 @@
 #include "door/platform.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -8,6 +9,8 @@
 #include "common/text.h"
 
 #include "door/console/curses_terminal.h"
+#include "door/visit_clock.h"
+#include "door/watch/door_watch.h"
 
 #include <poll.h>
 #include <sys/stat.h>
@@ -92,22 +95,26 @@ void ShowOutput() {
   Platform& p = ThePlatform();
   if (p.line) p.line->Flush();
   if (p.console) p.console->Present();
+  PublishToWatchers();
 }
 
 void WaitForInput(double max_seconds) {
   Platform& p = ThePlatform();
   ShowOutput();
-  pollfd fds[3];
-  int n = 0;
-  if (p.keyboard && p.keyboard->PollFd() >= 0) fds[n++] = pollfd{p.keyboard->PollFd(), POLLIN, 0};
-  if (p.line && p.line->PollFd() >= 0) fds[n++] = pollfd{p.line->PollFd(), POLLIN, 0};
+  // Kept between waits, so that a wait allocates nothing.
+  static std::vector<pollfd> fds;
+  fds.clear();
+  if (p.keyboard && p.keyboard->PollFd() >= 0) fds.push_back(pollfd{p.keyboard->PollFd(), POLLIN, 0});
+  if (p.line && p.line->PollFd() >= 0) fds.push_back(pollfd{p.line->PollFd(), POLLIN, 0});
   // Output the caller has not taken yet goes on as soon as there is room.
-  if (p.line && p.line->OutputPollFd() >= 0) fds[n++] = pollfd{p.line->OutputPollFd(), POLLOUT, 0};
-  if (n == 0) {
+  if (p.line && p.line->OutputPollFd() >= 0) fds.push_back(pollfd{p.line->OutputPollFd(), POLLOUT, 0});
+  AddWatchPollFds(&fds);
+  if (fds.empty()) {
     p.clock->Sleep(max_seconds);
     return;
   }
-  poll(fds, static_cast<nfds_t>(n), static_cast<int>(std::lround(max_seconds * 1000)));
+  max_seconds = std::min(max_seconds, SecondsToWatchDeadline());
+  if (poll(fds.data(), fds.size(), static_cast<int>(std::lround(max_seconds * 1000))) >= 0) ServiceWatch(fds);
 }
 
 }  // namespace qd

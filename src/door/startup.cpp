@@ -22,6 +22,7 @@
 #include "door/screen.h"
 #include "door/terminal.h"
 #include "door/visit_clock.h"
+#include "door/watch/door_watch.h"
 #include "door/watch/running_nodes.h"
 #include "door/watch/watch_client.h"
 
@@ -223,6 +224,8 @@ void DoorStartUp(const std::vector<std::string>& words) {
     if (!term.local_only) OpenLine();
   }
   SetFailureSubject(kExitFailure, "start-up");
+  // The sysop may watch the visit from another terminal, a local game too.
+  StartWatch(VisitNode());
   // 11. A local-only door shows what the console can show.
   if (term.local_only) term.display_mode = term.local_display_kind;
   // 12. Only multi-node operation cuts the time before midnight.
