@@ -170,9 +170,12 @@ void MeasureKeyLatency(const Options& o) {
   std::vector<double> plain_times, watched_times, echo_times;
   int plain_bet = 0, watched_bet = 0;
   for (int key = 0; key < o.keys; ++key) {
-    plain_times.push_back(BetChange(plain, &plain_bet));
+    // Which node goes first changes every time, so that neither gains by
+    // its place.
+    if (key % 2 == 0) plain_times.push_back(BetChange(plain, &plain_bet));
     watcher.Drain();
     watched_times.push_back(BetChange(watched, &watched_bet));
+    if (key % 2 == 1) plain_times.push_back(BetChange(plain, &plain_bet));
     echo_times.push_back(echo.RoundTrip());
   }
   watcher.Drain();

@@ -95,7 +95,7 @@ void ShowOutput() {
   Platform& p = ThePlatform();
   if (p.line) p.line->Flush();
   if (p.console) p.console->Present();
-  PublishToWatchers();
+  NoteChangeForWatchers();
 }
 
 void WaitForInput(double max_seconds) {

@@ -1,5 +1,6 @@
 #include "door/watch/door_watch.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "common/file_names.h"
@@ -14,8 +15,16 @@
 namespace qd {
 namespace {
 
+// The watchers get a change this long after the door has shown it to the
+// caller, so that drawing it on their terminals never competes with the
+// caller's answer, and a burst of changes goes to them as one screen.
+constexpr double kWatchDelay = 0.02;
+
 std::unique_ptr<WatchServer> g_watch;
 std::int64_t g_since = 0;  // the door's time of day when the watch opened
+// Monotonic time of the first change the watchers have not had; below 0
+// when they have had every change.
+double g_pending_since = -1;
 
 // A node number in `text` (digits, nothing else); 0 when there is none.
 int NodeIn(std::string_view text) {
@@ -94,12 +103,30 @@ void AddWatchPollFds(std::vector<pollfd>* fds) {
 }
 
 void ServiceWatch(const std::vector<pollfd>& ready) {
-  if (g_watch) g_watch->Service(ready, Now());
+  if (!g_watch) return;
+  const double now = Now();
+  g_watch->Service(ready, now);
+  // A millisecond early: the wait's time-out is counted in whole ones.
+  if (g_pending_since >= 0 && now - g_pending_since >= kWatchDelay - 0.001) PublishToWatchers();
 }
 
-double SecondsToWatchDeadline() { return g_watch ? g_watch->SecondsToNextDeadline(Now()) : kNoDeadline; }
+double SecondsToWatchDeadline() {
+  if (!g_watch) return kNoDeadline;
+  const double now = Now();
+  const double next = g_watch->SecondsToNextDeadline(now);
+  return g_pending_since < 0 ? next : std::min(next, std::max(0.0, g_pending_since + kWatchDelay - now));
+}
+
+void NoteChangeForWatchers() {
+  if (!g_watch || g_watch->Watching() == 0) return;
+  const double now = Now();
+  if (g_pending_since < 0) g_pending_since = now;
+  // A long run of output without a wait (a pause, an effect) still shows.
+  if (now - g_pending_since >= kWatchDelay) PublishToWatchers();
+}
 
 void PublishToWatchers() {
+  g_pending_since = -1;
   if (!g_watch || !g_watch->HasWatchers()) return;
   const double now = Now();
   g_watch->PublishStatus(now);

@@ -33,9 +33,12 @@ bool WatchOpen();
 void AddWatchPollFds(std::vector<pollfd>* fds);
 // Acts on what the wait found ready; never waits.
 void ServiceWatch(const std::vector<pollfd>& ready);
-// Seconds until a stalled watcher is due to be dropped; kNoDeadline when
-// none is.
+// Seconds until the watchers are due a change or a stalled watcher is due
+// to be dropped; kNoDeadline when neither is.
 double SecondsToWatchDeadline();
+// The console may have changed (the door is about to wait): the watchers
+// get it shortly after, at the latest when the wait has lasted that long.
+void NoteChangeForWatchers();
 // Sends the watchers the console grid and the status when they changed.
 void PublishToWatchers();
 // The steering watcher's next key, as the sysop's keyboard gives keys; ""
