@@ -279,6 +279,13 @@ TEST(WatchVisit, TheNextVisitReplacesTheSocketOfAKilledNode) {
   Session door(StdioOptions(dir, ""));
   door.Start();
   ASSERT_TRUE(door.WaitForText("Press Any Key"));
+  {
+    Session nodes(WatchOptions(dir, {"NODES"}));
+    nodes.Start();
+    ASSERT_TRUE(nodes.WaitForExit());
+    EXPECT_THAT(nodes.screen().Row(2), testing::StartsWith("   1  JOE CALLER           Starting                  29"))
+        << nodes.screen().Dump();
+  }
   Session watch(WatchOptions(dir));
   watch.Start();
   ASSERT_TRUE(ShowsTheCallersScreen(watch.console(), door.console()));
