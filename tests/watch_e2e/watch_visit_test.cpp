@@ -38,6 +38,15 @@ Options WatchOptions(const GameDir& dir, std::vector<std::string> args = {"WATCH
   return {.dir = dir.path(), .args = std::move(args), .rows = 26};
 }
 
+// The first line of NODES after its heading, or the line saying there is
+// no node.
+std::string NodesSays(const GameDir& dir) {
+  Session nodes(WatchOptions(dir, {"NODES"}));
+  nodes.Start();
+  if (!nodes.WaitForExit()) return "(NODES did not end)";
+  return nodes.screen().Row(nodes.screen().Row(1).starts_with("Node  Player") ? 2 : 1);
+}
+
 // The caller at the table, the cards dealt.
 void DealFirstHand(Terminal& caller) {
   ASSERT_NO_FATAL_FAILURE(PassWelcomeAndTitle(caller));
@@ -270,22 +279,11 @@ TEST(WatchVisit, TheNextVisitReplacesTheSocketOfAKilledNode) {
     ASSERT_TRUE(killed.WaitForExit());
   }
   ASSERT_TRUE(dir.Exists("QUORR-DR.NODE1.SOCK"));
-  {
-    Session nodes(WatchOptions(dir, {"NODES"}));
-    nodes.Start();
-    ASSERT_TRUE(nodes.WaitForExit());
-    EXPECT_TRUE(nodes.screen().Contains("No node is running in this directory.")) << nodes.screen().Dump();
-  }
+  EXPECT_EQ(NodesSays(dir), "No node is running in this directory.");
   Session door(StdioOptions(dir, ""));
   door.Start();
   ASSERT_TRUE(door.WaitForText("Press Any Key"));
-  {
-    Session nodes(WatchOptions(dir, {"NODES"}));
-    nodes.Start();
-    ASSERT_TRUE(nodes.WaitForExit());
-    EXPECT_THAT(nodes.screen().Row(2), testing::StartsWith("   1  JOE CALLER           Starting                  29"))
-        << nodes.screen().Dump();
-  }
+  EXPECT_THAT(NodesSays(dir), testing::StartsWith("   1  JOE CALLER           Starting                  29"));
   Session watch(WatchOptions(dir));
   watch.Start();
   ASSERT_TRUE(ShowsTheCallersScreen(watch.console(), door.console()));
