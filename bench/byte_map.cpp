@@ -27,8 +27,11 @@
 //
 // Prints "name value" lines on standard output; the breakdown and the
 // screen edits go to the file named by --detail (standard error without it).
+// --stream FILE keeps the whole stream the caller received, with the
+// board's and the hand's offsets in FILE.offsets, to compare two builds
+// byte for byte.
 //
-//   byte_map [--detail FILE] [--library FILE]
+//   byte_map [--detail FILE] [--library FILE] [--stream FILE]
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -104,6 +107,13 @@ Run PlayOneHand(const std::string& library) {
   run.segments.push_back(Answer(node, "Board drawn over itself (\"R\")", "R", "OF", false));
   run.stream = node.received();
   return run;
+}
+
+// The stream as received, and one line per segment: name, begin, end.
+void KeepStream(const Run& run, const std::string& file) {
+  std::ofstream(file, std::ios::binary) << run.stream;
+  std::ofstream offsets(file + ".offsets");
+  for (const Segment& s : run.segments) offsets << s.name << ' ' << s.begin << ' ' << s.end << '\n';
 }
 
 // ---- Where the bytes go ------------------------------------------------------
@@ -542,14 +552,16 @@ void CompareLibrary(const Run& built, const Run& other, const std::string& libra
 
 int main(int argc, char** argv) {
   std::optional<std::ofstream> file;
-  std::string library;
+  std::string library, stream;
   for (int i = 1; i + 1 < argc; i += 2) {
     if (std::strcmp(argv[i], "--detail") == 0) file.emplace(argv[i + 1]);
     else if (std::strcmp(argv[i], "--library") == 0) library = argv[i + 1];
+    else if (std::strcmp(argv[i], "--stream") == 0) stream = argv[i + 1];
   }
   std::fprintf(stderr, "byte_map: the board and one hand at the table...\n");
   const std::vector<qd::bench::RenderedScreen> screens = qd::bench::RenderTableScreens();
   const qd::bench::Run run = qd::bench::PlayOneHand("");
+  if (!stream.empty()) qd::bench::KeepStream(run, stream);
   std::ostringstream detail;
   qd::bench::Report(run, screens, detail);
   if (!library.empty()) qd::bench::CompareLibrary(run, qd::bench::PlayOneHand(library), library, detail);

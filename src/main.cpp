@@ -9,6 +9,7 @@
 #include "door/clock.h"
 #include "door/console/console.h"
 #include "door/console/keyboard.h"
+#include "door/console/viewer.h"
 #include "door/line/line.h"
 #include "door/platform.h"
 #include "door/watch/door_watch.h"
@@ -40,7 +41,7 @@ int main(int argc, char** argv) {
     status = qd::kExitFailure;
   }
   // The last screen (closing lines, a lost carrier) reaches the sysop.
-  qd::ThePlatform().console->Present();
+  qd::PresentViewers();
   qd::EndWatch();
   qd::ThePlatform().keyboard = &keyboard;
   qd::DetachSysopTerminal();

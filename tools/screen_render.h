@@ -51,81 +51,90 @@ struct PaintedScreen {
 // before the first position code, anything beyond column 80 or below row
 // 23, a line break that would scroll, a control character, a colour out of
 // range, and a screen that does not end on a black background.
-inline PaintedScreen PaintScreen(std::string_view text, const MacroValues& values) {
+namespace detail {
+
+// The painter behind PaintScreen.
+class ScreenChecker : public ScreenPainter {
+ public:
   PaintedScreen s;
-  int row = 1, col = 1;
-  bool positioned = false;
-  auto problem = [&](const std::string& what) {
-    s.problems.push_back("row " + std::to_string(row) + ", column " + std::to_string(col) + ": " + what);
-  };
-  auto put = [&](unsigned char ch) {
+
+  void Text(const std::string& t) override {
+    if (!positioned_ && !t.empty()) Problem("text before the first position code");
+    positioned_ = true;
+    for (char ch : t) Put(static_cast<unsigned char>(ch));
+  }
+  void MoveRight(int columns) override { Text(std::string(static_cast<std::size_t>(columns), ' ')); }
+  void Foreground(int colour) override {
+    if (colour > 15) Problem("foreground " + std::to_string(colour));
+    s.fg = colour;
+  }
+  void Background(int colour) override {
+    if (colour > 7) Problem("background " + std::to_string(colour));
+    s.bg = colour;
+  }
+  void MoveTo(int row, int col) override {
+    row_ = row;
+    col_ = col;
+    positioned_ = true;
+    if (row_ < 1 || row_ > kLastRow || col_ < 1 || col_ > kLastColumn) Problem("position off the screen");
+  }
+  void Problem(const std::string& what) {
+    s.problems.push_back("row " + std::to_string(row_) + ", column " + std::to_string(col_) + ": " + what);
+  }
+
+ private:
+  void Put(unsigned char ch) {
     if (ch == '\r') {
-      col = 1;
+      col_ = 1;
     } else if (ch == '\n') {
-      if (row == kLastRow) problem("a line break on the last row scrolls the screen");
-      ++row;
-    } else if (detail::IsActedOn(ch)) {
-      problem("control character " + std::to_string(ch));
-    } else if (row > kLastRow || col > kLastColumn) {
-      problem("text beyond the screen");
-      ++col;
+      if (row_ == kLastRow) Problem("a line break on the last row scrolls the screen");
+      ++row_;
+    } else if (IsTerminalControl(ch)) {
+      Problem("control character " + std::to_string(ch));
+    } else if (row_ > kLastRow || col_ > kLastColumn) {
+      Problem("text beyond the screen");
+      ++col_;
     } else {
-      s.cells[row - 1][col - 1] = {ch, s.fg, s.bg, true};
-      ++col;
-    }
-  };
-  auto write = [&](const std::string& t) {
-    if (!positioned && !t.empty()) problem("text before the first position code");
-    positioned = true;
-    for (char ch : t) put(static_cast<unsigned char>(ch));
-  };
-  for (const ScreenCode& code : SplitScreenText(text)) {
-    switch (code.kind) {
-      case ScreenCode::kText: write(code.text); break;
-      case ScreenCode::kMacro: write(ExpandMacro(code.text, values)); break;
-      case ScreenCode::kMoveRight: write(std::string(static_cast<std::size_t>(code.a), ' ')); break;
-      case ScreenCode::kForeground:
-        if (code.a > 15) problem("foreground " + std::to_string(code.a));
-        s.fg = code.a;
-        break;
-      case ScreenCode::kBackground:
-        if (code.a > 7) problem("background " + std::to_string(code.a));
-        s.bg = code.a;
-        break;
-      case ScreenCode::kPosition:
-        row = code.a;
-        col = code.b;
-        positioned = true;
-        if (row < 1 || row > kLastRow || col < 1 || col > kLastColumn) problem("position off the screen");
-        break;
+      s.cells[row_ - 1][col_ - 1] = {ch, s.fg, s.bg, true};
+      ++col_;
     }
   }
-  if (s.bg != 0) problem("the screen ends on background " + std::to_string(s.bg) + ", not black");
-  return s;
+
+  int row_ = 1, col_ = 1;
+  bool positioned_ = false;
+};
+
+}  // namespace detail
+
+inline PaintedScreen PaintScreen(std::string_view text, const MacroValues& values) {
+  detail::ScreenChecker checker;
+  DrawScreenText(text, &values, checker);
+  if (checker.s.bg != 0) checker.Problem("the screen ends on background " + std::to_string(checker.s.bg) + ", not black");
+  return checker.s;
 }
 
 // The screen as an ANSI file: reset, clear, the screen's codes as the
 // door sends them, reset, and the end-of-file mark (character 26).
 inline std::string ScreenToAnsi(std::string_view text, const MacroValues& values) {
   std::string out = ansi::Foreground(7) + ansi::Background(0) + ansi::ClearScreen() + ansi::Position(1, 1);
-  int bg = 0;
-  for (const ScreenCode& code : SplitScreenText(text)) {
-    switch (code.kind) {
-      case ScreenCode::kText: out += code.text; break;
-      case ScreenCode::kMacro: out += ExpandMacro(code.text, values); break;
-      case ScreenCode::kMoveRight: out += ansi::MoveRight(std::to_string(code.a)); break;
-      case ScreenCode::kPosition: out += ansi::Position(code.a, code.b); break;
-      case ScreenCode::kBackground:
-        bg = code.a;
-        out += ansi::Background(code.a);
-        break;
-      case ScreenCode::kForeground:
-        out += ansi::Foreground(code.a);
-        // The normal-intensity sequences reset the background too.
-        if (code.a < 8 && bg != 0) out += ansi::Background(bg);
-        break;
+  struct Painter : ScreenPainter {
+    std::string& out;
+    int bg = 0;
+    explicit Painter(std::string& out) : out(out) {}
+    void Text(const std::string& t) override { out += t; }
+    void MoveRight(int columns) override { out += ansi::MoveRight(std::to_string(columns)); }
+    void MoveTo(int row, int col) override { out += ansi::Position(row, col); }
+    void Background(int colour) override {
+      bg = colour;
+      out += ansi::Background(colour);
     }
-  }
+    void Foreground(int colour) override {
+      out += ansi::Foreground(colour);
+      // The normal-intensity sequences reset the background too.
+      if (colour < 8 && bg != 0) out += ansi::Background(bg);
+    }
+  } painter(out);
+  DrawScreenText(text, &values, painter);
   return out + ansi::Foreground(7) + ansi::Background(0) + "\x1a";
 }
 

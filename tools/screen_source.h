@@ -39,13 +39,6 @@ inline const std::vector<std::string>& MacroNames() {
 
 namespace detail {
 
-// Bytes that a terminal acts on instead of showing: written as glyphs they
-// would not draw what the author saw in the editor.
-inline bool IsActedOn(int byte) {
-  return byte == 0 || byte == 7 || byte == 8 || byte == 9 || byte == 10 || byte == 12 || byte == 13 ||
-         byte == 27 || byte == 127;
-}
-
 class LineCompiler {
  public:
   LineCompiler(std::string_view file, int line_number, std::string_view line)
@@ -194,7 +187,7 @@ class LineCompiler {
     const int byte = UnicodeToCp437(cp);
     const std::string glyph(line_.substr(pos_, length));
     if (byte < 0) Fail("\"" + glyph + "\" has no code page 437 character");
-    if (IsActedOn(byte)) Fail("\"" + glyph + "\" is byte " + std::to_string(byte) + ", which terminals act on");
+    if (IsTerminalControl(static_cast<unsigned char>(byte))) Fail("\"" + glyph + "\" is byte " + std::to_string(byte) + ", which terminals act on");
     *out += static_cast<char>(byte);
     Advance(length);
   }

@@ -71,6 +71,13 @@ std::string Utf8Encode(char32_t cp) {
   return out;
 }
 
+bool IsTerminalControl(unsigned char byte) {
+  switch (byte) {
+    case 0: case 7: case 8: case 9: case 10: case 12: case 13: case 27: case 127: return true;
+    default: return false;
+  }
+}
+
 std::string Cp437ToUtf8(std::string_view bytes) {
   std::string out;
   for (char c : bytes) out += Utf8Encode(Cp437ToUnicode(static_cast<unsigned char>(c)));

@@ -12,6 +12,9 @@ char32_t Cp437ToUnicode(unsigned char byte);
 int UnicodeToCp437(char32_t code_point);
 std::string Utf8Encode(char32_t code_point);
 std::string Cp437ToUtf8(std::string_view bytes);
+// The bytes a terminal acts on rather than shows: NUL, bell, backspace,
+// tab, line feed, form feed, carriage return, escape and delete.
+bool IsTerminalControl(unsigned char byte);
 
 // Box-drawing and block characters as code page 437 bytes.
 namespace cp437 {

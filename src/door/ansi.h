@@ -1,4 +1,5 @@
-// The one emitter of ANSI escape sequences sent to the caller.
+// The ANSI escape sequences sent to the caller, for its encoder (the
+// caller's viewer) and the screen compiler's ANSI files.
 #pragma once
 
 #include <string>

@@ -3,7 +3,6 @@
 #include <array>
 #include <string>
 
-#include "door/ansi.h"
 #include "door/input.h"
 #include "door/line_control.h"
 #include "door/platform.h"
@@ -69,7 +68,7 @@ void WriteLocal(int row, int col, const std::string& text, int fg) {
 void BlankPane(const Pane& p) {
   Console& con = TheConsole();
   for (int r = p.top; r <= p.bottom; ++r) {
-    SendToCaller(ansi::Position(r, kPaneLeft) + ansi::Background(0) + std::string(kBlankWidth, ' '));
+    AnnounceChange({.kind = ScreenChange::kBlankRun, .row = r, .col = kPaneLeft, .text = std::string(kBlankWidth, ' ')});
     WriteLocal(r, kPaneLeft, std::string(kBlankWidth, ' '), con.Foreground());
   }
 }
@@ -90,7 +89,7 @@ void Type(Pane& p, char key) {
     p.row = p.top;
     p.col = kPaneLeft;
   }
-  SendToCaller(ansi::Position(p.row, p.col) + ansi::Foreground(p.colour) + key);
+  AnnounceChange({.kind = ScreenChange::kEcho, .fg = p.colour, .row = p.row, .col = p.col, .text = std::string(1, key)});
   WriteLocal(p.row, p.col, std::string(1, key), p.colour);
   ++p.col;
 }
@@ -100,7 +99,7 @@ void Erase(Pane& p) {
   if (p.row == p.top && p.col == kPaneLeft) return;
   WriteLocal(p.row, p.col - 1, " ", p.colour);
   TheConsole().MoveTo(p.row, p.col - 1);
-  SendToCaller(ansi::Position(p.row, p.col) + ansi::EraseBack());
+  AnnounceChange({.kind = ScreenChange::kEraseBack, .row = p.row, .col = p.col});
   if (p.col == p.wrap_back_from) {
     --p.row;
     p.col = kPaneFull;

@@ -22,6 +22,7 @@ const std::vector<CommandWord> kWords = {
     {"FOSSIL", WordKind::kSwitch, "", "the caller's connection is standard input/output"},
     {"SPLIT", WordKind::kSwitch, "", "open the local screen from the middle after the start-up"},
     {"ALIAS", WordKind::kSwitch, "", "take the caller's alias from the drop file"},
+    {"UTF8", WordKind::kSwitch, "", "the caller's terminal speaks UTF-8: send and read the caller's text as UTF-8"},
     {"?", WordKind::kSwitch, "", "show the help screen"},
     {"HELP", WordKind::kSwitch, "", "print this usage (also -h, --help)"},
     {"VERSION", WordKind::kSwitch, "", "print the version (also --version)"},

@@ -32,6 +32,7 @@ struct DoorConfig {
   bool fossil = false;
   bool split = false;
   bool alias = false;
+  bool utf8 = false;   // the "UTF8" switch: the caller's terminal speaks UTF-8
   bool local = false;
 };
 

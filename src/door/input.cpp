@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "common/text.h"
-#include "door/ansi.h"
 #include "door/chat.h"
 #include "door/error_handler.h"
 #include "door/hooks.h"
@@ -130,7 +129,7 @@ std::string ReadField(int row, int col, int fg, int bg, int max_len, int key_cla
       con.MoveTo(row, cur_col);
       con.Write(" ");
       con.MoveTo(row, cur_col);
-      SendToCaller(ansi::EraseBack());
+      AnnounceChange({.kind = ScreenChange::kEraseBack});
       continue;
     }
     if (k == "\r") {
@@ -149,7 +148,7 @@ std::string ReadField(int row, int col, int fg, int bg, int max_len, int key_cla
     field += k;
     con.MoveTo(row, cur_col);
     con.Write(k);
-    SendToCaller(echo_mode == 1 ? ansi::Position(row, cur_col) + k : k);
+    AnnounceChange({.kind = ScreenChange::kEcho, .row = echo_mode == 1 ? row : 0, .col = cur_col, .text = k});
     ++cur_col;
   }
 }

@@ -9,6 +9,8 @@
 #include "common/text.h"
 
 #include "door/console/curses_terminal.h"
+#include "door/console/renderer_viewer.h"
+#include "door/console/viewer.h"
 #include "door/visit_clock.h"
 #include "door/watch/door_watch.h"
 
@@ -28,6 +30,7 @@ Platform& ThePlatform() {
 namespace {
 std::unique_ptr<CursesSession> g_curses;
 std::unique_ptr<Keyboard> g_curses_keyboard;
+std::unique_ptr<RendererViewer> g_terminal_viewer;
 // Lines for standard error that wait while curses owns the terminal.
 std::vector<std::string> g_held_errors;
 
@@ -46,15 +49,19 @@ bool AttachSysopTerminal() {
   g_curses = std::make_unique<CursesSession>();
   g_curses_keyboard = g_curses->MakeKeyboard();
   Platform& p = ThePlatform();
-  p.console->SetRenderer(g_curses->MakeRenderer());
+  g_terminal_viewer = std::make_unique<RendererViewer>(g_curses->MakeRenderer());
+  AddViewer(g_terminal_viewer.get());
   p.keyboard = g_curses_keyboard.get();
-  p.console->Present();
+  PresentViewers();
   return true;
 }
 
+bool SysopTerminalMonochrome() { return g_terminal_viewer && g_terminal_viewer->Monochrome(); }
+
 void DetachSysopTerminal() {
   if (g_curses) {
-    ThePlatform().console->SetRenderer(nullptr);
+    RemoveViewer(g_terminal_viewer.get());
+    g_terminal_viewer.reset();
     g_curses.reset();
   }
   for (const std::string& line : g_held_errors) WriteAll(STDERR_FILENO, line + "\n");
@@ -94,8 +101,7 @@ void PrintConsoleTranscript() {
 void ShowOutput() {
   Platform& p = ThePlatform();
   if (p.line) p.line->Flush();
-  if (p.console) p.console->Present();
-  NoteChangeForWatchers();
+  PresentViewers();
 }
 
 void WaitForInput(double max_seconds) {

@@ -29,6 +29,8 @@ inline Keyboard& TheKeyboard() { return *ThePlatform().keyboard; }
 // from it, when standard input and output are a terminal. Returns whether
 // it did; otherwise the console stays headless.
 bool AttachSysopTerminal();
+// The sysop's terminal shows fewer than 8 colours (false when none is attached).
+bool SysopTerminalMonochrome();
 // Gives the terminal back (at the end of the program).
 void DetachSysopTerminal();
 
@@ -47,8 +49,8 @@ bool StandardOutputIsStandardError();
 // behind for the sysop (the league run from a scheduler).
 void PrintConsoleTranscript();
 
-// Brings both screens up to date before a wait: the caller's queued bytes
-// go out on the line and the console is drawn.
+// Brings every view up to date before a wait: the caller's queued bytes go
+// out on the line and the viewers that draw the grid draw it.
 void ShowOutput();
 
 // Shows the output, then sleeps until a key or a received byte may be

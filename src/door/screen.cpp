@@ -41,22 +41,17 @@ bool HotKeyStops() {
   return t.hot_key_mode && !t.last_key.empty() && t.hot_keys.find(Upper(t.last_key)) != std::string::npos;
 }
 
-// Draws a screen text code by code; in hot-key mode a hot key stops the
-// drawing and stays in last key.
-void DrawScreenText(const std::string& text) {
-  MacroValues values = CurrentMacroValues();
-  for (const ScreenCode& code : SplitScreenText(text)) {
-    switch (code.kind) {
-      case ScreenCode::kText: PrintHere(code.text, -1, -1); break;
-      case ScreenCode::kForeground: SetColours(code.a, -1); break;
-      case ScreenCode::kBackground: SetColours(-1, code.a); break;
-      case ScreenCode::kMoveRight: PrintHere(ansi::MoveRightRequest(code.a), -1, -1); break;
-      case ScreenCode::kPosition: PrintAt("", code.a, code.b, -1, -1); break;
-      case ScreenCode::kMacro: PrintHere(ExpandMacro(code.text, values), -1, -1); break;
-    }
-    if (HotKeyStops()) return;
-  }
-}
+// The door's screens go through its writer, to the console and the caller;
+// in hot-key mode a hot key stops the drawing and stays in last key.
+class DoorPainter : public ScreenPainter {
+ public:
+  void Text(const std::string& text) override { PrintHere(text, -1, -1); }
+  void Foreground(int colour) override { SetColours(colour, -1); }
+  void Background(int colour) override { SetColours(-1, colour); }
+  void MoveRight(int columns) override { PrintHere(ansi::MoveRightRequest(columns), -1, -1); }
+  void MoveTo(int row, int col) override { PrintAt("", row, col, -1, -1); }
+  bool GoOn() override { return !HotKeyStops(); }
+};
 
 }  // namespace
 
@@ -65,7 +60,9 @@ void ShowScreen(int number, bool clear_first) {
   if (Terminal().hot_key_mode) Terminal().last_key.clear();
   if (clear_first) PrintAt("", 1, 1, 16, 0);
   std::string text = RunFileStep([&] { return ReadScreenText(LibraryName(), number, SharedMode()); });
-  DrawScreenText(text);
+  const MacroValues values = CurrentMacroValues();
+  DoorPainter painter;
+  DrawScreenText(text, &values, painter);
   if (EndAfterScreen()) {
     SetColours(7, 0);
     ShutDown();

@@ -172,6 +172,20 @@ std::vector<ScreenCode> SplitScreenText(std::string_view text) {
   return codes;
 }
 
+void DrawScreenText(std::string_view text, const MacroValues* values, ScreenPainter& painter) {
+  for (const ScreenCode& code : SplitScreenText(text)) {
+    switch (code.kind) {
+      case ScreenCode::kText: painter.Text(code.text); break;
+      case ScreenCode::kMacro: painter.Text(values ? ExpandMacro(code.text, *values) : code.text); break;
+      case ScreenCode::kForeground: painter.Foreground(code.a); break;
+      case ScreenCode::kBackground: painter.Background(code.a); break;
+      case ScreenCode::kMoveRight: painter.MoveRight(code.a); break;
+      case ScreenCode::kPosition: painter.MoveTo(code.a, code.b); break;
+    }
+    if (!painter.GoOn()) return;
+  }
+}
+
 std::string ExpandMacro(std::string_view field, const MacroValues& v) {
   auto has = [field](std::string_view name) { return field.find(name) != std::string_view::npos; };
   std::string value;

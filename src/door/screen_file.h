@@ -1,6 +1,8 @@
 // The screen library file QUORR-DR.SLB: numbered screen texts behind an
-// index, the codes inside a screen text, and the macro fields that insert
-// configuration values. Reading and encoding only; drawing is ShowScreen's.
+// index, the codes inside a screen text, the macro fields that insert
+// configuration values, and the one interpreter of the codes, which draws a
+// screen text onto whatever painter it is given (the door's screens, the
+// sysop's local screen, the screen compiler's checks and ANSI files).
 #pragma once
 
 #include <string>
@@ -57,6 +59,25 @@ struct ScreenCode {
 // drops the ESC; a code cut short by the end of the text is dropped; an "@"
 // without its closing partner is ordinary text, as is everything after it.
 std::vector<ScreenCode> SplitScreenText(std::string_view text);
+
+// What a screen text is drawn onto, code by code in the text's order.
+class ScreenPainter {
+ public:
+  virtual ~ScreenPainter() = default;
+  virtual void Text(const std::string& text) = 0;  // ordinary characters
+  virtual void Foreground(int colour) = 0;
+  virtual void Background(int colour) = 0;
+  virtual void MoveRight(int columns) = 0;
+  virtual void MoveTo(int row, int col) = 0;
+  // Asked after each code: false stops the drawing there.
+  virtual bool GoOn() { return true; }
+};
+
+struct MacroValues;
+
+// Draws `text` onto `painter`. Macro fields are filled from `values`, or
+// drawn as they stand when there are none.
+void DrawScreenText(std::string_view text, const MacroValues* values, ScreenPainter& painter);
 
 // What the macro names stand for.
 struct MacroValues {

@@ -114,7 +114,7 @@ void SplitScreen() {
   for (int pass = 0; pass < 40; ++pass) {
     con.ShiftRect(3, 1, 16, 40, 1, 0x07);
     con.ShiftRect(3, 41, 16, 80, -1, 0x07);
-    con.Present();
+    PresentViewers();
     TheClock().Sleep(0.01);
   }
 }
@@ -174,6 +174,7 @@ void DoorStartUp(const std::vector<std::string>& words) {
   config.fossil = cmd.Has("FOSSIL");
   config.split = cmd.Has("SPLIT");
   config.alias = cmd.Has("ALIAS");
+  config.utf8 = cmd.Has("UTF8");
   if (cmd.Has("EDIT")) {
     SetStartUpStep(2);
     SetFailureSubject(kExitFailure, "data editor");
@@ -202,7 +203,7 @@ void DoorStartUp(const std::vector<std::string>& words) {
   // 2. The local display kind, once the console is on the sysop's terminal.
   // A caller on standard input/output leaves the console headless.
   if (config.local || !LineOnStandardIo(config.port_text, config.irq_text, config.fossil)) AttachSysopTerminal();
-  term.local_display_kind = con.Monochrome() ? 2 : 1;
+  term.local_display_kind = SysopTerminalMonochrome() ? 2 : 1;
   CallerInfo& caller = Caller();
   if (config.local) {
     // 9. Local mode: the sysop plays at the console.

@@ -59,37 +59,24 @@ void SetColours(int f, int b) {
   TerminalState& t = Terminal();
   Console& con = TheConsole();
   if (t.display_mode == 2) MapMono(&f, &b);
-  std::string fg_seq, bg_seq;
   if (f >= 0) {
     if (f <= 15) {
       con.SetColours(f, con.Background());
       t.foreground = static_cast<std::int16_t>(f);
     }
-    fg_seq = ansi::Foreground(f);
-    // Normal-intensity sequences and the clear reset the caller's
-    // background: send the current one again.
+    // Normal-intensity colours and the clear reset the caller's background:
+    // the current one is restated with them.
     if ((f <= 7 || f == 16) && b < 0 && t.background != 0) b = t.background;
   }
   if (b >= 0 && b <= 7) {
     con.SetColours(con.Foreground(), b);
     t.background = static_cast<std::int16_t>(b);
-    bg_seq = ansi::Background(b);
   }
   if (t.local_display_kind == 2) SetMonochromeConsoleColours(f, b);
-  std::string remote;
-  if (f == 16) {
-    remote = bg_seq + fg_seq;
-    con.ClearWindow();
-  } else {
-    remote = fg_seq + bg_seq;
-  }
-  if (CallerConnected() && !remote.empty()) SendToCaller(remote);
-}
-
-void SendToCaller(const std::string& bytes) {
-  if (!CallerConnected()) return;
-  CheckCarrier();
-  if (CallerConnected()) TheLine().Send(bytes);
+  if (f == 16) con.ClearWindow();
+  if (f < 0 && (b < 0 || b > 7)) return;
+  if (CallerConnected()) CheckCarrier();
+  ShowChange({.kind = ScreenChange::kColours, .fg = f, .bg = b});
 }
 
 void PrintAt(const std::string& text, int row, int col, int fg, int bg, int line_end) {
@@ -97,25 +84,24 @@ void PrintAt(const std::string& text, int row, int col, int fg, int bg, int line
   Console& con = TheConsole();
   SetColours(fg, bg);
   CheckCarrier();
-  std::string local = text;
-  if (text == "\x07" && CallerConnected()) local.clear();
-  std::string remote = row > 0 ? ansi::Position(row, col) : "";
+  ScreenChange change{.kind = ScreenChange::kPrint, .row = row, .col = col, .line_end = line_end == 1};
+  // A bell with a caller connected sounds nowhere.
+  std::string local = text == "\x07" && CallerConnected() ? "" : text;
   if (ansi::IsMoveRightRequest(local)) {
-    std::string count = local.substr(2);
-    remote += ansi::MoveRight(count);
-    long n = ReadNumber(count);
+    change.move_right = true;
+    change.text = local.substr(2);
+    long n = ReadNumber(change.text);
     local.assign(n > 0 ? static_cast<std::size_t>(std::min<long>(n, 255)) : 0, ' ');
   } else {
-    remote += local;
+    change.text = local;
   }
-  if (line_end == 1) remote += "\r\n";
   if (row > 0) {
     con.MoveTo(row, col);
     con.ShowCursor(false);
   }
   con.Write(local);
   if (line_end == 1) con.NewLine();
-  if (CallerConnected() && !remote.empty()) TheLine().Send(remote);
+  ShowChange(change);
   // In hot-key mode every write looks for a key; the newest key typed
   // while a screen is drawn is kept until the menu takes it.
   if (t.hot_key_mode) {
@@ -129,11 +115,17 @@ void PrintHere(const std::string& text, int fg, int bg) { PrintAt(text, -1, -1, 
 void EraseLines(int first, int col, int last) {
   Console& con = TheConsole();
   for (int row = first; row <= last; ++row) {
-    if (CallerConnected()) SendToCaller(ansi::Position(row, col) + ansi::ClearToEndOfLine());
+    if (CallerConnected()) CheckCarrier();
     con.MoveTo(row, col);
     con.ShowCursor(false);
     con.Write(std::string(static_cast<std::size_t>(81 - col), ' '));
+    ShowChange({.kind = ScreenChange::kEraseLine, .row = row, .col = col});
   }
+}
+
+void AnnounceChange(const ScreenChange& change) {
+  if (CallerConnected()) CheckCarrier();
+  ShowChange(change);
 }
 
 void ScrollWindow(int top, int left, int bottom, int right, int lines, int fill_colour) {
@@ -153,23 +145,19 @@ void ShowTitleFile() {
   std::size_t clear = text.find(ansi::ClearScreen());
   if (clear != std::string::npos) text.erase(clear, ansi::ClearScreen().size());
   std::size_t p = text.size() / 23;
-  Console& con = TheConsole();
+  // The grid renders each chunk as the caller's terminal will.
   auto show = [&](const std::string& chunk) {
-    con.RenderAnsi(chunk);
-    if (CallerConnected()) {
-      CheckCarrier();
-      TheLine().Send(chunk);
-    }
+    if (CallerConnected()) CheckCarrier();
+    TheConsole().RenderAnsi(chunk);
+    ShowChange({.kind = ScreenChange::kAnsiText, .text = chunk});
   };
   for (std::size_t i = 0; i < 23; ++i) {
-    std::string chunk = text.substr(i * p, p);
-    con.RenderAnsi(chunk);
     t.last_key = ReadLocalKey();
     if (CallerConnected()) {
       CheckCarrier();
       t.last_key = ReadLineKey();
-      TheLine().Send(chunk);
     }
+    show(text.substr(i * p, p));
     if (Upper(t.last_key) == "S") {
       ResetSharingRetries();
       return;

@@ -1,12 +1,13 @@
-// Output to both screens: every operation writes to the local console and,
-// unless the door is local-only, sends the same text with ANSI sequences to
-// the caller's line.
+// The door's screen writer: every operation changes the grid of the local
+// console and hands the change to the viewers (viewer.h): the caller's line
+// (unless the door is local-only), the sysop's terminal, watchers.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
 #include "common/date.h"
+#include "door/console/viewer.h"
 
 namespace qd {
 
@@ -34,9 +35,9 @@ void PrintHere(const std::string& text, int fg, int bg);
 void EraseLines(int first, int col, int last);
 void ScrollWindow(int top, int left, int bottom, int right, int lines, int fill_colour);
 void ShowTitleFile();
-// Sends bytes to the caller as they stand, after checking the carrier
-// (nothing in local-only mode). The chat's echoes go this way.
-void SendToCaller(const std::string& bytes);
+// Hands the viewers a change whose grid side the caller has made itself
+// (the echo of a typed key, the chat), after checking the carrier.
+void AnnounceChange(const ScreenChange& change);
 
 // Today's date from the clock, its days in the month and its day number.
 Date Today();

@@ -17,6 +17,16 @@ constexpr double kReadingSeconds = 10;
 
 std::uint8_t Attr(int fg, int bg) { return static_cast<std::uint8_t>(((bg & 0x07) << 4) | (fg & 0x0F)); }
 
+// The sysop's tools draw screens on the local console alone.
+class LocalPainter : public ScreenPainter {
+ public:
+  void Text(const std::string& text) override { TheConsole().Write(text); }
+  void Foreground(int colour) override { TheConsole().SetColours(colour, TheConsole().Background()); }
+  void Background(int colour) override { TheConsole().SetColours(TheConsole().Foreground(), colour); }
+  void MoveRight(int columns) override { TheConsole().Write(std::string(static_cast<std::size_t>(std::max(columns, 0)), ' ')); }
+  void MoveTo(int row, int col) override { TheConsole().MoveTo(row, col); }
+};
+
 }  // namespace
 
 void LocalPrint(const std::string& text, int row, int col, int fg, int bg) {
@@ -41,17 +51,8 @@ void ShowLocalScreen(int number, bool clear_first) {
   if (clear_first) ClearLocalScreen();
   const std::string library = std::string(kBaseName) + ".SLB";
   const std::string text = RunFileStep([&] { return ReadScreenText(library, number, Share::kNone); });
-  Console& con = TheConsole();
-  for (const ScreenCode& code : SplitScreenText(text)) {
-    switch (code.kind) {
-      case ScreenCode::kText:
-      case ScreenCode::kMacro: con.Write(code.text); break;
-      case ScreenCode::kForeground: con.SetColours(code.a, con.Background()); break;
-      case ScreenCode::kBackground: con.SetColours(con.Foreground(), code.a); break;
-      case ScreenCode::kMoveRight: con.Write(std::string(static_cast<std::size_t>(std::max(code.a, 0)), ' ')); break;
-      case ScreenCode::kPosition: con.MoveTo(code.a, code.b); break;
-    }
-  }
+  LocalPainter painter;
+  DrawScreenText(text, nullptr, painter);
 }
 
 void LetTheSysopRead() { Pause(kReadingSeconds, true); }

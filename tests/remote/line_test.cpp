@@ -2,6 +2,7 @@
 // serial device, standard input/output as pipes or a terminal, a socket
 // with telnet; raw mode and its exact restoration; every carrier loss.
 #include <fcntl.h>
+#include <memory>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/socket.h>
@@ -12,6 +13,7 @@
 #include "door/line/raw_mode.h"
 #include "door/line/serial_line.h"
 #include "door/line/socket_line.h"
+#include "door/line/telnet.h"
 #include "door/line/stdio_line.h"
 #include "pty_pair.h"
 
@@ -199,7 +201,7 @@ TEST_F(LineTest, HangUpSignalsDropTheCarrier) {
     ClearEndSignals();
     int sv[2];
     ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, sv), 0);
-    SocketLine line(sv[0], false);
+    SocketLine line(sv[0]);
     EXPECT_FALSE(line.CarrierLost());
     raise(sig);
     EXPECT_TRUE(line.CarrierLost());
@@ -236,7 +238,7 @@ TEST_F(LineTest, SignalsIgnoredAtTheStartStayIgnored) {
 TEST_F(LineTest, TelnetSocketFiltersCommandsAndEscapesOutput) {
   int sv[2];
   ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, sv), 0);
-  SocketLine line(sv[0], true);
+  TelnetLine line(std::make_unique<SocketLine>(sv[0]));
   const std::string in = "A\xff\xfb\x01" "B\xff\xfa\x18\x00xterm\xff\xf0" "C\xff\xff\r\n"s;
   ASSERT_EQ(send(sv[1], in.data(), in.size(), 0), static_cast<ssize_t>(in.size()));
   EXPECT_EQ(Drain(line), "ABC\xff\r");
@@ -253,7 +255,7 @@ TEST_F(LineTest, TelnetSocketFiltersCommandsAndEscapesOutput) {
 TEST_F(LineTest, PlainSocketPassesEveryByte) {
   int sv[2];
   ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, sv), 0);
-  SocketLine line(sv[0], false);
+  SocketLine line(sv[0]);
   ASSERT_EQ(send(sv[1], "\xff\xfb", 2, 0), 2);
   EXPECT_EQ(Drain(line), "\xff\xfb");
   close(sv[0]);

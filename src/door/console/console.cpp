@@ -10,9 +10,6 @@ constexpr int kAnsiToPc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 int Clamp(int v, int lo, int hi) { return std::max(lo, std::min(hi, v)); }
 }  // namespace
 
-Console::Console(std::unique_ptr<ConsoleRenderer> renderer) : renderer_(std::move(renderer)) {}
-Console::~Console() = default;
-
 void Console::SetColours(int fg, int bg) {
   attr_ = static_cast<std::uint8_t>(((bg & 0x07) << 4) | (fg & 0x0F));
 }
@@ -28,13 +25,13 @@ void Console::ClearWindow() {
     for (int c = 1; c <= kScreenCols; ++c) cells_[r - 1][c - 1] = Cell{' ', attr_};
   row_ = top_;
   col_ = 1;
-  dirty_ = true;
+  ++changes_;
 }
 
 void Console::MoveTo(int row, int col) {
   row_ = Clamp(row, 1, kScreenRows);
   col_ = Clamp(col, 1, kScreenCols);
-  dirty_ = true;
+  ++changes_;
 }
 
 void Console::ScrollWindowUp() {
@@ -45,14 +42,14 @@ void Console::NewLine() {
   col_ = 1;
   if (row_ >= bottom_) ScrollWindowUp();
   else ++row_;
-  dirty_ = true;
+  ++changes_;
 }
 
 void Console::PutChar(std::uint8_t ch) {
   if (col_ > kScreenCols) NewLine();
   cells_[row_ - 1][col_ - 1] = Cell{ch, attr_};
   ++col_;
-  dirty_ = true;
+  ++changes_;
 }
 
 void Console::Write(std::string_view text) {
@@ -67,12 +64,10 @@ void Console::Write(std::string_view text) {
     }
   }
   if (col_ > kScreenCols) col_ = kScreenCols + 1;
-  dirty_ = true;
+  ++changes_;
 }
 
-void Console::Beep() {
-  if (renderer_) renderer_->Beep();
-}
+void Console::Beep() { ++bells_; }
 
 void Console::ScrollRect(int top, int left, int bottom, int right, int lines, std::uint8_t attr) {
   top = Clamp(top, 1, kScreenRows);
@@ -92,7 +87,7 @@ void Console::ScrollRect(int top, int left, int bottom, int right, int lines, st
       cells_[r - 1][c - 1] = inside ? cells_[from - 1][c - 1] : blank;
     }
   }
-  dirty_ = true;
+  ++changes_;
 }
 
 void Console::ShiftRect(int top, int left, int bottom, int right, int cols, std::uint8_t attr) {
@@ -109,7 +104,7 @@ void Console::ShiftRect(int top, int left, int bottom, int right, int cols, std:
       cells_[r - 1][left - 1 + i] = (from >= 0 && from < width) ? row[from] : blank;
     }
   }
-  dirty_ = true;
+  ++changes_;
 }
 
 Cell Console::At(int row, int col) const {
@@ -118,7 +113,7 @@ Cell Console::At(int row, int col) const {
 
 void Console::Put(int row, int col, Cell cell) {
   cells_[Clamp(row, 1, kScreenRows) - 1][Clamp(col, 1, kScreenCols) - 1] = cell;
-  dirty_ = true;
+  ++changes_;
 }
 
 void Console::RenderAnsi(std::string_view text) {
@@ -177,22 +172,9 @@ void Console::RenderAnsi(std::string_view text) {
       case 'u': MoveTo(saved_row_, saved_col_); break;
       default: break;
     }
-    dirty_ = true;
+    ++changes_;
     i = j + 1;
   }
-}
-
-void Console::SetRenderer(std::unique_ptr<ConsoleRenderer> renderer) {
-  renderer_ = std::move(renderer);
-  dirty_ = true;
-}
-
-bool Console::Monochrome() const { return renderer_ && renderer_->Monochrome(); }
-
-void Console::Present() {
-  if (!renderer_ || !dirty_) return;
-  renderer_->Draw(cells_, row_, std::min(col_, kScreenCols), cursor_visible_);
-  dirty_ = false;
 }
 
 }  // namespace qd

@@ -1,7 +1,9 @@
 // The sysop's console: an 80 x 25 grid of code page 437 cells with colour
-// attributes, a text window, a cursor, and a renderer that shows the grid on
-// the sysop's terminal. The grid is the source of truth: every local write
-// goes through this one writer, and the chat reads cells back from it.
+// attributes, a text window and a cursor. The grid is the source of truth:
+// every local write goes through this one writer, the chat reads cells back
+// from it, and the viewers that show it (the sysop's terminal, watchers)
+// draw it from here. It counts its changes and its bells so that each viewer
+// can tell what it has not shown yet.
 #pragma once
 
 #include <cstdint>
@@ -32,9 +34,7 @@ class ConsoleRenderer {
 
 class Console {
  public:
-  // Without a renderer the console is headless: the grid only.
-  explicit Console(std::unique_ptr<ConsoleRenderer> renderer = nullptr);
-  ~Console();
+  Console() = default;
 
   // Local colours for the next writes (foreground 0-15, background 0-7).
   void SetColours(int fg, int bg);
@@ -53,7 +53,10 @@ class Console {
   void MoveTo(int row, int col);  // 1-based, absolute screen position
   int Row() const { return row_; }
   int Col() const { return col_; }
-  void ShowCursor(bool visible) { cursor_visible_ = visible; }
+  void ShowCursor(bool visible) {
+    if (visible != cursor_visible_) ++changes_;
+    cursor_visible_ = visible;
+  }
   bool CursorVisible() const { return cursor_visible_; }
 
   // Writes text at the cursor: CR, LF, backspace and bell act as on a
@@ -74,24 +77,24 @@ class Console {
   // Renders text holding ANSI sequences (the title file) into the grid.
   void RenderAnsi(std::string_view text);
 
-  // Puts the console on a (new) renderer and shows the whole grid there.
-  void SetRenderer(std::unique_ptr<ConsoleRenderer> renderer);
-  bool Monochrome() const;
-  bool Headless() const { return !renderer_; }
-  // Shows what has changed; called before every wait.
-  void Present();
+  // The whole grid, [row - 1][column - 1], for viewers that draw it.
+  const Cell (&Cells() const)[kScreenRows][kScreenCols] { return cells_; }
+  // Grows with every change of the cells, the cursor or its visibility.
+  std::uint64_t Changes() const { return changes_; }
+  // Grows with every bell written.
+  std::uint64_t Bells() const { return bells_; }
 
  private:
   void ScrollWindowUp();
   void PutChar(std::uint8_t ch);
 
-  std::unique_ptr<ConsoleRenderer> renderer_;
   Cell cells_[kScreenRows][kScreenCols];
   std::uint8_t attr_ = 0x07;
   int top_ = 1, bottom_ = kScreenRows;
   int row_ = 1, col_ = 1;
   bool cursor_visible_ = true;
-  bool dirty_ = true;
+  std::uint64_t changes_ = 0;
+  std::uint64_t bells_ = 0;
   // State of the ANSI interpreter, kept across calls so a sequence split
   // between two chunks of the title file still works.
   std::string ansi_pending_;

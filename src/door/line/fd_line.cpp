@@ -82,8 +82,7 @@ void FdLine::Fill() {
       std::size_t room = kMaxBuffered - buffer_.size();
       ssize_t n = read(in_fd_, chunk, room < sizeof chunk ? room : sizeof chunk);
       if (n > 0) {
-        std::string got = Incoming(std::string(reinterpret_cast<char*>(chunk), static_cast<std::size_t>(n)));
-        buffer_.insert(buffer_.end(), got.begin(), got.end());
+        buffer_.insert(buffer_.end(), chunk, chunk + n);
         continue;
       }
       if (n < 0 && (errno == EINTR || errno == EAGAIN)) return;
@@ -111,7 +110,7 @@ int FdLine::ReadChar() {
 
 void FdLine::Send(const std::string& bytes) {
   if (closed_ || lost_) return;
-  queued_ += Outgoing(bytes);
+  queued_ += bytes;
   if (queued_.size() >= kFlushAt) Flush();
 }
 

@@ -39,10 +39,7 @@ class FdLine : public Line {
   void Abandon() override;
 
  protected:
-  // Hooks for the kinds of line: bytes as they arrive and as they leave,
-  // and the release of what the kind changed (called once, by Close).
-  virtual std::string Incoming(const std::string& bytes) { return bytes; }
-  virtual std::string Outgoing(const std::string& bytes) { return bytes; }
+  // The release of what the kind of line changed (called once, by Close).
   virtual void Release(bool carrier_lost) { (void)carrier_lost; }
   bool lost() const { return lost_; }
 

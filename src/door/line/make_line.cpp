@@ -10,6 +10,8 @@
 #include "door/line/serial_line.h"
 #include "door/line/socket_line.h"
 #include "door/line/stdio_line.h"
+#include "door/line/telnet.h"
+#include "door/line/utf8_line.h"
 #include "door/platform.h"
 
 namespace qd {
@@ -111,7 +113,9 @@ std::string HandleProblem(const LineChoice& choice) {
   return "";
 }
 
-std::unique_ptr<Line> MakeLine(const LineChoice& choice) {
+namespace {
+
+std::unique_ptr<Line> MakeConnection(const LineChoice& choice) {
   switch (choice.kind) {
     case LineKind::kSerialDevice:
       return std::make_unique<SerialLine>(choice.device);
@@ -122,11 +126,19 @@ std::unique_ptr<Line> MakeLine(const LineChoice& choice) {
     case LineKind::kInheritedTelnet:
       if (std::string problem = HandleProblem(choice); !problem.empty()) throw RunTimeError(kDeviceIoError, problem);
       if (choice.kind == LineKind::kInheritedSerial) return std::make_unique<SerialLine>(choice.handle);
-      return std::make_unique<SocketLine>(choice.handle, true);
+      return std::make_unique<TelnetLine>(std::make_unique<SocketLine>(choice.handle));
     case LineKind::kNone:
       break;
   }
   return std::make_unique<NullLine>();
+}
+
+}  // namespace
+
+std::unique_ptr<Line> MakeLine(const LineChoice& choice) {
+  std::unique_ptr<Line> line = MakeConnection(choice);
+  if (choice.utf8 && choice.kind != LineKind::kNone) line = std::make_unique<Utf8Line>(std::move(line));
+  return line;
 }
 
 void InstallLine(std::unique_ptr<Line> line) {

@@ -24,6 +24,7 @@ struct LineChoice {
   std::string device;   // kSerialDevice
   int handle = -1;      // kInheritedSerial, kInheritedTelnet
   int port_number = 0;  // the port text as a number ("&H" reads hexadecimal)
+  bool utf8 = false;    // the caller's text goes both ways as UTF-8
 };
 
 // The port text as a number: decimal, hexadecimal after "&H", or 1 to 4
@@ -48,8 +49,9 @@ std::string LineName(const LineChoice& choice);
 // kinds): "not open", or "neither a socket nor a terminal". Empty when it can.
 std::string HandleProblem(const LineChoice& choice);
 
-// Builds the line of `choice`; RunTimeError 57 when a device or handle
-// cannot be used.
+// Builds the line of `choice`: the connection, wrapped in the telnet
+// protocol for a DOOR32.SYS telnet handle and then in UTF-8 when asked.
+// RunTimeError 57 when a device or handle cannot be used.
 std::unique_ptr<Line> MakeLine(const LineChoice& choice);
 
 // Makes `line` the platform's line for the rest of the run. It is kept

@@ -65,4 +65,9 @@ std::string TelnetFilter::Outgoing(std::string_view bytes) {
   return out;
 }
 
+std::string TelnetLine::Incoming(unsigned char byte) {
+  const char c = static_cast<char>(byte);
+  return filter_.Incoming(std::string_view(&c, 1));
+}
+
 }  // namespace qd

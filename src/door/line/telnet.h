@@ -1,9 +1,13 @@
 // The telnet protocol on a socket line: the caller's keys come with telnet
 // commands mixed in, and a data byte 255 must be doubled on the way out.
+// TelnetLine wraps the socket's line with that filter.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
+
+#include "door/line/line_wrapper.h"
 
 namespace qd {
 
@@ -21,6 +25,18 @@ class TelnetFilter {
  private:
   enum class State { kData, kAfterCr, kCommand, kOption, kSub, kSubCommand };
   State state_ = State::kData;
+};
+
+class TelnetLine : public LineWrapper {
+ public:
+  using LineWrapper::LineWrapper;
+
+ protected:
+  std::string Incoming(unsigned char byte) override;
+  std::string Outgoing(const std::string& bytes) override { return TelnetFilter::Outgoing(bytes); }
+
+ private:
+  TelnetFilter filter_;
 };
 
 }  // namespace qd

@@ -6,6 +6,7 @@
 #include "common/file_names.h"
 #include "common/text.h"
 #include "door/config.h"
+#include "door/console/viewer.h"
 #include "door/drop_file.h"
 #include "door/failure_report.h"
 #include "door/platform.h"
@@ -43,10 +44,10 @@ std::string WhereInVisit() {
 WatchScreen ConsoleView() {
   const Console& con = TheConsole();
   WatchScreen view;
-  for (int r = 1; r <= kScreenRows; ++r)
-    for (int c = 1; c <= kScreenCols; ++c) view.cells[r - 1][c - 1] = con.At(r, c);
+  std::copy(&con.Cells()[0][0], &con.Cells()[0][0] + kScreenRows * kScreenCols, &view.cells[0][0]);
   view.cursor_row = con.Row();
-  view.cursor_col = con.Col();
+  // After a write to the last column the cursor waits beyond it.
+  view.cursor_col = std::min(con.Col(), kScreenCols);
   view.cursor_visible = con.CursorVisible();
   return view;
 }
@@ -62,6 +63,34 @@ WatchStatus VisitStatus(int node) {
 }
 
 double Now() { return TheClock().Monotonic(); }
+
+void NoteChangeForWatchers();
+
+// The watchers, as one viewer of the door's screen: they are sent the
+// grid, so a single change is nothing to them, and a grid that has moved
+// when the door is about to wait is due to them shortly after.
+class WatchViewer : public Viewer {
+ public:
+  void Show(const ScreenChange&, const Console&) override {}
+  void Present(const Console& grid) override {
+    if (grid.Changes() == changes_) return;
+    changes_ = grid.Changes();
+    NoteChangeForWatchers();
+  }
+
+ private:
+  std::uint64_t changes_ = 0;
+};
+
+WatchViewer g_viewer;
+
+void NoteChangeForWatchers() {
+  if (!g_watch || g_watch->Watching() == 0) return;
+  const double now = Now();
+  if (g_pending_since < 0) g_pending_since = now;
+  // A long run of output without a wait (a pause, an effect) still shows.
+  if (now - g_pending_since >= kWatchDelay) PublishToWatchers();
+}
 
 }  // namespace
 
@@ -88,10 +117,12 @@ void StartWatch(int node) {
   g_since = static_cast<std::int64_t>(TheClock().SecondsSinceMidnight());
   g_watch = std::make_unique<WatchServer>(std::move(socket),
                                           WatchSources{ConsoleView, [node] { return VisitStatus(node); }});
+  AddViewer(&g_viewer);
 }
 
 void EndWatch() {
   if (!g_watch) return;
+  RemoveViewer(&g_viewer);
   PublishToWatchers();
   g_watch.reset();
 }
@@ -115,14 +146,6 @@ double SecondsToWatchDeadline() {
   const double now = Now();
   const double next = g_watch->SecondsToNextDeadline(now);
   return g_pending_since < 0 ? next : std::min(next, std::max(0.0, g_pending_since + kWatchDelay - now));
-}
-
-void NoteChangeForWatchers() {
-  if (!g_watch || g_watch->Watching() == 0) return;
-  const double now = Now();
-  if (g_pending_since < 0) g_pending_since = now;
-  // A long run of output without a wait (a pause, an effect) still shows.
-  if (now - g_pending_since >= kWatchDelay) PublishToWatchers();
 }
 
 void PublishToWatchers() {

@@ -21,8 +21,9 @@ namespace qd {
 // environment reference, else 1.
 int VisitNode();
 
-// Opens the node's socket. When it cannot, QUORR-DR.ERR gets a WARNING
-// line saying why, and the visit goes on unwatched.
+// Opens the node's socket and puts the watchers on the door's list of
+// viewers. When it cannot, QUORR-DR.ERR gets a WARNING line saying why, and
+// the visit goes on unwatched.
 void StartWatch(int node);
 // The watchers get the last screen (as far as they take it at once); then
 // the connections close and the socket and its lock file are removed.
@@ -33,12 +34,10 @@ bool WatchOpen();
 void AddWatchPollFds(std::vector<pollfd>* fds);
 // Acts on what the wait found ready; never waits.
 void ServiceWatch(const std::vector<pollfd>& ready);
-// Seconds until the watchers are due a change or a stalled watcher is due
-// to be dropped; kNoDeadline when neither is.
+// Seconds until the watchers are due a change of the screen (they get it
+// a moment after the caller) or a stalled watcher is due to be dropped;
+// kNoDeadline when neither is.
 double SecondsToWatchDeadline();
-// The console may have changed (the door is about to wait): the watchers
-// get it shortly after, at the latest when the wait has lasted that long.
-void NoteChangeForWatchers();
 // Sends the watchers the console grid and the status when they changed.
 void PublishToWatchers();
 // The steering watcher's next key, as the sysop's keyboard gives keys; ""
