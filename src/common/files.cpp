@@ -152,6 +152,17 @@ void OpenFile::Lock(Share share) {
   }
 }
 
+bool OpenFile::TryLockRange(std::int64_t offset, std::int64_t length) {
+  struct flock region {};
+  region.l_type = F_WRLCK;
+  region.l_whence = SEEK_SET;
+  region.l_start = static_cast<off_t>(offset);
+  region.l_len = static_cast<off_t>(length);
+  if (::fcntl(fd_, F_OFD_SETLK, &region) == 0) return true;
+  if (errno == EAGAIN || errno == EACCES) return false;
+  Fail("lock bytes of " + name_, errno);
+}
+
 void OpenFile::Unlock() {
   if (::flock(fd_, LOCK_UN) != 0) Fail("unlock " + name_, errno);
 }

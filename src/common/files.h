@@ -73,6 +73,14 @@ class OpenFile {
   // no other node out while it waits.
   void Unlock();
   void Lock(Share share);
+  // Takes a write lock on the bytes [offset, offset + length) without
+  // waiting; false when another open of the file holds any of them. The
+  // lock belongs to this open of the file (an open file description lock):
+  // it is released when the file is closed or the process ends however it
+  // ends, it holds against another open in the same process too, and a
+  // program the process runs does not inherit it (the file is closed on
+  // exec). The file must be open for writing; the bytes need not exist.
+  bool TryLockRange(std::int64_t offset, std::int64_t length);
   const std::string& name() const { return name_; }
 
  private:

@@ -91,6 +91,10 @@ std::string RightAligned(std::string_view value, int width) {
   return std::string(pad > 0 ? static_cast<std::size_t>(pad) : 0, ' ') + std::string(value);
 }
 
+std::string Plural(std::int64_t n, const char* one) {
+  return std::to_string(n) + " " + one + (n == 1 ? "" : "s");
+}
+
 std::string_view WithoutByteOrderMark(std::string_view text) {
   constexpr std::string_view kMark = "\xEF\xBB\xBF";
   return text.substr(0, kMark.size()) == kMark ? text.substr(kMark.size()) : text;
@@ -101,6 +105,15 @@ std::string Harmless(std::string_view s) {
   for (char& c : out) {
     auto u = static_cast<unsigned char>(c);
     if (u < 32 || u == 127) c = '.';
+  }
+  return out;
+}
+
+std::string WithoutControls(std::string_view s) {
+  std::string out;
+  for (char c : s) {
+    auto u = static_cast<unsigned char>(c);
+    if (u >= 32 && u != 127) out += c;
   }
   return out;
 }

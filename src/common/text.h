@@ -51,6 +51,9 @@ std::int64_t RoundHalfEvenDiv(std::int64_t num, std::int64_t den);
 // `value` with spaces before it to `width` characters (longer: as it is).
 std::string RightAligned(std::string_view value, int width);
 
+// A count and its noun for the sysop's reports: "1 player", "2 players".
+std::string Plural(std::int64_t n, const char* one);
+
 // `text` without the UTF-8 byte-order mark that some editors put at the
 // start of a text file.
 std::string_view WithoutByteOrderMark(std::string_view text);
@@ -58,6 +61,9 @@ std::string_view WithoutByteOrderMark(std::string_view text);
 // Replaces control characters (below 32, and 127) by "." so that text from
 // outside can never drive a terminal.
 std::string Harmless(std::string_view s);
+// `s` without its control characters (below 32, and 127): the texts of the
+// drop file and the configuration, which the game shows, logs and stores.
+std::string WithoutControls(std::string_view s);
 
 // "1,234,567"; the sign stays out of the grouping ("-1,234", "-123").
 std::string GroupThousands(std::string_view digits);

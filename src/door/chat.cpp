@@ -38,21 +38,39 @@ SavedCells SaveWindowArea() {
   return saved;
 }
 
+// Whether a byte moves the cursor or changes the state of a caller's
+// ANSI terminal instead of showing a glyph: NUL, bell, backspace, tab, line
+// feed, form feed, carriage return, the character-set shifts, the cancels
+// of a sequence and ESC. The other bytes below 32 (the card suits among
+// them) show as their code page 437 glyphs, as when they were first drawn.
+bool ActsOnTerminal(std::uint8_t ch) {
+  switch (ch) {
+    case 0: case 7: case 8: case 9: case 10: case 12: case 13: case 14: case 15: case 24: case 26: case 27:
+      return true;
+    default:
+      return false;
+  }
+}
+
 // Writes the saved cells back on both screens, a run of cells of one
-// colour at a time. A control byte would act on a terminal instead of
-// showing, so it comes back as a blank.
+// colour at a time, each byte as it was. A byte that would act on the
+// caller's terminal cannot have shown there and goes to the caller as a
+// blank; the local screen gets its glyph back all the same.
 void RestoreWindowArea(const SavedCells& saved) {
+  Console& con = TheConsole();
   for (int r = kTop; r <= kBottom; ++r) {
     const Cell* row = &saved[(r - kTop) * kWidth];
     for (int c = 0; c < kWidth;) {
       std::string run;
       int start = c;
       for (; c < kWidth && row[c].attr == row[start].attr; ++c)
-        run += row[c].ch < 32 ? ' ' : static_cast<char>(row[c].ch);
+        run += ActsOnTerminal(row[c].ch) ? ' ' : static_cast<char>(row[c].ch);
       int fg = row[start].attr % 16, bg = (row[start].attr / 16) % 128;
       if (start == 0) PrintAt(run, r, kLeft, fg, bg);
       else PrintHere(run, fg, bg);
     }
+    for (int c = 0; c < kWidth; ++c)
+      if (ActsOnTerminal(row[c].ch)) con.Put(r, kLeft + c, row[c]);
   }
 }
 
@@ -136,7 +154,7 @@ void SysopChat() {
     std::string sysop_key = ReadLocalKey();
     std::string caller_key = CallerConnected() ? ReadLineKey() : "";
     if (sysop_key.empty() && caller_key.empty()) {
-      WaitForInput(kWaitSlice);
+      WaitForInput(SecondsToNextDeadline());
       continue;
     }
     if (sysop_key == std::string(1, kEsc)) break;

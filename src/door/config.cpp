@@ -33,6 +33,11 @@ bool FindReference(const std::string& text, int line, std::size_t* start, std::s
   return true;
 }
 
+// A text the screens, the status line or the log show, trimmed and without
+// control characters, which would drive the caller's terminal or split a
+// log record.
+std::string ShownText(const std::string& line) { return Trim(WithoutControls(line)); }
+
 // "\" and "/" both separate directories in configured paths.
 std::string LinuxPath(std::string path) {
   for (char& c : path)
@@ -57,7 +62,7 @@ void ResolveReferences(DoorConfig* config) {
     std::string value = EnvValue(name);
     if (!Trim(value).empty()) {
       config->drop_file_full_name.replace(a, b - a + 1, value);
-      config->node_text = value;
+      config->node_text = ShownText(value);
     }
   }
 }
@@ -68,15 +73,15 @@ void ParseConfiguration(const std::vector<std::string>& lines, DoorConfig* confi
   if (lines.size() < 11) throw RunTimeError(kInputPastEnd, "it has " + std::to_string(lines.size()) + " lines, fewer than 11");
   config->port_text = Trim(lines[0]);
   config->multi_node = Upper(Trim(lines[1])) == "Y";
-  config->bbs_name = Trim(lines[2]);
-  config->sysop_name = Trim(lines[3]);
+  config->bbs_name = ShownText(lines[2]);
+  config->sysop_name = ShownText(lines[3]);
   config->drop_file_name = Trim(lines[4]);
   config->drop_file_full_name = Trim(lines[5]) + config->drop_file_name;
   config->log_setting = Trim(lines[6]);
   config->ascii_bulletin = Trim(lines[7]);
   config->ansi_bulletin = Trim(lines[8]);
-  config->bbs_software = Trim(lines[9]);
-  config->comment = Trim(lines[10]).substr(0, 50);
+  config->bbs_software = ShownText(lines[9]);
+  config->comment = ShownText(lines[10]).substr(0, 50);
   config->node_text.clear();
   if (config->multi_node) ResolveReferences(config);
   config->drop_file_full_name = LinuxPath(config->drop_file_full_name);

@@ -40,9 +40,10 @@ DoorConfig& Config();
 void ResetConfig();
 
 // Fills lines 1 to 11 of a configuration into `config` (trimming, the
-// multi-node flag, the drop file full name, the comment cut to 50, and in
-// multi-node operation the environment references). Throws RunTimeError
-// for fewer than 11 lines or a "%" without its partner.
+// texts that are shown without control characters, the multi-node flag,
+// the drop file full name, the comment cut to 50, and in multi-node
+// operation the environment references). Throws RunTimeError for fewer
+// than 11 lines or a "%" without its partner.
 void ParseConfiguration(const std::vector<std::string>& lines, DoorConfig* config);
 
 // What a sysop is told to do about a missing configuration `file`: "run

@@ -28,17 +28,6 @@ namespace {
 // No kind needs more than the first 60 lines.
 constexpr std::size_t kKeptLines = 60;
 
-// A name from the BBS may carry control characters; the game shows and
-// stores names, so they are dropped rather than passed to a terminal.
-std::string WithoutControls(std::string_view s) {
-  std::string out;
-  for (char c : s) {
-    auto u = static_cast<unsigned char>(c);
-    if (u >= 32 && u != 127) out += c;
-  }
-  return out;
-}
-
 int Minutes16(std::int64_t v) { return static_cast<int>(std::clamp<std::int64_t>(v, -32768, 32767)); }
 
 // The baud texts of the CALLINFO.BBS codes (57400 as that BBS writes it).
@@ -61,7 +50,8 @@ class DropLines {
     static const std::string kEmpty;
     return n >= 1 && n <= lines_.size() && n <= kKeptLines ? lines_[n - 1] : kEmpty;
   }
-  // A name line, without control characters.
+  // A name line, without control characters: the game shows and stores
+  // names, so they are dropped rather than passed to a terminal.
   std::string Name(std::size_t n) const { return WithoutControls((*this)(n)); }
   // The name of line `alias_line` with the ALIAS switch when it has one,
   // otherwise that of `name_line`.
@@ -160,7 +150,8 @@ DropFileFields ParseDropFile(DropKind kind, const std::vector<std::string>& line
   if (local) {
     f.caller.baud_text = "Local";
   } else {
-    f.caller.baud_text = remote_baud;
+    // Shown on the status line and written into the log's IN line.
+    f.caller.baud_text = Trim(WithoutControls(remote_baud));
     f.baud_unreadable = unreadable;
   }
   return f;

@@ -1,6 +1,10 @@
 #include "door/end_signals.h"
 
+#include <fcntl.h>
 #include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 namespace qd {
 namespace {
@@ -13,16 +17,30 @@ volatile sig_atomic_t g_hang_up = 0;
 // The actions the program was started with, given back by RestoreEndSignals.
 struct sigaction g_found[kEndSignalCount];
 bool g_installed = false;
+// A pipe the handler writes a byte into, so that a wait in poll() wakes for
+// a signal even when it arrives just before the wait begins.
+int g_wake[2] = {-1, -1};
 
 void OnEndSignal(int signal) {
   if (g_first == 0) g_first = signal;
   if (signal == SIGHUP || signal == SIGTERM) g_hang_up = 1;
+  if (g_wake[1] >= 0) {
+    const int saved = errno;
+    [[maybe_unused]] ssize_t n = write(g_wake[1], "s", 1);
+    errno = saved;
+  }
+}
+
+void OpenWakePipe() {
+  if (g_wake[0] >= 0) return;
+  if (pipe2(g_wake, O_NONBLOCK | O_CLOEXEC) != 0) g_wake[0] = g_wake[1] = -1;
 }
 
 }  // namespace
 
 void InstallEndSignals() {
   if (g_installed) return;  // the actions found stay those of the start
+  OpenWakePipe();
   struct sigaction sa {};
   sa.sa_handler = OnEndSignal;
   sigemptyset(&sa.sa_mask);
@@ -46,6 +64,15 @@ void RestoreEndSignals() {
 int EndSignalReceived() { return g_first; }
 
 bool HangUpSignalled() { return g_hang_up != 0; }
+
+int EndSignalWakeFd() { return g_wake[0]; }
+
+void TakeEndSignalWakes() {
+  if (g_wake[0] < 0) return;
+  char bytes[64];
+  while (read(g_wake[0], bytes, sizeof bytes) > 0) {
+  }
+}
 
 void ClearEndSignals() {
   g_first = 0;

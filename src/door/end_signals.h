@@ -20,6 +20,13 @@ void RestoreEndSignals();
 int EndSignalReceived();
 // SIGHUP or SIGTERM has arrived: on a caller's line, the carrier is lost.
 bool HangUpSignalled();
+// A descriptor that becomes readable when one of the four arrives (-1
+// before the handlers were first installed): a wait polls it so that it
+// ends for a signal at once.
+int EndSignalWakeFd();
+// Empties that descriptor once a wait has woken (the signal itself stays
+// noted until the door acts on it).
+void TakeEndSignalWakes();
 // Forgets the signals received (tests).
 void ClearEndSignals();
 

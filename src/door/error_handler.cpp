@@ -60,6 +60,7 @@ std::string ExitReasonText(int reason) {
     case kTimeLimitExceeded: return "Time Limit Exceeded";
     case kForcedOffBySysop: return "Forced Off By Sysop";
     case kEndedBySignal: return "Ended By Signal";
+    case kInGameOnAnotherNode: return "Already In Game On Another Node";
     case kMaintenanceTimeOut: return "Maintenance Time-Out";
     default: return "";
   }

@@ -4,6 +4,7 @@
 
 #include "common/text.h"
 #include "door/chat.h"
+#include "door/console/key_decoder.h"
 #include "door/error_handler.h"
 #include "door/hooks.h"
 #include "door/line_control.h"
@@ -15,21 +16,21 @@
 namespace qd {
 namespace {
 
-// The names of the local navigation keys, returned only in local mode.
-const char* NavigationKeyName(char scan) {
-  switch (scan) {
-    case 'M': return "ARROW_RT";
-    case 'K': return "ARROW_LF";
-    case 'H': return "ARROW_UP";
-    case 'P': return "ARROW_DN";
-    case 'G': return "HOME";
-    case 'O': return "END";
-    case 'I': return "PAGE_UP";
-    case 'Q': return "PAGE_DN";
-    case 'R': return "INSERT";
-    case 'S': return "DELETE";
-    default: return nullptr;
-  }
+// How long an ESC from the caller waits for the rest of a sequence: the
+// bytes of one key arrive together, even over a slow modem, so a longer gap
+// means the caller pressed Esc.
+constexpr double kEscapeWait = 0.5;
+
+// The caller's keys as they are decoded, and since when an ESC or a part of
+// a sequence has waited for its rest (negative: nothing waits).
+struct LineKeys {
+  KeyDecoder decoder;
+  double held_since = -1;
+};
+
+LineKeys& TheLineKeys() {
+  static LineKeys keys;
+  return keys;
 }
 
 // Acts on a sysop function key. Alt-K only counts in the main loop.
@@ -71,10 +72,40 @@ std::string ReadLocalKey() {
 }
 
 std::string ReadLineKey() {
+  LineKeys& keys = TheLineKeys();
   Line& line = TheLine();
-  if (!line.CharWaiting()) return "";
-  int c = line.ReadChar();
-  return c < 0 ? "" : std::string(1, static_cast<char>(c));
+  std::string key = keys.decoder.Next();
+  while (key.empty() && line.CharWaiting()) {
+    const int c = line.ReadChar();
+    if (c < 0) break;
+    keys.decoder.Add(static_cast<unsigned char>(c));
+    key = keys.decoder.Next();
+  }
+  if (!keys.decoder.Holding()) {
+    keys.held_since = -1;
+    return key;
+  }
+  const double now = TheClock().Monotonic();
+  if (keys.held_since < 0) keys.held_since = now;
+  if (key.empty() && now - keys.held_since >= kEscapeWait) {
+    keys.decoder.EndWait();
+    keys.held_since = -1;
+    key = keys.decoder.Next();
+  }
+  return key;
+}
+
+double SecondsUntilEscapeWaitEnds() {
+  const LineKeys& keys = TheLineKeys();
+  if (keys.held_since < 0) return kNoDeadline;
+  return keys.held_since + kEscapeWait - TheClock().Monotonic();
+}
+
+void ResetLineKeys() { TheLineKeys() = LineKeys{}; }
+
+std::string MenuKey(const std::string& key) {
+  if (!IsExtended(key)) return key;
+  return std::string(KeypadDigit(key));
 }
 
 std::string ReadField(int row, int col, int fg, int bg, int max_len, int key_class, int echo_mode) {
@@ -108,19 +139,22 @@ std::string ReadField(int row, int col, int fg, int bg, int max_len, int key_cla
     std::string k = ReadLocalKey();
     if (IsExtended(k)) {
       ActOnSysopKey(k[1], true);
-      const char* name = NavigationKeyName(static_cast<char>(Upper(std::string(1, k[1]))[0]));
-      if (!CallerConnected() && name != nullptr) {
-        t.last_key = name;
-        return t.last_key;
-      }
-      k.clear();
+      // With a caller on the line the sysop's other extended keys do nothing.
+      if (CallerConnected()) k.clear();
     }
     if (k.empty() && CallerConnected()) k = ReadLineKey();
     if (k.empty()) {
-      WaitForInput(std::min(kWaitSlice, SecondsToNextDeadline()));
+      WaitForInput(SecondsToNextDeadline());
       continue;
     }
     NoteInput();
+    if (IsExtended(k)) {
+      // A navigation key is its keypad digit where one key is read; in a
+      // line field it does nothing, so the text stays as typed.
+      if (max_len > 1) continue;
+      k = MenuKey(k);
+      if (k.empty()) continue;
+    }
     // Most terminals send DEL for their Backspace key: it erases too.
     if (max_len > 1 && (k == "\b" || k == "\x07" || k == "\x7f")) {
       if (field.empty()) continue;
@@ -170,7 +204,7 @@ int ReadConsoleKeyCode() {
     EndOnSignal();
     std::string k = ReadLocalKey();
     if (k.empty()) {
-      WaitForInput(kWaitSlice);
+      WaitForInput(kNoDeadline);
       continue;
     }
     if (IsExtended(k)) return 256 + static_cast<unsigned char>(k[1]);

@@ -15,13 +15,23 @@ enum KeyClass {
 };
 
 inline constexpr int kIdleLimitSeconds = 300;
-// How long one pass of a key wait sleeps when nothing arrives.
-inline constexpr double kWaitSlice = 0.25;
 
 std::string ReadField(int row, int col, int fg, int bg, int max_len, int key_class, int echo_mode);
 std::string WaitKey(int key_class);
-// One byte from the line when one is waiting, otherwise empty. Never waits.
+// The caller's next key when one is waiting, otherwise empty. Never waits.
+// Escape sequences of cursor and function keys come decoded as the local
+// keyboard's extended keys (key_decoder.h); an ESC the rest of a sequence
+// may follow is held back until the wait for it ends.
 std::string ReadLineKey();
+// Seconds until a held ESC counts as the Esc key (a large number when none
+// is held): a key wait must look again then.
+double SecondsUntilEscapeWaitEnds();
+// Forgets what the caller's keys left half decoded (tests).
+void ResetLineKeys();
+// A key as the menus and the table take it: a navigation key is the keypad
+// digit on the same key (Up "8", Page Up "9" ...), another extended key is
+// nothing (empty), every other key stays as it is.
+std::string MenuKey(const std::string& key);
 void DrainKeys();
 // One local key without waiting ("" when none).
 std::string ReadLocalKey();

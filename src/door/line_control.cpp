@@ -92,6 +92,12 @@ double SecondsUntilCallerGivenUp() {
   return g_taking_since + kIdleLimitSeconds - TheClock().Monotonic();
 }
 
+double SecondsUntilCarrierLook() {
+  constexpr double kCarrierLookSeconds = 0.25;
+  if (!g_line_open || Terminal().local_only || !TheLine().CarrierNeedsLooking()) return kNoDeadline;
+  return kCarrierLookSeconds;
+}
+
 void ShutDown() {
   if (g_line_open) {
     TheLine().Close();

@@ -24,6 +24,10 @@ void MarkVisitEnding();
 // Seconds until a caller who takes no output is given up; a large number
 // when the caller is taking it, or none is waiting.
 double SecondsUntilCallerGivenUp();
+// Seconds until the carrier must be looked at by a wait (a quarter second
+// for a line whose carrier loss poll() does not report, a large number
+// otherwise).
+double SecondsUntilCarrierLook();
 // Releases the line and ends the program, with the exit status noted (a
 // reported failure's, a signal's), kExitOk otherwise.
 [[noreturn]] void ShutDown();

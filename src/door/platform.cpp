@@ -7,6 +7,7 @@
 
 #include "common/cp437.h"
 #include "common/text.h"
+#include "door/end_signals.h"
 
 #include "door/console/curses_terminal.h"
 #include "door/console/renderer_viewer.h"
@@ -18,6 +19,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace qd {
@@ -33,6 +35,8 @@ std::unique_ptr<Keyboard> g_curses_keyboard;
 std::unique_ptr<RendererViewer> g_terminal_viewer;
 // Lines for standard error that wait while curses owns the terminal.
 std::vector<std::string> g_held_errors;
+// A day: longer than any deadline of a wait, within poll()'s time-out range.
+constexpr int kLongestPollMs = 86400 * 1000;
 
 void WriteAll(int fd, const std::string& text) {
   for (std::size_t done = 0; done < text.size();) {
@@ -104,23 +108,51 @@ void ShowOutput() {
   PresentViewers();
 }
 
-void WaitForInput(double max_seconds) {
+namespace {
+
+// What a wait watches: the sysop's keys and the caller's bytes (when it
+// waits for keys), room on the line for output the caller has not taken
+// yet, and the signals that end the door. A new source of wake-ups joins
+// this list.
+std::vector<pollfd> WatchedDescriptors(bool for_keys) {
   Platform& p = ThePlatform();
-  ShowOutput();
-  // Kept between waits, so that a wait allocates nothing.
-  static std::vector<pollfd> fds;
-  fds.clear();
-  if (p.keyboard && p.keyboard->PollFd() >= 0) fds.push_back(pollfd{p.keyboard->PollFd(), POLLIN, 0});
-  if (p.line && p.line->PollFd() >= 0) fds.push_back(pollfd{p.line->PollFd(), POLLIN, 0});
-  // Output the caller has not taken yet goes on as soon as there is room.
-  if (p.line && p.line->OutputPollFd() >= 0) fds.push_back(pollfd{p.line->OutputPollFd(), POLLOUT, 0});
+  std::vector<pollfd> fds;
+  auto watch = [&fds](int fd, short events) {
+    if (fd >= 0) fds.push_back(pollfd{fd, events, 0});
+  };
+  if (for_keys && p.keyboard) watch(p.keyboard->PollFd(), POLLIN);
+  if (for_keys && p.line) watch(p.line->PollFd(), POLLIN);
+  if (p.line) watch(p.line->OutputPollFd(), POLLOUT);
+  // The node's watch socket and its watchers, when the visit has them:
+  // what arrives there is taken at once, in any wait.
   AddWatchPollFds(&fds);
+  return fds;
+}
+
+// Sleeps until `max_seconds` have passed or something watched happens.
+void Wait(double max_seconds, bool for_keys) {
+  ShowOutput();
+  std::vector<pollfd> fds = WatchedDescriptors(for_keys);
+  // With nothing to watch (a fake platform, a console without keys and no
+  // line) the clock sleeps: a fake clock just moves on.
   if (fds.empty()) {
-    p.clock->Sleep(max_seconds);
+    ThePlatform().clock->Sleep(max_seconds);
     return;
   }
+  if (EndSignalWakeFd() >= 0) fds.push_back(pollfd{EndSignalWakeFd(), POLLIN, 0});
+  // The screen just shown is due to the watchers a moment later.
   max_seconds = std::min(max_seconds, SecondsToWatchDeadline());
-  if (poll(fds.data(), fds.size(), static_cast<int>(std::lround(max_seconds * 1000))) >= 0) ServiceWatch(fds);
+  // Rounded up, so that the wait does not end just before its deadline.
+  const double ms = std::ceil(std::max(max_seconds, 0.0) * 1000);
+  poll(fds.data(), fds.size(), ms >= kLongestPollMs ? kLongestPollMs : static_cast<int>(ms));
+  TakeEndSignalWakes();
+  ServiceWatch(fds);
 }
+
+}  // namespace
+
+void WaitForInput(double max_seconds) { Wait(max_seconds, true); }
+
+void WaitForOutputRoom(double max_seconds) { Wait(max_seconds, false); }
 
 }  // namespace qd

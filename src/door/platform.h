@@ -54,8 +54,13 @@ void PrintConsoleTranscript();
 void ShowOutput();
 
 // Shows the output, then sleeps until a key or a received byte may be
-// waiting, the line has room for output the caller has not taken yet, or
-// `max_seconds` have passed (a fake clock just moves on). Nothing spins.
+// waiting, the line has room for output the caller has not taken yet, a
+// signal that ends the door arrives, or `max_seconds` have passed (a fake
+// clock just moves on). Nothing spins, and nothing wakes the wait but
+// these: each wait passes its own next deadline.
 void WaitForInput(double max_seconds);
+// The same without looking at keys (a pause that no key ends): the output
+// keeps going out while the caller takes it.
+void WaitForOutputRoom(double max_seconds);
 
 }  // namespace qd

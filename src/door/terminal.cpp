@@ -103,9 +103,10 @@ void PrintAt(const std::string& text, int row, int col, int fg, int bg, int line
   if (line_end == 1) con.NewLine();
   ShowChange(change);
   // In hot-key mode every write looks for a key; the newest key typed
-  // while a screen is drawn is kept until the menu takes it.
+  // while a screen is drawn is kept until the menu takes it, as the menu
+  // takes keys (an arrow is its keypad digit).
   if (t.hot_key_mode) {
-    std::string k = CallerConnected() ? ReadLineKey() : ReadLocalKey();
+    std::string k = MenuKey(CallerConnected() ? ReadLineKey() : ReadLocalKey());
     if (!k.empty()) t.last_key = k;
   }
 }

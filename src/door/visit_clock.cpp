@@ -31,22 +31,30 @@ double IdleSeconds() { return TheClock().Monotonic() - TheVisitClock().last_inpu
 
 double SecondsToNextDeadline() {
   const VisitClock& c = TheVisitClock();
-  const double to_end = c.end - TheClock().Monotonic();
   double next = kNoDeadline;
   auto consider = [&next](double seconds) {
     if (seconds > 0 && seconds < next) next = seconds;
   };
-  consider(to_end);
-  // The minutes left change when the time left passes a whole minute.
-  consider(to_end - 60 * std::floor(to_end / 60));
+  // The minutes left (of the time left rounded to whole seconds, halves
+  // away from zero) change just after the time left passes half a second
+  // before a whole minute; the last such change, to -1, ends the visit.
+  const double to_change = c.end - TheClock().Monotonic() + 0.5;
+  consider(to_change - 60 * std::floor(to_change / 60) + kJustAfter);
   if (CallerConnected()) consider(kIdleLimitSeconds - IdleSeconds());
   consider(SecondsUntilCallerGivenUp());
+  consider(SecondsUntilCarrierLook());
+  consider(SecondsUntilEscapeWaitEnds());
   return next;
 }
 
 namespace {
 
 constexpr int kStatusFg = 0, kStatusBg = 7;
+// How long the caller is shown that the sysop sends them back to the BBS.
+constexpr double kForcedNoticeSeconds = 2;
+// Far below any count of minutes left a visit reaches: the minutes shown
+// before the first refresh.
+constexpr std::int16_t kMinutesNeverShown = -32768;
 
 // Runs `draw` on the status line (rows 24 and 25 of the local screen),
 // keeping the text window, colours and cursor of the game.
@@ -96,6 +104,8 @@ void SetTimeLimit(int minutes) {
   VisitClock& c = TheVisitClock();
   SetStartUpStep(8);
   if (minutes > 99) minutes = 99;
+  // A grant of fewer than none is none: the time has run out.
+  if (minutes < 0) minutes = 0;
   c.seconds_left = 60 * minutes - 5;
   // The cut before midnight is a matter of the time of day; from here on
   // the time left runs down on the monotonic clock.
@@ -109,8 +119,10 @@ void SetTimeLimit(int minutes) {
   }
   c.start = TheClock().Monotonic();
   c.end = c.start + c.seconds_left;
-  c.minutes_left = static_cast<std::int16_t>(c.seconds_left / 60);
-  c.minutes_shown = -1;
+  c.minutes_left = static_cast<std::int16_t>(std::floor(c.seconds_left / 60.0));
+  // The first refresh writes the minutes, whatever they are (-1 when none
+  // was granted).
+  c.minutes_shown = kMinutesNeverShown;
 }
 
 void RefreshTime(bool force, bool no_warning) {
@@ -185,13 +197,14 @@ void Pause(double seconds, bool key_ends_it) {
     if (key_ends_it) {
       std::string k = t.local_only ? ReadLocalKey() : ReadLineKey();
       if (!k.empty()) {
-        t.last_key = k;
+        // Any key ends it; a navigation key stays as its keypad digit, as
+        // the menu that may take it next reads keys.
+        t.last_key = MenuKey(k);
         return;
       }
-      WaitForInput(std::min(0.25, target - now));
+      WaitForInput(std::min(target - now, SecondsUntilEscapeWaitEnds()));
     } else {
-      ShowOutput();
-      clock.Sleep(std::min(0.25, target - now));
+      WaitForOutputRoom(target - now);
     }
   }
 }
@@ -233,9 +246,13 @@ void ToggleKeyboardMark() {
 }
 
 void ForceBackToBbs() {
+  // The notice stands in a box of its own over whatever was on the screen,
+  // and long enough to be read before the closing screen replaces it.
+  ShowScreen(24, false);
   PrintAt("* ", 12, 24, 14, 0);
   PrintHere("Sysop Forcing You Back To BBS", 15, -1);
   PrintHere(" *", 14, -1);
+  Pause(kForcedNoticeSeconds, false);
   // The caller's play of this visit is kept: the closing procedure saves
   // the record and the bulletins for this exit reason.
   EndVisitFromDoor(kForcedOffBySysop);

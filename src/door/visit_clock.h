@@ -35,15 +35,19 @@ void ResetVisitClock();
 
 // What SecondsToNextDeadline gives when no deadline is ahead.
 inline constexpr double kNoDeadline = 86400;
+// How long after a moment a wait for it ends: a millisecond, so that the
+// change it waits for has happened when it looks.
+inline constexpr double kJustAfter = 0.001;
 
 void NoteInput();  // the last input is now
 // Seconds since the last key or sysop action.
 double IdleSeconds();
 // Seconds until the next moment a key wait must act without a key: the
-// minutes shown change, the time runs out, the idle limit is reached or a
-// caller who takes no output is given up. Deadlines already past (acted
-// on, or left for the game's first refresh) do not count; a large number
-// when none is ahead.
+// minutes shown change, the time runs out, the idle limit is reached, a
+// caller who takes no output is given up, a carrier the line does not
+// report must be looked at, or a held ESC becomes the Esc key. Deadlines
+// already past (acted on, or left for the game's first refresh) do not
+// count; a large number when none is ahead. A key wait sleeps until then.
 double SecondsToNextDeadline();
 
 void SetTimeLimit(int minutes);

@@ -51,8 +51,20 @@ int CentredColumn(const std::string& text, int extra) {
   return static_cast<int>(RoundHalfEvenDiv(120 - static_cast<std::int64_t>(text.size()) - extra, 2));
 }
 
-void WriteBetAmount(int fg) {
-  PrintAt(" " + std::to_string(g_table.bet_amount), kBetRow, g_table.bet_column - 1, fg, kBlackColour);
+// A mono display shows every foreground as grey or white on black, so the
+// selected label and bet would look like the others: there they are drawn
+// reversed, black on light grey.
+bool MonoDisplay() { return Terminal().display_mode == kMonoMode; }
+int SelectedForeground() { return MonoDisplay() ? kBlackColour : kSelected; }
+int SelectedBackground(int colour_background) { return MonoDisplay() ? kLightGrey : colour_background; }
+
+// The bet amount with its leading space; reversed, the digits alone.
+void WriteBetAmount(bool selected) {
+  const std::string amount = std::to_string(g_table.bet_amount);
+  if (selected && MonoDisplay())
+    PrintAt(amount, kBetRow, g_table.bet_column, SelectedForeground(), SelectedBackground(kBlackColour));
+  else
+    PrintAt(" " + amount, kBetRow, g_table.bet_column - 1, selected ? kSelected : kNormal, kBlackColour);
 }
 
 void SelectBet(int index) {
@@ -63,9 +75,9 @@ void SelectBet(int index) {
 }
 
 void ChangeBet(bool raise, Money score) {
-  WriteBetAmount(kNormal);
+  WriteBetAmount(false);
   SelectBet(raise ? RaiseBetIndex(g_table.bet_index, score) : LowerBetIndex(g_table.bet_index, score));
-  WriteBetAmount(kSelected);
+  WriteBetAmount(true);
 }
 
 void SetCursor(int card) {
@@ -73,24 +85,25 @@ void SetCursor(int card) {
   g_table.label_column = static_cast<std::int16_t>(43 + 6 * (card - 1));
 }
 
-void WriteLabel(int card, int fg) {
+void WriteLabel(int card, bool selected) {
   const bool discard = g_table.hold_state[card - 1] == kDiscard;
-  PrintAt(discard ? "DISC" : "HOLD", kLabelRow, 43 + 6 * (card - 1) - 1, fg, kLabelBackground);
+  PrintAt(discard ? "DISC" : "HOLD", kLabelRow, 43 + 6 * (card - 1) - 1, selected ? SelectedForeground() : kNormal,
+          selected ? SelectedBackground(kLabelBackground) : kLabelBackground);
 }
 
 void MoveCursor(int step) {
-  WriteLabel(g_table.cursor, kNormal);
+  WriteLabel(g_table.cursor, false);
   int card = g_table.cursor + step;
   if (card < 1) card = 5;
   if (card > 5) card = 1;
   SetCursor(card);
-  WriteLabel(card, kSelected);
+  WriteLabel(card, true);
 }
 
 void ToggleHold() {
   std::int16_t& state = g_table.hold_state[g_table.cursor - 1];
   state = state == kHold ? kDiscard : kHold;
-  WriteLabel(g_table.cursor, kSelected);
+  WriteLabel(g_table.cursor, true);
 }
 
 void BlankColumn(int col, int first_row, int last_row, int width) {
@@ -116,6 +129,8 @@ void ShowScreensAfterCards() {
   BlankColumn(kSideCol, 16, 22, 3);
   ShowScreen(54, false);
   ShowScreen(61, false);
+  // The screen draws the first label selected in colour; mono needs it reversed.
+  if (MonoDisplay()) WriteLabel(g_table.cursor, true);
   BlankRows(kBoxCol, 14, 17, kBoxWidth);
   ShowScreen(33, false);
 }
@@ -187,7 +202,7 @@ void ShowBank(Money score) {
 void ResetBet() {
   SelectBet(1);
   SetCursor(1);
-  PrintAt("1", kBetRow, 11, kSelected, kBlackColour);
+  PrintAt("1", kBetRow, 11, SelectedForeground(), SelectedBackground(kBlackColour));
   g_table.first_deal_pending = true;
 }
 
@@ -202,7 +217,7 @@ void ShowHandNumber(int hands_played, int hands_per_day) {
   PrintAt(TwoDigits(hands_per_day), 6, 23, kWhite, -1);
 }
 
-void ShowSelectedBet() { WriteBetAmount(kSelected); }
+void ShowSelectedBet() { WriteBetAmount(true); }
 
 HandEnd BetStage(Money& score, const TableKeyHandler& other_keys) {
   LoadHandSlots(TheDeck(), TheHandSlots());
@@ -261,7 +276,7 @@ void RedrawHeldHand() {
     DrawCard(TheHandSlots()[card].position, kCardRow, CardColumn(card));
   }
   ShowScreensAfterCards();
-  for (int card = 1; card <= 5; ++card) WriteLabel(card, card == g_table.cursor ? kSelected : kNormal);
+  for (int card = 1; card <= 5; ++card) WriteLabel(card, card == g_table.cursor);
 }
 
 }  // namespace qd

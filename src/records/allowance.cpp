@@ -9,6 +9,7 @@
 #include "door/visit_clock.h"
 #include "records/day_check.h"
 #include "records/player_file.h"
+#include "records/player_lock.h"
 #include "records/record_hooks.h"
 #include "visit/visit_state.h"
 
@@ -45,6 +46,7 @@ void LoadPlayer() {
   CurrentPlayerState& current = CurrentPlayer();
   const Date today = Today();
 
+  if (!RunFileStep([] { return HoldPlayer(Caller().player_name); })) ShowInGameElsewhere();
   FoundPlayer found = FindOrCreatePlayer(Caller().player_name, visit.hands_per_day, today);
   current.record = found.record;
   current.number = found.number;
@@ -72,6 +74,12 @@ void ShowPlayedToday() {
     PrintAt("And Have No Extra Days To Play", 10, 23, 3, 0);
   Pause(5, true);
   EndVisitFromDoor(kAlreadyPlayedToday);
+}
+
+void ShowInGameElsewhere() {
+  ShowScreen(43, true);
+  Pause(5, true);
+  EndVisitFromDoor(kInGameOnAnotherNode);
 }
 
 }  // namespace qd

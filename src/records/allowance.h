@@ -22,13 +22,19 @@ struct DayStart {
 // - otherwise a new day: a full allowance, today marked played.
 DayStart StartKnownPlayerDay(PlayerRecord* record, std::int16_t hands_per_day, const Date& today);
 
-// Finds or creates the caller's record, finds the league node when the
-// league is active, starts or continues the player's day and sets
-// can_play_today, missed_days_open and ahead_days_open of the visit.
+// Holds the caller's player for the visit (a caller already in the game on
+// another node is told so and the visit ends, the record untouched), finds
+// or creates the caller's record, finds the league node when the league is
+// active, starts or continues the player's day and sets can_play_today,
+// missed_days_open and ahead_days_open of the visit.
 void LoadPlayer();
 
 // Tells a caller who may not play today why, then ends the visit (exit
 // reason 2).
 [[noreturn]] void ShowPlayedToday();
+
+// Tells a caller whose player is in a visit on another node, then ends the
+// visit without reading or writing the player's record.
+[[noreturn]] void ShowInGameElsewhere();
 
 }  // namespace qd

@@ -14,6 +14,7 @@
 #include "door/visit_clock.h"
 #include "records/champion_file.h"
 #include "records/champion_record.h"
+#include "records/player_file.h"
 #include "records/player_record.h"
 #include "records/rollover.h"
 #include "visit/visit_state.h"
@@ -61,16 +62,22 @@ ChampionRecord FirstRunSetUp(RecordFile* champion, const Date& today) {
   return record;
 }
 
-// A champion file holding less than one whole record is damage, not a first
-// run: the champion record starts afresh, the month's players and league
-// files stay in play.
-ChampionRecord RepairChampionFile(RecordFile* champion, const Date& today) {
+// A champion file that holds part of a record, or none while players are on
+// file, was damaged or lost, which is no first run: the champion record
+// starts afresh for the current month, the month's players and league files
+// stay in play, and the sysop reads what happened in the error log.
+ChampionRecord RepairChampionFile(RecordFile* champion, std::int64_t size, std::int64_t players, const Date& today) {
   ChampionRecord record = FirstRunChampionRecord(today);
   RunFileStep([&] {
     champion->file().Truncate(0);
     champion->Write(1, EncodeChampionRecord(record));
   });
   ResetSharingRetries();
+  const std::string found = size == 0 ? "was missing or empty with " + Plural(players, "player") + " on file"
+                                      : "held " + std::to_string(size) + " bytes, part of a record";
+  AppendErrorLog(ErrorLogEntry("WARNING", std::string(kChampionFile) + " " + found + "; it was made again for " +
+                                              MonthName(today.month) + " " + std::to_string(today.year) +
+                                              " and the players and league files were kept"));
   return record;
 }
 
@@ -85,11 +92,16 @@ void NoteDateBeforeMonthInPlay(const ChampionRecord& record, const Date& today) 
 
 Maintenance RunDayMaintenance(const Date& today, const std::function<void()>& announce_rollover) {
   std::unique_ptr<RecordFile> champion = HoldChampionFile();
-  // No whole record: a first run, or a damaged file when there are bytes.
+  // No whole record: a first run only when there are no players either.
   const std::int64_t size = RunFileStep([&] { return champion->file().Size(); });
   if (size < static_cast<std::int64_t>(kChampionRecordLength)) {
-    VisitChampion() = size > 0 ? RepairChampionFile(champion.get(), today) : FirstRunSetUp(champion.get(), today);
-    return Maintenance::kFirstRun;
+    const std::int64_t players = RunFileStep(PlayersOnFile);
+    if (size == 0 && players == 0) {
+      VisitChampion() = FirstRunSetUp(champion.get(), today);
+      return Maintenance::kFirstRun;
+    }
+    VisitChampion() = RepairChampionFile(champion.get(), size, players, today);
+    return Maintenance::kRepaired;
   }
   // A month's close cut short (a killed process) is finished first.
   FinishMonthClose(today, champion.get());

@@ -9,7 +9,8 @@
 namespace qd {
 
 enum class Maintenance {
-  kFirstRun,  // no champion file: the game's files were set up afresh
+  kFirstRun,  // no champion file and no players: the game's files were set up afresh
+  kRepaired,  // a champion file lost or damaged was made again; the players stayed
   kSameDay,   // nothing to do
   kNewDay,    // the day was recorded
   kNewMonth,  // the month that ended was closed

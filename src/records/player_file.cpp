@@ -5,6 +5,7 @@
 #include "common/retry.h"
 #include "door/config.h"
 #include "records/champion_file.h"
+#include "records/player_lock.h"
 
 namespace qd {
 
@@ -39,7 +40,10 @@ Search FindByName(RecordFile& file, std::string_view name, std::int64_t first = 
 }  // namespace
 
 CurrentPlayerState& CurrentPlayer() { return g_current; }
-void ResetCurrentPlayer() { g_current = CurrentPlayerState{}; }
+void ResetCurrentPlayer() {
+  g_current = CurrentPlayerState{};
+  ReleasePlayer();
+}
 
 FoundPlayer FindOrCreatePlayer(std::string_view caller_name, std::int16_t hands_per_day, const Date& today) {
   const Search shared = RunFileStep([&] {
@@ -85,6 +89,11 @@ void SavePlayer() {
 }
 
 std::int64_t CountPlayers(const RecordFile& file) { return file.Count(); }
+
+std::int64_t PlayersOnFile() {
+  const std::int64_t size = FileSize(kPlayerFile);
+  return size < 0 ? 0 : size / static_cast<std::int64_t>(kPlayerRecordLength);
+}
 
 std::vector<PlayerRecord> TopPlayers(const std::string& file_name, std::size_t count) {
   const std::vector<std::string> top = RunFileStep([&] {

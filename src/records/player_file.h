@@ -24,6 +24,7 @@ struct CurrentPlayerState {
   int number = 0;
 };
 CurrentPlayerState& CurrentPlayer();
+// No record loaded, and the player's hold (records/player_lock.h) given up.
 void ResetCurrentPlayer();
 
 struct FoundPlayer {
@@ -53,6 +54,9 @@ void WritePlayerRecord(int number, const PlayerRecord& record);
 void SavePlayer();
 
 std::int64_t CountPlayers(const RecordFile& file);
+// The players in QUORR-DR.DAT by its length, without opening it (0 when it
+// is missing).
+std::int64_t PlayersOnFile();
 
 // The first `count` players of a player file (created empty when missing)
 // in ranking order, from one pass over the file.

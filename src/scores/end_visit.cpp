@@ -59,7 +59,8 @@ void EndVisit(int reason) {
   PrintHere(" Door and Returning to ", kYellow, kUnchanged);
   PrintHere(config.bbs_name, kWhite, kUnchanged);
   PrintHere("...", kYellow, kUnchanged);
-  PrintAt("Please Wait...", 5, 1, kGrey, kUnchanged);
+  // The line ends, so that the BBS's next text starts on a line of its own.
+  PrintAt("Please Wait...", 5, 1, kGrey, kUnchanged, 1);
   // 5-6. The activity log, then the line is released and the program ends.
   WriteActivityLog(reason);
   ShutDown();

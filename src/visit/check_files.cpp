@@ -14,6 +14,7 @@
 #include "league/league_file.h"
 #include "league/league_records.h"
 #include "records/champion_record.h"
+#include "records/player_file.h"
 #include "records/player_record.h"
 #include "visit/check.h"
 
@@ -25,10 +26,6 @@ namespace fs = std::filesystem;
 constexpr char kEndOfFileMark = '\x1A';
 
 std::string GameFile(const char* extension) { return std::string(kBaseName) + extension; }
-
-std::string Plural(std::int64_t n, const char* one) {
-  return std::to_string(n) + " " + one + (n == 1 ? "" : "s");
-}
 
 std::string Units(Money m) { return GroupThousands(std::to_string(MoneyToUnits(m))); }
 
@@ -100,7 +97,7 @@ void CheckShippedFiles(CheckReport* report) {
 void CheckRecordFiles(CheckReport* report) {
   report->Heading("Player file " + std::string(kPlayerFile));
   const std::int64_t size = FileSize(kPlayerFile);
-  const std::int64_t players = size < 0 ? 0 : size / static_cast<std::int64_t>(kPlayerRecordLength);
+  const std::int64_t players = PlayersOnFile();
   if (size < 0) {
     report->Say("not there yet: the first caller's visit makes it");
   } else {
@@ -113,14 +110,14 @@ void CheckRecordFiles(CheckReport* report) {
   if (champion_size <= 0) {
     if (players > 0)
       report->Warn(std::string(champion_size < 0 ? "missing" : "empty") +
-                   ": the next visit starts the game afresh and deletes the " + Plural(players, "player") + " of " +
-                   kPlayerFile);
+                   ": the next visit makes it again for the current month and keeps the " +
+                   Plural(players, "player") + " of " + kPlayerFile);
     else
       report->Say("not there yet: the first visit makes it");
     return;
   }
   if (champion_size < static_cast<std::int64_t>(kChampionRecordLength)) {
-    report->Warn("it holds part of a record: the next visit writes it again as on a first run (the players stay)");
+    report->Warn("it holds part of a record: the next visit makes it again for the current month (the players stay)");
     return;
   }
   try {

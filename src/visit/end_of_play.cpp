@@ -22,6 +22,15 @@ using namespace colour;
 constexpr int kQuestionRow = 18;
 constexpr int kDayFieldCol = 58;
 
+// The calendar's question is over without a day: the question and the
+// calendar's help below the frame go, and the closing prompt takes their
+// place below the calendar.
+[[noreturn]] void LeaveCalendar() {
+  PrintAt(std::string(40, ' '), kQuestionRow, 20, kUnchanged, kBlack);
+  EraseLines(20, 1, 23);
+  EndOfVisitPrompt();
+}
+
 // Asks whether to take an extra day; returns on "Y", ends the visit on "N".
 void AskForExtraDay(bool make_up) {
   if (make_up)
@@ -38,7 +47,7 @@ void AskForExtraDay(bool make_up) {
     if (key == "Y") return;
     if (key == "N") {
       if (TheVisitState().came_back_for_extra_days) EndVisitFromDoor(kAlreadyPlayedToday);
-      EndOfVisitPrompt();
+      LeaveCalendar();
     }
   }
 }
@@ -51,7 +60,7 @@ int ReadExtraDay(bool make_up, int highest_day) {
   PrintAt("Enter Day Number:", kQuestionRow, 40, kLightRed, -1);
   for (;;) {
     int day = static_cast<int>(ReadNumber(ReadField(kQuestionRow, kDayFieldCol, kWhite, kBlack, 2, kDigits, 1)));
-    if (day <= 0) EndOfVisitPrompt();
+    if (day <= 0) LeaveCalendar();
     if (day <= highest_day && DayMark(CurrentPlayer().record, day) == kDayOpen) return day;
     PrintAt("  ", kQuestionRow, kDayFieldCol, -1, kBlack);
   }

@@ -80,11 +80,12 @@ void QuitGamePrompt() {
   PrintAt("N", kPromptRow, 62, kWhite, kBlackColour);
   std::string answer;
   while (answer != "Y" && answer != "N") answer = Upper(WaitKey(kLettersDigits));
+  // The question goes either way: the closing prompt must not stand beside it.
+  PrintAt(std::string(22, ' '), kPromptRow, kPromptCol, kBlackColour, kBrown);
   if (answer == "Y") {
     ++CurrentPlayer().record.hands_left;
     RunEndOfVisitPrompt();
   }
-  PrintAt(std::string(22, ' '), kPromptRow, kPromptCol, kBlackColour, kBrown);
 }
 
 void TimeWarning() {

@@ -28,8 +28,10 @@ namespace qd {
 
 void ApplyGameSettings(const std::vector<std::string>& lines, VisitState* visit) {
   if (lines.size() < 14) throw RunTimeError(kInputPastEnd, "it has " + std::to_string(lines.size()) + " lines, fewer than 14");
-  visit->bbs_name_key = NameKey(lines[2]);
-  visit->sysop_name_key = NameKey(lines[3]);
+  // The names as the configuration's reader keeps them, without control
+  // characters, so the keys match the names shown and posted.
+  visit->bbs_name_key = NameKey(WithoutControls(lines[2]));
+  visit->sysop_name_key = NameKey(WithoutControls(lines[3]));
   visit->hands_per_day = ReadNumber16(lines[11]);
   if (visit->hands_per_day < 1 || visit->hands_per_day > 99) visit->hands_per_day = 99;
   visit->extra_days_per_day = ReadNumber16(lines[12]);

@@ -59,13 +59,28 @@ std::vector<std::string> BadKeys(const std::string& prompt_keys) {
   for (int c = 0; c < 32; ++c)
     if (c != '\r') controls += static_cast<char>(c);
   controls += '\x7f';
-  const std::string escapes =
-      "\x1b[A\x1b[B\x1b[C\x1b[D\x1bOP\x1b[11~\x1b[2~\x1b[6n\x1b[c\x1b[2J\x1b[?25l\x1b]0;title\x07\x1b\x1b\x1b"
-      "c\x1b[999;999H\x1b[";
+  // Whole control sequences: a known one is one key (the cursor keys are
+  // the keypad digits on the same keys, left out where the prompt takes
+  // that digit), an unknown one is no key at all, whatever its letters.
+  struct Sequence {
+    const char* bytes;
+    char digit;  // the key it stands for, 0 for none
+  };
+  const Sequence kSequences[] = {
+      {"\x1b[A", '8'},    {"\x1b[B", '2'},   {"\x1b[C", '6'},    {"\x1b[D", '4'},       {"\x1bOP", 0},
+      {"\x1b[11~", 0},    {"\x1b[2~", '0'},  {"\x1b[6n", 0},     {"\x1b[c", 0},         {"\x1b[2J", 0},
+      {"\x1b[?25l", 0},   {"\x1b[999;999H", 0},
+  };
+  std::string escapes;
+  for (const Sequence& s : kSequences)
+    if (s.digit == 0 || taken.find(s.digit) == std::string::npos) escapes += s.bytes;
+  // Escapes that start no control sequence: ESC alone, and ESC with
+  // another byte, are the Esc key and what follows.
+  escapes += bad("\x1b]0;title\x07\x1b\x1b\x1b" "c\x1b[");
   std::string high;
   for (int c = 128; c < 256; ++c) high += static_cast<char>(c);
 
-  std::vector<std::string> parts = {bad(controls), bad(escapes), bad(high)};
+  std::vector<std::string> parts = {bad(controls), escapes, bad(high)};
   const std::string all = parts[0] + parts[1] + parts[2];
   std::string burst;
   while (!all.empty() && burst.size() < 10000) burst += all;

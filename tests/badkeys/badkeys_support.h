@@ -24,7 +24,9 @@ Options BadKeysOptions(const GameDir& dir);
 // Keys no prompt should act on, in the order sent: every control character
 // but CR (the Enter of every prompt), DEL, escape sequences of keys and of
 // terminal queries, every byte above 127, and a 10,000-byte burst of them
-// all. Bytes in `prompt_keys` (letters in either case) are left out.
+// all. Bytes in `prompt_keys` (letters in either case) are left out, and
+// so are the cursor keys whose keypad digit is among them; the other
+// control sequences are sent whole.
 std::vector<std::string> BadKeys(const std::string& prompt_keys);
 
 // Every whole record of QUORR-DR.DAT.

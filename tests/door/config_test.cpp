@@ -24,6 +24,22 @@ TEST(Configuration, TrimsLinesJoinsTheDropFileAndCutsTheComment) {
   EXPECT_EQ(c.comment, std::string(50, 'c'));
 }
 
+// The texts the screens, the status line and the log show carry no control
+// characters: they would drive the caller's terminal or split a log record.
+TEST(Configuration, ShownTextsLoseTheirControlCharacters) {
+  std::vector<std::string> lines = Lines("1", "N", "/bbs/");
+  lines[2] = "\x1b[2J My\rBBS\x7f ";
+  lines[3] = "Sam\x07 Sysop\x1a";
+  lines[9] = "Mys\x1btic";
+  lines[10] = "\r" + std::string(60, 'c');
+  DoorConfig c;
+  ParseConfiguration(lines, &c);
+  EXPECT_EQ(c.bbs_name, "[2J MyBBS");
+  EXPECT_EQ(c.sysop_name, "Sam Sysop");
+  EXPECT_EQ(c.bbs_software, "Mystic");
+  EXPECT_EQ(c.comment, std::string(50, 'c'));
+}
+
 TEST(Configuration, BackslashesSeparateDirectories) {
   DoorConfig c;
   ParseConfiguration(Lines("1", "N", "/bbs/node1\\"), &c);

@@ -4,6 +4,7 @@
 
 #include "door/terminal.h"
 #include "harness/fake_platform.h"
+#include "harness/harness.h"
 
 namespace qd {
 namespace {
@@ -46,25 +47,106 @@ TEST(ReadField, BackspaceAndCtrlGEraseButNotPastTheStart) {
 
 TEST(ReadField, LineFieldsRefuseControlCharacters) {
   FakePlatform p(true);
-  p.line.Type("a\x1b[Ab\x01\r");
-  EXPECT_EQ(ReadField(5, 1, 7, 0, 20, kAnyKey, 0), "a[Ab");
+  p.line.Type("a\x1b" "b\x01\r");  // ESC and a letter: the Esc key, then the letter
+  EXPECT_EQ(ReadField(5, 1, 7, 0, 20, kAnyKey, 0), "ab");
 }
 
-TEST(ReadField, LocalArrowEndsAHalfTypedLine) {
-  FakePlatform p(false);
-  p.keyboard.Gap();  // typed after the read has drained the keyboard
-  p.keyboard.Type("a");
-  p.keyboard.Type(ExtendedKey('H'));
-  EXPECT_EQ(ReadField(5, 1, 7, 0, 20, kAnyKey, 0), "ARROW_UP");
+// What the caller's terminal sends for a key, and what a one-key read
+// (a menu, the table) gets: navigation keys are the keypad digits on the
+// same keys, in their CSI, SS3 and ANSI-BBS forms; function keys, Delete
+// and unknown sequences are nothing, and none of their bytes is a key.
+struct LineKeyCase {
+  const char* sent;
+  const char* key;
+};
+
+const LineKeyCase kLineKeyCases[] = {
+    {"\x1b[A", "8"},    {"\x1bOA", "8"},   {"\x1b[B", "2"},  {"\x1b[D", "4"},   {"\x1bOC", "6"},
+    {"\x1b[H", "7"},    {"\x1b[1~", "7"},  {"\x1b[5~", "9"}, {"\x1b[V", "9"},   {"\x1b[F", "1"},
+    {"\x1b[K", "1"},    {"\x1b[4~", "1"},  {"\x1b[6~", "3"}, {"\x1b[U", "3"},   {"\x1b[2~", "0"},
+    {"\x1b[@", "0"},    {"\x1bOw", "7"},   // the keypad in application mode
+    {"\x1b[18~x", "x"}, {"\x1bOPx", "x"},  {"\x1b[[Ax", "x"},  // F7, F1, the Linux console's F1
+    {"\x1b[3~x", "x"},  {"\x1b[1;5Ax", "x"}, {"\x1b[99~x", "x"}, {"\x1bO2Px", "x"},
+    {"\x1b[12345678901234567890~x", "x"},  // longer than any key's sequence
+    {"\x1b[2\rx", "\r"},  // a sequence broken by Enter: the Enter stays
+};
+
+TEST(ReadField, CallersCursorKeysAreKeypadDigitsInOneKeyReads) {
+  for (const LineKeyCase& c : kLineKeyCases) {
+    SCOPED_TRACE(test::Printable(c.sent));
+    FakePlatform p(true);
+    SetTimeLimit(30);
+    p.line.Type(c.sent);
+    EXPECT_EQ(WaitKey(kAnyKey), c.key);
+  }
 }
 
-TEST(ReadField, CallersArrowKeysArriveAsSeparateCharacters) {
+TEST(ReadField, CallersFunctionKeysAreNoSysopKeys) {
   FakePlatform p(true);
-  p.keyboard.Type(ExtendedKey('H'));  // the sysop's arrow does nothing
-  p.line.Type("\x1b[A");
+  SetTimeLimit(30);
+  const int before = TheVisitClock().seconds_left;
+  p.line.Type("\x1bOP\x1b[21~y");  // the caller's F1 and F10
+  EXPECT_EQ(WaitKey(kLetters), "y");
+  EXPECT_EQ(TheVisitClock().seconds_left, before);
+}
+
+TEST(ReadField, LoneEscIsTheEscKeyAfterAShortWait) {
+  FakePlatform p(true);
+  SetTimeLimit(30);
+  p.line.Type("\x1b");
+  const double from = p.clock.Monotonic();
   EXPECT_EQ(WaitKey(kAnyKey), "\x1b");
-  EXPECT_EQ(WaitKey(kAnyKey), "[");
-  EXPECT_EQ(WaitKey(kAnyKey), "A");
+  // The wait was for the rest of a sequence, not for the next minute.
+  EXPECT_GT(p.clock.Monotonic() - from, 0.1);
+  EXPECT_LT(p.clock.Monotonic() - from, 1.0);
+  // A sequence whose rest comes within the wait is one key.
+  p.line.Type("\x1b");
+  EXPECT_EQ(ReadLineKey(), "");
+  p.clock.Advance(0.2);
+  p.line.Type("[A");
+  EXPECT_EQ(WaitKey(kAnyKey), "8");
+}
+
+// Left and Right in a line field leave the text as typed, for the caller
+// and at the sysop's console in local mode alike; so do the other
+// navigation keys.
+TEST(ReadField, NavigationKeysDoNothingInALineField) {
+  {
+    FakePlatform p(true);
+    SetTimeLimit(30);
+    p.line.Type("Hel\x1b[D\x1b[Dlo\x1b[C\x1bOA\x1b[5~\r");
+    EXPECT_EQ(ReadField(5, 10, 7, 0, 20, kAnyKey, 0), "Hello");
+    EXPECT_EQ(p.Row(5).substr(9, 6), "Hello ");
+  }
+  {
+    FakePlatform p(false);
+    p.keyboard.Gap();  // typed after the read has drained the keyboard
+    for (const std::string& k : {std::string("a"), ExtendedKey('K'), ExtendedKey('H'), std::string("b"), std::string("\r")})
+      p.keyboard.Type(k);
+    EXPECT_EQ(ReadField(5, 1, 7, 0, 20, kAnyKey, 0), "ab");
+  }
+}
+
+TEST(ReadField, LocalNavigationKeysAreKeypadDigitsInLocalModeOnly) {
+  {
+    FakePlatform p(false);
+    p.keyboard.Gap();
+    p.keyboard.Type(ExtendedKey('I'));  // Page Up
+    EXPECT_EQ(WaitKey(kLettersDigits), "9");
+    p.keyboard.Gap();
+    p.keyboard.Type(ExtendedKey('H'));  // Up: a digit, which a letters-only read ignores
+    p.keyboard.Type("n");
+    EXPECT_EQ(WaitKey(kLetters), "n");
+  }
+  {
+    // With a caller on the line the sysop's arrows do nothing.
+    FakePlatform p(true);
+    SetTimeLimit(30);
+    p.keyboard.Gap();
+    p.keyboard.Type(ExtendedKey('H'));
+    p.line.Type("x");
+    EXPECT_EQ(WaitKey(kAnyKey), "x");
+  }
 }
 
 TEST(ReadField, F1AddsAMinuteWithoutEndingTheWait) {
@@ -92,6 +174,52 @@ TEST(ReadField, IdleCallerIsTimedOutAfterFiveMinutes) {
   EXPECT_NE(p.line.sent.find("No input in "), std::string::npos);
   EXPECT_NE(p.line.sent.find("5"), std::string::npos);
   EXPECT_NE(p.line.sent.find(" minutes! "), std::string::npos);
+}
+
+// A fake clock that counts the sleeps of the waits.
+class CountingClock : public FakeClock {
+ public:
+  void Sleep(double seconds) override {
+    ++sleeps;
+    FakeClock::Sleep(seconds);
+  }
+  int sleeps = 0;
+};
+
+// A key wait with nothing typed sleeps from one deadline to the next: the
+// minutes of the status line, then the idle limit or the end of the time,
+// each met to the millisecond, with no wake-up in between.
+TEST(ReadField, AWaitSleepsUntilItsNextDeadline) {
+  struct Case {
+    int minutes;
+    int reason;
+    int sleeps;      // minute changes, and the one that ends the visit
+    double ends_at;  // seconds after the wait began
+  };
+  // 60 minutes give 3595 seconds: the minutes shown change 55.5 seconds
+  // on and every minute after; the idle limit ends the visit at 300. One
+  // minute gives 55 seconds, shown as 0 until the change to -1 ends it.
+  const Case kCases[] = {{60, kNoInputTimeOut, 6, 300}, {1, kTimeLimitExceeded, 1, 55.5}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.minutes);
+    test::ScratchDir dir;
+    FakePlatform p(true);
+    CountingClock clock;
+    ThePlatform().clock = &clock;
+    SetTimeLimit(c.minutes);
+    TheVisitClock().door_phase = 2;
+    int ended = 0;
+    Hooks().end_visit = [&](int reason) {
+      ended = reason;
+      throw ProgramExit{};
+    };
+    const double from = clock.Monotonic();
+    EXPECT_THROW(WaitKey(kAnyKey), ProgramExit);
+    EXPECT_EQ(ended, c.reason);
+    EXPECT_EQ(clock.sleeps, c.sleeps);
+    EXPECT_GE(clock.Monotonic() - from, c.ends_at);
+    EXPECT_LT(clock.Monotonic() - from, c.ends_at + 0.01);
+  }
 }
 
 TEST(ReadField, CarrierLossShowsScreen21LocallyAndEndsTheVisit) {

@@ -67,7 +67,7 @@ const CheckCase kChecks[] = {
      },
      {"CHECK"}, 0,
      {"warning: the port \"COM9\" is none the door knows",
-      "warning: missing: the next visit starts the game afresh and deletes the 2 players of QUORR-DR.DAT"}},
+      "warning: missing: the next visit makes it again for the current month and keeps the 2 players of QUORR-DR.DAT"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, CheckRun, testing::ValuesIn(kChecks),

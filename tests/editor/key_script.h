@@ -1,7 +1,8 @@
 // Keys for the sysop's tools in unit tests: a script of keys that, once it
 // is used up, throws OutOfKeys instead of waiting for ever, so a test can
 // stop a tool at any point and look at the screen. Keys may be held back
-// until the fake clock reaches a time (a pause that a key would end).
+// until the fake clock's monotonic reading reaches a time (a pause that a
+// key would end); a wait with no deadline moves that clock on by a day.
 #pragma once
 
 #include <deque>
@@ -39,7 +40,7 @@ class KeyScript : public Keyboard {
   }
 
   std::string ReadKey() override {
-    if (clock_ != nullptr && clock_->SecondsSinceMidnight() < from_) return "";
+    if (clock_ != nullptr && clock_->Monotonic() < from_) return "";
     if (keys_.empty()) throw OutOfKeys{};
     std::string k = keys_.front();
     keys_.pop_front();

@@ -17,6 +17,7 @@
 #include "door/drop_file.h"
 #include "door/error_handler.h"
 #include "door/hooks.h"
+#include "door/input.h"
 #include "door/line/line.h"
 #include "door/line_control.h"
 #include "door/platform.h"
@@ -88,6 +89,7 @@ class FakePlatform {
     ResetVisitClock();
     ResetErrorHandler();
     ResetLineControl();
+    ResetLineKeys();
     InstallErrorHandler(nullptr);
     Hooks() = DoorHooks{};
     Terminal().local_only = !remote;

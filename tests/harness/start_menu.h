@@ -6,22 +6,27 @@
 
 namespace qd::test {
 
-// From the title file, whose pause a key ends, to the start menu. The
-// pause throws away keys typed before it begins, so the key waits for the
-// title to be out and the pause to have started.
-inline void PassTitle(Terminal& caller) {
+// What the start menu shows.
+inline constexpr char kStartMenuText[] = "Back To The BBS";
+
+// From the title file, whose pause a key ends, to the start menu (or to
+// the screen showing `next`). The pause throws away keys typed before it
+// begins, so the key waits for the title to be out and the pause to have
+// started.
+inline void PassTitle(Terminal& caller, const char* next = kStartMenuText) {
   ASSERT_TRUE(caller.WaitForText("TITLE"));
   ASSERT_TRUE(caller.WaitForQuiet(Duration(100)));
   caller.Send(" ");
-  ASSERT_TRUE(caller.WaitForText("Back To The BBS"));
+  ASSERT_TRUE(caller.WaitForText(next));
   ASSERT_TRUE(caller.WaitForQuiet());
 }
 
-// From the press-any-key line of the welcome screen to the start menu.
-inline void PassWelcomeAndTitle(Terminal& caller) {
+// From the press-any-key line of the welcome screen to the start menu (or
+// to the screen showing `next`).
+inline void PassWelcomeAndTitle(Terminal& caller, const char* next = kStartMenuText) {
   ASSERT_TRUE(caller.WaitForText("Press Any Key"));
   caller.Send(" ");
-  PassTitle(caller);
+  PassTitle(caller, next);
 }
 
 // From the start menu: the caller leaves without playing a hand.

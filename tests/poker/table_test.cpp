@@ -176,7 +176,9 @@ TEST_F(VisitTableTest, RedrawsKeepTheDeckTheBetAndTheCount) {
   EXPECT_EQ(Terminal().display_mode, 2);
   EXPECT_EQ(Foreground(4, CardColumn(2)), 0);
   EXPECT_EQ(Text(9, 13, 2), " 5");
-  EXPECT_EQ(Foreground(9, 14), 15);  // light red, as mono shows it
+  // Mono shows the selected bet reversed, black on light grey.
+  EXPECT_EQ(Foreground(9, 14), 0);
+  EXPECT_EQ(Background(9, 14), 7);
   EXPECT_EQ(Record().score, MoneyFromUnits(505));
 }
 
@@ -212,6 +214,9 @@ TEST_F(VisitTableTest, QuitPromptNoReturnsAndYesGivesTheHandBack) {
   EXPECT_EQ(RunTable(), "end of visit");
 
   EXPECT_TRUE(WasSent("Quit Game [ ]es / [ ]o"));
+  // "Y" erases the question too: the closing prompt does not stand beside it.
+  EXPECT_EQ(Text(23, 43, 22), std::string(22, ' '));
+  EXPECT_EQ(Background(23, 43), 6);
   // The bet taken at the deal stays taken; the hand is given back.
   EXPECT_EQ(Record().score, MoneyFromUnits(499));
   EXPECT_EQ(Record().hands_left, 10);

@@ -4,6 +4,8 @@
 
 #include <unistd.h>
 
+#include <optional>
+
 #include "common/files.h"
 #include "common/retry.h"
 #include "common/text.h"
@@ -72,6 +74,47 @@ TEST_F(DayCheckTest, AnEmptyChampionFileCountsAsNone) {
   EXPECT_EQ(RunDayMaintenance(Date{2026, 3, 7}), Maintenance::kFirstRun);
   EXPECT_EQ(FileBytes(kChampionFile), EncodeChampionRecord(FirstRunChampionRecord(Date{2026, 3, 7})));
   EXPECT_FALSE(FileExists(kPlayerFile));
+}
+
+// A champion file without a whole record beside players on file was lost or
+// damaged: it is made again for the current month, the players and the
+// league's files stay, and the error log says what happened.
+TEST_F(DayCheckTest, AChampionFileLostBesidePlayersIsMadeAgainAndKeepsThem) {
+  struct Case {
+    const char* what;
+    std::optional<std::string> champion;  // nothing: no file
+    std::string error_line;
+  };
+  const std::string made_again = "; it was made again for March 2026 and the players and league files were kept\r\n";
+  const Case cases[] = {
+      {"missing", std::nullopt,
+       "Quorrel Draw WARNING on 03-21-2026 at 12:00:00: QUORR-DR.CHP was missing or empty with 9 players on file" +
+           made_again},
+      {"empty", "",
+       "Quorrel Draw WARNING on 03-21-2026 at 12:00:00: QUORR-DR.CHP was missing or empty with 9 players on file" +
+           made_again},
+      {"part of a record", EncodeChampionRecord(MarchChampion()).substr(0, 50),
+       "Quorrel Draw WARNING on 03-21-2026 at 12:00:00: QUORR-DR.CHP held 50 bytes, part of a record" + made_again},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DeleteFile(kChampionFile);
+    DeleteFile("QUORR-DR.ERR");
+    if (c.champion) WriteFileBytes(kChampionFile, *c.champion);
+    test::WritePlayers(kPlayerFile, MarchPlayers());
+    const std::string players = FileBytes(kPlayerFile);
+    for (const char* f : {"QD-1.DAT", "MASTER.QD", "TIMESTMP.DAT"}) WriteFileBytes(f, "league");
+
+    EXPECT_EQ(RunDayMaintenance(Date{2026, 3, 21}), Maintenance::kRepaired);
+
+    EXPECT_EQ(FileBytes(kChampionFile), EncodeChampionRecord(FirstRunChampionRecord(Date{2026, 3, 21})));
+    EXPECT_EQ(FileBytes(kPlayerFile), players);
+    for (const char* f : {"QD-1.DAT", "MASTER.QD", "TIMESTMP.DAT"}) EXPECT_EQ(FileBytes(f), "league") << f;
+    EXPECT_EQ(FileBytes("QUORR-DR.ERR"), c.error_line);
+    // The next visit of the day finds the month in play as it was.
+    EXPECT_EQ(RunDayMaintenance(Date{2026, 3, 21}), Maintenance::kSameDay);
+    EXPECT_EQ(FileBytes(kPlayerFile), players);
+  }
 }
 
 TEST_F(DayCheckTest, NewDaysAndNewMonthsByTheChampionFilesDate) {

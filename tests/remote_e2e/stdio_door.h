@@ -54,6 +54,26 @@ inline void PrepareStdioDoor(const GameDir& dir, Config config, const Caller& ca
   PrepareDoor(dir, config, caller, drop_path);
 }
 
+// From the start menu: the table, then one hand dealt with the first bet;
+// the hold stage waits for a key.
+inline void DealOneHand(Terminal& caller) {
+  caller.Send("1");
+  ASSERT_TRUE(caller.WaitForText("Pays Times The Bet"));
+  ASSERT_TRUE(caller.WaitForQuiet());
+  caller.Send(" ");
+  ASSERT_TRUE(caller.WaitForText("Hold Or Discard"));
+  ASSERT_TRUE(caller.WaitForQuiet());
+}
+
+// From the start menu: the table, then one hand dealt with the first bet,
+// all five cards held and drawn, and paid.
+inline void PlayOneHand(Terminal& caller) {
+  ASSERT_NO_FATAL_FAILURE(DealOneHand(caller));
+  caller.Send(" ");
+  ASSERT_TRUE(caller.WaitForText("You Won:"));
+  ASSERT_TRUE(caller.WaitForQuiet());
+}
+
 inline Options StdioOptions(const GameDir& dir, std::string faketime) {
   return {.dir = dir.path(), .term = "ansi", .charset = Charset::Cp437, .faketime = std::move(faketime)};
 }

@@ -1,11 +1,14 @@
 // The sysop at the console while a caller plays on a serial-like device:
-// F10 sends the caller back to the BBS and keeps what the visit played.
+// F10 sends the caller back to the BBS and keeps what the visit played. Its
+// notice stands in a box over the table and stays to be read before the
+// closing screen replaces it.
 #include <gmock/gmock.h>
 
 #include <string>
 
 #include "common/money.h"
 #include "harness/harness.h"
+#include "picture.h"
 #include "records/player_record.h"
 #include "stdio_door.h"
 
@@ -14,22 +17,44 @@ namespace {
 
 using testing::HasSubstr;
 
+// The box of F10's notice on rows 10 to 14, columns 20 to 60.
+const std::string kNoticeBox[] = {
+    "╔═╡ Back To The BBS ╞═══════════════════╗",
+    "║                                       ║",
+    "║   * Sysop Forcing You Back To BBS *   ║",
+    "║                                       ║",
+    "╚═══════════════════════════════════════╝",
+};
+
 TEST(SysopKeys, F10SendsTheCallerBackAndSavesTheHandBegun) {
   GameDir dir;
-  Session game({.dir = dir.path(), .faketime = "@2024-03-15 10:20:00"});
+  // The game's clock runs at a quarter of the real speed: the notice's two
+  // seconds last eight, long enough to look at it without a race.
+  Session game({.dir = dir.path(), .faketime = "@2024-03-15 10:20:00 x0.25"});
   Terminal& caller = game.AddPty();
   PrepareDoor(dir, {.port = caller.device()}, {.port = "COM1:"});
   game.Start();
   ASSERT_NO_FATAL_FAILURE(PassWelcomeAndTitle(caller));
-  caller.Send("1");
-  ASSERT_TRUE(caller.WaitForText("Pays Times The Bet"));
-  ASSERT_TRUE(caller.WaitForQuiet());
-  caller.Send(" ");  // the deal: the hand is counted and the bet taken
-  ASSERT_TRUE(caller.WaitForText("Hold Or Discard"));
-  ASSERT_TRUE(caller.WaitForQuiet());
+  // The deal: the hand is counted and the bet taken.
+  ASSERT_NO_FATAL_FAILURE(DealOneHand(caller));
+
+  const Picture table(caller.screen());
 
   game.SendKey(Key::F10);
-  ASSERT_TRUE(caller.WaitForBytes("Sysop Forcing You Back To BBS"));
+  ASSERT_TRUE(caller.WaitForText("* Sysop Forcing You Back To BBS *"));
+  ASSERT_TRUE(caller.WaitForQuiet(Duration(1000)));
+  EXPECT_TRUE(game.running()) << "the notice was replaced at once";
+  const Picture shown(caller.screen());
+  for (int row = 1; row <= 23; ++row) {
+    if (row < 10 || row > 14) {
+      EXPECT_EQ(shown.Row(row), table.Row(row)) << "row " << row;
+      continue;
+    }
+    EXPECT_EQ(shown.Text(row, 1, 19), table.Text(row, 1, 19)) << "row " << row;
+    EXPECT_EQ(shown.Text(row, 20, 41), kNoticeBox[row - 10]) << "row " << row;
+    EXPECT_EQ(shown.Text(row, 61, 20), table.Text(row, 61, 20)) << "row " << row;
+  }
+  ASSERT_TRUE(caller.WaitForText("Please Wait...", Duration(30000)));
   ASSERT_TRUE(game.WaitForExit());
   EXPECT_EQ(game.exit_code(), 0);
   EXPECT_EQ(dir.ReadLines("QUORR-DR.LOG").back(), "OUT: 10:20 Forced Off By Sysop");

@@ -101,6 +101,32 @@ TEST(VisitLimits, TimeRunOutDuringTheStartUpEndsTheVisitAtTheGamesFirstRefresh) 
   EXPECT_THAT(dir.ReadLines("QUORR-DR.LOG").back(), HasSubstr(" Time Limit Exceeded"));
 }
 
+// A drop file that grants no time, or less than none, ends the visit at the
+// game's first refresh, and the sysop's status line shows the minutes left
+// as -1 from the start.
+TEST(VisitLimits, NoMinutesGrantedEndsTheVisitAtTheFirstRefresh) {
+  for (const char* minutes : {"0", "-7"}) {
+    SCOPED_TRACE(minutes);
+    GameDir dir;
+    Session game({.dir = dir.path(), .faketime = "@2024-03-15 10:20:00"});
+    Terminal& caller = game.AddPty();
+    PrepareDoor(dir, {.port = caller.device()}, {.port = "COM1:", .minutes = minutes});
+    game.Start();
+    ASSERT_TRUE(caller.WaitForText("Press Any Key"));
+    ASSERT_TRUE(game.WaitForScreen([](const Screen& s) { return s.Text(24, 77, 3) == "-1 "; },
+                                   "the minutes left on the status line"));
+    caller.Send(" ");
+    ASSERT_TRUE(caller.WaitForText("TITLE"));
+    ASSERT_TRUE(caller.WaitForQuiet(Duration(100)));
+    caller.Send(" ");
+    // The start menu may go by too fast to be seen: the closing screen tells.
+    ASSERT_TRUE(caller.WaitForBytes("Your time for this call is used up.", 0, Duration(5000)));
+    ASSERT_TRUE(game.WaitForExit());
+    EXPECT_EQ(game.exit_code(), 0);
+    EXPECT_EQ(dir.ReadLines("QUORR-DR.LOG").back(), "OUT: 10:20 Time Limit Exceeded");
+  }
+}
+
 // After writing the time displays at rows 11 and 12 the caller's cursor goes
 // back to where the game left it.
 TEST(VisitLimits, TimeDisplaysAtTheTableGiveTheCallerTheCursorBack) {

@@ -38,6 +38,7 @@ TEST_F(EndVisitTest, UpdatesOnlyForTheReasonsThatAskForIt) {
       {kAlreadyPlayedToday, false, true}, {kQuitBeforePlaying, false, true}, {kNormalExit, true, true},
       {kNoneAnsiAborted, false, true},    {kNoToTimeAdjustment, false, true}, {kNoInputTimeOut, true, true},
       {kCarrierDropped, true, false},     {kTimeLimitExceeded, true, true},  {kForcedOffBySysop, true, true},
+      {kInGameOnAnotherNode, false, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.reason);

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -54,11 +55,15 @@ struct StoppedAtWait {};
 
 // A fake clock that moves on while the program sleeps, but gives up once
 // the caller's typed keys have not moved for 10 fake seconds (longer than
-// any pause of the game, far shorter than the idle limit).
+// any pause of the game, far shorter than the idle limit). A caller with
+// keys still to type answers within a quarter second: the key ends the
+// wait, however far off the wait's deadline is.
 class StopWhenIdleClock : public FakeClock {
  public:
   explicit StopWhenIdleClock(TestLine& line) : line_(line) {}
   void Sleep(double seconds) override {
+    constexpr double kAnswerSeconds = 0.25;
+    if (!line_.input.empty()) seconds = std::min(seconds, kAnswerSeconds);
     line_.Release();
     if (line_.input.size() != last_size_) {
       last_size_ = line_.input.size();

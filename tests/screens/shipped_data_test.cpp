@@ -87,7 +87,7 @@ TEST(ShippedScreens, TheBuiltLibraryHoldsTheseSources) {
 }
 
 TEST(ShippedScreens, TheDoorKitAndStartMenuScreensExist) {
-  for (int n : {1, 3, 9, 10, 11, 13, 15, 16, 17, 18, 19, 20, 21, 22, 23, 25})
+  for (int n : {1, 3, 9, 10, 11, 13, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25})
     EXPECT_FALSE(Screens().count(n) == 0 || Screens().at(n).empty()) << "screen " << n;
 }
 
@@ -121,10 +121,31 @@ TEST(ShippedScreens, OverlaysStayInTheirPlace) {
       {19, {23, 26, 23, 53}}, // blanked by the callers afterwards
       {20, {23, 26, 23, 80}},
       {22, {6, 17, 16, 64}},  // the rectangle the chat saves and restores
+      {24, {10, 20, 14, 60}}, // F10's notice, over any screen
+      {41, {20, 2, 23, 37}},  // the table's message corner, and below the calendar's frame
   };
   for (const Case& c : cases) {
     const std::vector<std::string> cells = WrittenCells(Paint(c.screen), c.area, false);
     EXPECT_TRUE(cells.empty()) << "screen " << c.screen << " writes outside its area at " << cells.front();
+  }
+}
+
+// A box drawn over another screen writes every cell of its rectangle, its
+// inside as spaces on black, so that nothing from below shows through.
+TEST(ShippedScreens, OverlaysCoverTheirWholeBox) {
+  struct Case {
+    int screen;
+    Rect box;
+  } cases[] = {
+      {3, {19, 1, 23, 79}},  {9, {19, 1, 23, 79}},  {22, {6, 17, 16, 64}}, {24, {10, 20, 14, 60}},
+      {35, {20, 15, 23, 64}}, {41, {20, 2, 23, 37}}, {51, {19, 6, 23, 73}},
+  };
+  for (const Case& c : cases) {
+    const PaintedScreen painted = Paint(c.screen);
+    for (int r = c.box.top; r <= c.box.bottom; ++r)
+      for (int col = c.box.left; col <= c.box.right; ++col)
+        EXPECT_TRUE(painted.At(r, col).written && painted.At(r, col).bg == 0)
+            << "screen " << c.screen << ", row " << r << ", column " << col;
   }
 }
 

@@ -27,7 +27,7 @@ class Setup : public ::testing::Test {
  protected:
   // Keys are held back for the first 3 seconds: the pause of a new file
   // would otherwise swallow them.
-  Setup() : keys(&p.clock, p.clock.SecondsSinceMidnight() + 3) {
+  Setup() : keys(&p.clock, p.clock.Monotonic() + 3) {
     ThePlatform().keyboard = &keys;
   }
 

@@ -335,14 +335,18 @@ TEST(MultiNode, NodesShareTheFilesAndLoseNothing) {
 }
 
 // The same new caller arrives on every node at the same moment: the nodes
-// look the name up together and may all find it missing, yet the caller
-// gets one record.
-TEST(MultiNode, SameNewCallerOnEveryNodeAtOnceGetsOneRecord) {
+// start together and one of them holds the player and plays, while the
+// others tell the caller that the player is already in the game on another
+// node; the caller gets one record.
+TEST(MultiNode, SameNewCallerOnEveryNodeAtOncePlaysOnOneAndGetsOneRecord) {
   const int nodes = static_cast<int>(EnvNumber("QD_STRESS_NODES", 4));
   GameDir dir;
   PrepareSystem(dir);
   const std::vector<std::string> callers = {"Nina Newcomer", "Otto Overlap", "Pat Parallel"};
+  constexpr char kMenu[] = "Press the key of your choice";
+  constexpr char kRefusal[] = "You Are Already In The Game On Another Node";
   for (const std::string& caller : callers) {
+    SCOPED_TRACE(caller);
     std::vector<std::unique_ptr<Session>> games;
     for (int node = 1; node <= nodes; ++node) {
       WriteDoorSys(dir, node, caller);
@@ -353,13 +357,27 @@ TEST(MultiNode, SameNewCallerOnEveryNodeAtOnceGetsOneRecord) {
     }
     for (auto& game : games) ASSERT_TRUE(game->WaitForText("Press Any Key"));
     for (auto& game : games) game->Send(" ");
+    // Every node gets as far as it can while the one that plays stays at
+    // its start menu.
+    Session* playing = nullptr;
     for (auto& game : games) {
-      ASSERT_TRUE(game->WaitForText("Press the key of your choice", Duration(60000)));
-      game->Send("4");
-      ASSERT_TRUE(game->WaitForText("Leave the game without playing"));
-      game->Send("y");
-      ASSERT_TRUE(game->WaitForExit(Duration(60000)));
+      ASSERT_TRUE(game->WaitForScreen(
+          [&](const Screen& s) { return s.Contains(kMenu) || s.Contains(kRefusal); }, "the start menu or the refusal",
+          Duration(60000)));
+      if (!game->screen().Contains(kMenu)) continue;
+      EXPECT_EQ(playing, nullptr) << "two nodes play the same caller";
+      playing = game.get();
     }
+    ASSERT_NE(playing, nullptr) << "no node plays the caller";
+    for (auto& game : games) {
+      if (game.get() == playing) continue;
+      ASSERT_TRUE(game->WaitForExit(Duration(60000)));
+      EXPECT_EQ(game->exit_code(), 0);
+    }
+    playing->Send("4");
+    ASSERT_TRUE(playing->WaitForText("Leave the game without playing"));
+    playing->Send("y");
+    ASSERT_TRUE(playing->WaitForExit(Duration(60000)));
   }
   std::vector<std::pair<std::string, RecordKnowledge>> known;
   for (const std::string& caller : callers) known.push_back({caller, {Presence::kYes, {500}}});

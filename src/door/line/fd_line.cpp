@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -49,6 +50,10 @@ FdLine::FdLine(int in_fd, int out_fd) : in_fd_(in_fd), out_fd_(out_fd) {
   // Only a real serial device answers; a pseudo-terminal, pipe or socket
   // has no carrier signal and counts on end of file and hang-up instead.
   has_dcd_ = ModemBits(in_fd_, &bits);
+  // With modem control on, the kernel hangs the device up when DCD drops,
+  // which poll() reports; with it off (CLOCAL) only a look at DCD tells.
+  termios settings;
+  dcd_unreported_ = has_dcd_ && tcgetattr(in_fd_, &settings) == 0 && (settings.c_cflag & CLOCAL) != 0;
 }
 
 bool FdLine::DcdLow() const {

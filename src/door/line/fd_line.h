@@ -37,6 +37,7 @@ class FdLine : public Line {
   std::uint64_t Delivered() const override { return delivered_; }
   int OutputPollFd() const override;
   void Abandon() override;
+  bool CarrierNeedsLooking() const override { return dcd_unreported_; }
 
  protected:
   // The release of what the kind of line changed (called once, by Close).
@@ -53,6 +54,7 @@ class FdLine : public Line {
 
   int in_fd_, out_fd_;
   bool has_dcd_ = false;
+  bool dcd_unreported_ = false;
   bool lost_ = false;
   bool closed_ = false;
   std::deque<unsigned char> buffer_;

@@ -45,6 +45,10 @@ class Line {
   // Gives the caller up as gone: what is queued is dropped and the carrier
   // counts as lost from now on.
   virtual void Abandon() {}
+  // The carrier is a signal that poll() does not report (the DCD of a
+  // serial device whose modem control is off): a wait must look at it now
+  // and then instead of sleeping until its next deadline.
+  virtual bool CarrierNeedsLooking() const { return false; }
 };
 
 // The line of port 0: nothing is sent or received and the carrier is never lost.

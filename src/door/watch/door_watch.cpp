@@ -134,15 +134,15 @@ void AddWatchPollFds(std::vector<pollfd>* fds) {
 }
 
 void ServiceWatch(const std::vector<pollfd>& ready) {
-  if (!g_watch) return;
+  // Nobody attached and nobody knocking: not even the clock is read.
+  if (!g_watch || g_watch->Quiet(ready)) return;
   const double now = Now();
   g_watch->Service(ready, now);
-  // A millisecond early: the wait's time-out is counted in whole ones.
-  if (g_pending_since >= 0 && now - g_pending_since >= kWatchDelay - 0.001) PublishToWatchers();
+  if (g_pending_since >= 0 && now - g_pending_since >= kWatchDelay) PublishToWatchers();
 }
 
 double SecondsToWatchDeadline() {
-  if (!g_watch) return kNoDeadline;
+  if (!g_watch || !g_watch->HasWatchers()) return kNoDeadline;
   const double now = Now();
   const double next = g_watch->SecondsToNextDeadline(now);
   return g_pending_since < 0 ? next : std::min(next, std::max(0.0, g_pending_since + kWatchDelay - now));

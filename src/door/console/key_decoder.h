@@ -1,0 +1,47 @@
+// The caller's keys: the bytes a caller's terminal sends, decoded into the
+// key texts the sysop's keyboard gives (keyboard.h). Terminals send cursor
+// and function keys as escape sequences (ESC "[A", ESC "OA", ESC "[5~"
+// ...); each known sequence becomes one key, an unknown one is dropped
+// whole, so none of its bytes reaches the game as a letter. An ESC that may
+// start a sequence is held until the next byte comes, or until the wait for
+// it ends (EndWait): then it is the Esc key.
+#pragma once
+
+#include <deque>
+#include <string>
+#include <string_view>
+
+namespace qd {
+
+class KeyDecoder {
+ public:
+  // Takes one byte from the caller.
+  void Add(unsigned char byte);
+  // The oldest whole key, or "" when none is complete.
+  std::string Next();
+  // Bytes of a sequence are held, waiting for the rest.
+  bool Holding() const { return state_ != State::kText; }
+  // Nothing more came in time: a held ESC alone is the Esc key, an
+  // unfinished sequence is dropped.
+  void EndWait();
+
+ private:
+  enum class State { kText, kEscape, kCsi, kSs3 };
+  void Finish();                  // a whole sequence: its key, if it has one
+  void Drop(unsigned char byte);  // a broken sequence: dropped, `byte` read again
+
+  State state_ = State::kText;
+  std::string held_;
+  bool too_long_ = false;
+  std::deque<std::string> keys_;
+};
+
+// The key text a whole escape sequence stands for; "" for none.
+std::string_view KeyOfSequence(std::string_view sequence);
+
+// The digit of the numeric keypad on the same key as a navigation key (Up
+// is 8, Page Up 9, Insert 0 ...), as the menus and the table take those
+// keys; "" for any other key.
+std::string_view KeypadDigit(std::string_view key);
+
+}  // namespace qd

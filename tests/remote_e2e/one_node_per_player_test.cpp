@@ -1,0 +1,109 @@
+// One node per player: the same caller on two nodes of a multi-node system
+// at once plays on the first only. The second is told that the player is
+// already in the game on another node and ends without touching the
+// record, even when it closes the month meanwhile; the hold ends with the
+// first node's process, however that ends.
+#include <gmock/gmock.h>
+
+#include <csignal>
+#include <memory>
+#include <string>
+
+#include "common/money.h"
+#include "common/text.h"
+#include "harness/harness.h"
+#include "records/player_record.h"
+#include "stdio_door.h"
+
+namespace qd::test {
+namespace {
+
+constexpr char kRefusal[] = "You Are Already In The Game On Another Node";
+
+// Two nodes whose drop files name the same caller.
+void PrepareTwoNodes(const GameDir& dir) {
+  Config config;
+  config.multi_node = "Y";
+  config.drop_dir = "NODE%QDNODE%/";
+  for (const char* node : {"NODE1/DOOR.SYS", "NODE2/DOOR.SYS"}) PrepareStdioDoor(dir, config, {}, node);
+}
+
+std::unique_ptr<Session> StartNode(const GameDir& dir, const char* node, const char* faketime) {
+  Options options = StdioOptions(dir, faketime);
+  options.env = {{"QDNODE", node}};
+  auto session = std::make_unique<Session>(options);
+  session->Start();
+  return session;
+}
+
+// From the welcome screen to the refusal, which a key ends.
+void ExpectRefused(Session& node) {
+  Terminal& caller = node.console();
+  ASSERT_NO_FATAL_FAILURE(PassWelcomeAndTitle(caller, kRefusal));
+  EXPECT_FALSE(caller.screen().Contains(kStartMenuText)) << "the start menu was shown";
+  caller.Send(" ");
+  ASSERT_TRUE(node.WaitForExit());
+  EXPECT_EQ(node.exit_code(), 0);
+}
+
+std::string LastLogLine(const GameDir& dir) { return dir.ReadLines("QUORR-DR.LOG").back(); }
+
+TEST(OneNodePerPlayer, TheSecondNodeIsRefusedAndTheFirstSavesItsBank) {
+  GameDir dir;
+  PrepareTwoNodes(dir);
+  auto first = StartNode(dir, "1", "@2024-03-15 10:20:00");
+  ASSERT_NO_FATAL_FAILURE(PassWelcomeAndTitle(first->console()));
+  const std::string record_before = dir.ReadFile(kPlayerFile);
+  ASSERT_EQ(record_before.size(), kPlayerRecordLength);
+
+  auto second = StartNode(dir, "2", "@2024-03-15 10:21:00");
+  ASSERT_NO_FATAL_FAILURE(ExpectRefused(*second));
+  EXPECT_THAT(LastLogLine(dir), testing::MatchesRegex("OUT: 10:2. Already In Game On Another Node"));
+  EXPECT_EQ(dir.ReadFile(kPlayerFile), record_before);
+  EXPECT_FALSE(dir.Exists("QDBULL.ASC")) << "the refused node wrote the bulletins";
+
+  // The first node plays a hand and leaves; the record holds its bank.
+  Terminal& caller = first->console();
+  ASSERT_NO_FATAL_FAILURE(PlayOneHand(caller));
+  std::string bank = Trim(caller.screen().Text(8, 11, 15));
+  std::erase(bank, ',');
+  caller.Send("q");
+  ASSERT_TRUE(caller.WaitForText("Quit Game"));
+  caller.Send("y");
+  ASSERT_TRUE(caller.WaitForText("Thanks For Playing"));
+  caller.Send("n");
+  ASSERT_TRUE(first->WaitForExit());
+  EXPECT_EQ(first->exit_code(), 0);
+  const std::string record_after = dir.ReadFile(kPlayerFile);
+  ASSERT_EQ(record_after.size(), kPlayerRecordLength);
+  EXPECT_EQ(std::to_string(MoneyToUnits(DecodePlayerRecord(record_after).score)), bank);
+  EXPECT_THAT(LastLogLine(dir), testing::MatchesRegex("OUT: 10:2. Normal Exit"));
+}
+
+TEST(OneNodePerPlayer, TheHoldOutlivesTheCloseOfTheMonthAndEndsWithItsNode) {
+  GameDir dir;
+  PrepareTwoNodes(dir);
+  auto march = StartNode(dir, "1", "@2024-03-31 22:00:00");
+  ASSERT_NO_FATAL_FAILURE(PassWelcomeAndTitle(march->console()));
+
+  // The second node's visit closes March (the player file becomes the
+  // archive), then finds the player held all the same.
+  auto april = StartNode(dir, "2", "@2024-04-01 09:00:00");
+  ASSERT_NO_FATAL_FAILURE(ExpectRefused(*april));
+  EXPECT_TRUE(dir.Exists("QUORR-DR.3"));
+  EXPECT_FALSE(dir.Exists(kPlayerFile)) << "the refused node made the caller a record of April";
+  EXPECT_THAT(LastLogLine(dir), testing::MatchesRegex("OUT: 09:0. Already In Game On Another Node"));
+
+  // A node that is killed gives the player up with its process.
+  march->Kill(SIGKILL);
+  ASSERT_TRUE(march->WaitForExit());
+  auto again = StartNode(dir, "2", "@2024-04-01 09:05:00");
+  ASSERT_NO_FATAL_FAILURE(PassWelcomeAndTitle(again->console()));
+  ASSERT_NO_FATAL_FAILURE(LeaveWithoutPlaying(again->console()));
+  ASSERT_TRUE(again->WaitForExit());
+  EXPECT_EQ(again->exit_code(), 0);
+  EXPECT_THAT(LastLogLine(dir), testing::MatchesRegex("OUT: 09:0. Quit Before Playing"));
+}
+
+}  // namespace
+}  // namespace qd::test
