@@ -1,6 +1,5 @@
 #include "door/platform.h"
 
-#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,7 +11,6 @@
 #include "door/console/curses_terminal.h"
 #include "door/console/renderer_viewer.h"
 #include "door/console/viewer.h"
-#include "door/visit_clock.h"
 #include "door/watch/door_watch.h"
 
 #include <poll.h>
