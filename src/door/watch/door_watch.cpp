@@ -127,8 +127,6 @@ void EndWatch() {
   g_watch.reset();
 }
 
-bool WatchOpen() { return g_watch != nullptr; }
-
 void AddWatchPollFds(std::vector<pollfd>* fds) {
   if (g_watch) g_watch->AddPollFds(fds);
 }

@@ -28,7 +28,6 @@ void StartWatch(int node);
 // The watchers get the last screen (as far as they take it at once); then
 // the connections close and the socket and its lock file are removed.
 void EndWatch();
-bool WatchOpen();
 
 // The descriptors to wait on (none when the watch is not open).
 void AddWatchPollFds(std::vector<pollfd>* fds);
