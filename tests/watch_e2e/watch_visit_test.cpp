@@ -136,6 +136,33 @@ TEST(WatchVisit, F10FromTheWatcherSendsTheCallerBackAndSavesTheVisit) {
   EXPECT_FALSE(dir.Exists("QUORR-DR.NODE3.LOCK"));
 }
 
+// F1 and F2 from the watcher give and take a minute, as at the node's own
+// console: the caller's table and the status line show it; Alt-K marks the
+// keyboard on the status line.
+TEST(WatchVisit, TheTimeKeysAndAltKFromTheWatcherActAsAtTheConsole) {
+  GameDir dir;
+  PrepareVisit(dir);
+  Session door(StdioOptions(dir, "@2024-03-15 10:20:00"));
+  door.Start();
+  Terminal& caller = door.console();
+  ASSERT_NO_FATAL_FAILURE(DealFirstHand(caller));
+  ASSERT_TRUE(caller.screen().Contains("Time Left: 29"));
+  Session watch(WatchOptions(dir));
+  watch.Start();
+  ASSERT_TRUE(watch.WaitForText("You steer"));
+
+  watch.SendKey(Key::F1);
+  ASSERT_TRUE(caller.WaitForText("Time Left: 30"));
+  ASSERT_TRUE(watch.WaitForText("Time: 30"));
+  watch.SendKey(Key::F2);
+  watch.SendKey(Key::F2);
+  ASSERT_TRUE(caller.WaitForText("Time Left: 28"));
+  ASSERT_TRUE(watch.WaitForText("Time: 28"));
+  watch.Send(Alt('k'));
+  ASSERT_TRUE(watch.WaitForText("KeyBrd"));
+  EXPECT_EQ(watch.screen().Find("KeyBrd"), (Position{24, 64}));
+}
+
 // F7 opens the chat on both screens; what each side types shows on both;
 // the watcher's Esc closes it.
 TEST(WatchVisit, ChatTypedOnBothSidesShowsOnBoth) {
