@@ -10,8 +10,8 @@
 #include "door/startup.h"
 #include "fuzz_support.h"
 #include "harness/fake_platform.h"
+#include "records/visit_state.h"
 #include "visit/visit_driver.h"
-#include "visit/visit_state.h"
 
 using namespace qd;
 

@@ -5,6 +5,7 @@
 
 #include "common/files.h"
 #include "door/drop_file.h"
+#include "door/startup.h"
 #include "fuzz_support.h"
 #include "harness/fake_platform.h"
 

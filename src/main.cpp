@@ -41,7 +41,7 @@ int main(int argc, char** argv) {
     status = qd::kExitFailure;
   }
   // The last screen (closing lines, a lost carrier) reaches the sysop.
-  qd::PresentViewers();
+  qd::PresentViewers(*qd::ThePlatform().console);
   qd::EndWatch();
   qd::ThePlatform().keyboard = &keyboard;
   qd::DetachSysopTerminal();

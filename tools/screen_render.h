@@ -109,7 +109,8 @@ class ScreenChecker : public ScreenPainter {
 inline PaintedScreen PaintScreen(std::string_view text, const MacroValues& values) {
   detail::ScreenChecker checker;
   DrawScreenText(text, &values, checker);
-  if (checker.s.bg != 0) checker.Problem("the screen ends on background " + std::to_string(checker.s.bg) + ", not black");
+  if (checker.s.bg != 0)
+    checker.Problem("the screen ends on background " + std::to_string(checker.s.bg) + ", not black");
   return checker.s;
 }
 

@@ -30,13 +30,6 @@ class SourceError : public std::runtime_error {
 inline constexpr int kLastRow = 23;  // rows 24 and 25 are the status line
 inline constexpr int kLastColumn = 80;
 
-// The macro names a field may hold (the door's table of names).
-inline const std::vector<std::string>& MacroNames() {
-  static const std::vector<std::string> names = {"GAMENAME", "VERSION", "COPYRIGHT", "BBSTYPE", "COMMENT",
-                                                 "ADJ",      "BBS",     "SYSOP",     "FN"};
-  return names;
-}
-
 namespace detail {
 
 class LineCompiler {
@@ -156,9 +149,7 @@ class LineCompiler {
     for (char ch : field)
       if (ch < 32 || ch > 126 || ch == '{' || ch == '}')
         Fail("a macro field holds plain ASCII only: " + std::string(field));
-    const auto& names = MacroNames();
-    if (std::none_of(names.begin(), names.end(),
-                     [&](const std::string& n) { return field.find(n) != std::string_view::npos; }))
+    if (MacroOf(field) == Macro::kNone)
       Fail("macro field " + std::string(field) + " names no macro");
     *out += field;
     column_ += static_cast<int>(field.size()) - 1;
@@ -187,7 +178,8 @@ class LineCompiler {
     const int byte = UnicodeToCp437(cp);
     const std::string glyph(line_.substr(pos_, length));
     if (byte < 0) Fail("\"" + glyph + "\" has no code page 437 character");
-    if (IsTerminalControl(static_cast<unsigned char>(byte))) Fail("\"" + glyph + "\" is byte " + std::to_string(byte) + ", which terminals act on");
+    if (IsTerminalControl(static_cast<unsigned char>(byte)))
+      Fail("\"" + glyph + "\" is byte " + std::to_string(byte) + ", which terminals act on");
     *out += static_cast<char>(byte);
     Advance(length);
   }

@@ -9,6 +9,19 @@
 
 namespace qd {
 
+// One field of a fixed-length record: where it starts and how many bytes
+// it takes. A layout is written as a chain, each field After the one
+// before it, so the offsets follow from the sizes and the order alone; the
+// encoder writes the fields in the same order and the decoder reads them
+// at these offsets.
+struct LayoutField {
+  std::size_t offset;
+  std::size_t size;
+  constexpr std::size_t end() const { return offset + size; }
+};
+constexpr LayoutField FirstField(std::size_t size) { return {0, size}; }
+constexpr LayoutField After(LayoutField previous, std::size_t size) { return {previous.end(), size}; }
+
 void PutFixed16(std::string* dst, std::int16_t v);
 void PutFixed32(std::string* dst, std::int32_t v);
 void PutFixed64(std::string* dst, std::int64_t v);

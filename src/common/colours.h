@@ -1,7 +1,12 @@
-// The sixteen text-mode colour numbers the game writes in, in the PC order.
+// The sixteen text-mode colour numbers the game writes in, in the PC order,
+// and the caller's display modes.
 #pragma once
 
-namespace qd::colour {
+#include <cstdint>
+
+namespace qd {
+
+namespace colour {
 
 inline constexpr int kUnchanged = -1;
 inline constexpr int kBlack = 0;
@@ -23,4 +28,17 @@ inline constexpr int kWhite = 15;
 // As a foreground, clears the screen.
 inline constexpr int kClear = 16;
 
-}  // namespace qd::colour
+}  // namespace colour
+
+// How the caller's screen shows colours (TerminalState::display_mode), and
+// what the sysop's console can show (local_display_kind: colour or mono).
+inline constexpr std::int16_t kUnknownDisplay = 0;  // the drop file did not say colour
+inline constexpr std::int16_t kColourDisplay = 1;
+inline constexpr std::int16_t kMonoDisplay = 2;
+
+// The display mode the colour/mono switch gives.
+inline constexpr std::int16_t OtherDisplayMode(std::int16_t mode) {
+  return mode == kMonoDisplay ? kColourDisplay : kMonoDisplay;
+}
+
+}  // namespace qd

@@ -2,8 +2,8 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,6 +13,7 @@
 #include <cstring>
 
 #include "common/errors.h"
+#include "common/file_system.h"
 #include "common/text.h"
 
 namespace qd {
@@ -92,7 +93,7 @@ void DeleteFile(const std::string& name) {
 }
 
 void RenameFile(const std::string& from, const std::string& to) {
-  if (::rename(FindFile(from).c_str(), FindFile(to).c_str()) != 0) Fail("rename " + from, errno);
+  if (TheFileSystem().Rename(FindFile(from), FindFile(to)) != 0) Fail("rename " + from, errno);
 }
 
 bool WildcardMatch(const std::string& pattern, const std::string& name) {
@@ -214,7 +215,8 @@ std::string OpenFile::ReadAll() const {
 void OpenFile::WriteAt(std::int64_t offset, const std::string& bytes) {
   std::size_t done = 0;
   while (done < bytes.size()) {
-    ssize_t w = ::pwrite(fd_, bytes.data() + done, bytes.size() - done, offset + static_cast<std::int64_t>(done));
+    const long w =
+        TheFileSystem().PWrite(fd_, bytes.data() + done, bytes.size() - done, offset + static_cast<std::int64_t>(done));
     if (w < 0) {
       if (errno == EINTR) continue;
       Fail("write " + name_, errno);
@@ -226,7 +228,7 @@ void OpenFile::WriteAt(std::int64_t offset, const std::string& bytes) {
 void OpenFile::Append(const std::string& bytes) {
   std::size_t done = 0;
   while (done < bytes.size()) {
-    ssize_t w = ::write(fd_, bytes.data() + done, bytes.size() - done);
+    const long w = TheFileSystem().Write(fd_, bytes.data() + done, bytes.size() - done);
     if (w < 0) {
       if (errno == EINTR) continue;
       Fail("append " + name_, errno);
@@ -236,11 +238,11 @@ void OpenFile::Append(const std::string& bytes) {
 }
 
 void OpenFile::Truncate(std::int64_t size) {
-  if (::ftruncate(fd_, size) != 0) Fail("truncate " + name_, errno);
+  if (TheFileSystem().Truncate(fd_, size) != 0) Fail("truncate " + name_, errno);
 }
 
 void OpenFile::Sync() {
-  if (::fsync(fd_) != 0) Fail("sync " + name_, errno);
+  if (TheFileSystem().Sync(fd_) != 0) Fail("sync " + name_, errno);
 }
 
 RecordFile::RecordFile(const std::string& name, std::size_t record_length, Share share, bool writable)
@@ -440,7 +442,7 @@ void ReplaceFileInBlocks(const std::string& name, const std::function<void(OpenF
     KeepAttributes(fd, target);
     fill(f);
     f.Sync();
-    if (::rename(temp.c_str(), target.c_str()) != 0) Fail("replace " + target, errno);
+    if (TheFileSystem().Rename(temp, target) != 0) Fail("replace " + target, errno);
   } catch (...) {
     ::unlink(temp.c_str());
     throw;

@@ -1,7 +1,9 @@
 // The file system as the game uses it: names found in any case, DOS-style
 // sharing modes as flock locks, whole-record reads and writes, line files,
 // and whole-file replacement by rename. Every failure is a RunTimeError with
-// the game's error number (a sharing conflict is 70).
+// the game's error number (a sharing conflict is 70). The calls that write,
+// sync or rename go through TheFileSystem() (common/file_system.h), where a
+// test can put a disk that fills up or tears a write.
 #pragma once
 
 #include <cstdint>

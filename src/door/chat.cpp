@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "common/colours.h"
 #include "door/input.h"
 #include "door/line_control.h"
 #include "door/platform.h"
@@ -11,6 +12,9 @@
 #include "door/visit_clock.h"
 
 namespace qd {
+
+using namespace colour;
+
 namespace {
 
 // The part of the screen the chat window covers, saved and put back.
@@ -77,7 +81,7 @@ void RestoreWindowArea(const SavedCells& saved) {
 // Local writes of the chat leave the game's current colours alone.
 void WriteLocal(int row, int col, const std::string& text, int fg) {
   Console& con = TheConsole();
-  con.SetColours(fg, 0);
+  con.SetColours(fg, kBlack);
   con.MoveTo(row, col);
   con.Write(text);
 }
@@ -86,7 +90,8 @@ void WriteLocal(int row, int col, const std::string& text, int fg) {
 void BlankPane(const Pane& p) {
   Console& con = TheConsole();
   for (int r = p.top; r <= p.bottom; ++r) {
-    AnnounceChange({.kind = ScreenChange::kBlankRun, .row = r, .col = kPaneLeft, .text = std::string(kBlankWidth, ' ')});
+    AnnounceChange(
+        {.kind = ScreenChange::kBlankRun, .row = r, .col = kPaneLeft, .text = std::string(kBlankWidth, ' ')});
     WriteLocal(r, kPaneLeft, std::string(kBlankWidth, ' '), con.Foreground());
   }
 }
@@ -107,7 +112,8 @@ void Type(Pane& p, char key) {
     p.row = p.top;
     p.col = kPaneLeft;
   }
-  AnnounceChange({.kind = ScreenChange::kEcho, .fg = p.colour, .row = p.row, .col = p.col, .text = std::string(1, key)});
+  AnnounceChange(
+      {.kind = ScreenChange::kEcho, .fg = p.colour, .row = p.row, .col = p.col, .text = std::string(1, key)});
   WriteLocal(p.row, p.col, std::string(1, key), p.colour);
   ++p.col;
 }
@@ -144,8 +150,8 @@ void SysopChat() {
   // 4. The cursors.
   Pane sysop{7, 10, 14, kPaneLeft, 7, kPaneLeft};
   Pane caller{12, 15, 11, kEnterCol, 12, kPaneLeft};
-  PrintAt("", caller.row, caller.col, caller.colour, 0);
-  TheConsole().SetColours(caller.colour, 0);
+  PrintAt("", caller.row, caller.col, caller.colour, kBlack);
+  TheConsole().SetColours(caller.colour, kBlack);
   TheConsole().MoveTo(sysop.row, sysop.col);
   // 5. One pass per key; the caller cannot end the chat.
   for (;;) {

@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "common/file_names.h"
 #include "common/files.h"
 #include "door/command_line.h"
 
 namespace qd {
 
-inline constexpr const char* kDefaultConfigFile = "QUORR-DR.CFG";
 
 struct DoorConfig {
   std::string port_text;

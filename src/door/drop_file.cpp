@@ -3,16 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "common/errors.h"
 #include "common/file_names.h"
-#include "common/files.h"
-#include "common/retry.h"
 #include "common/text.h"
-#include "door/config.h"
-#include "door/line/make_line.h"
-#include "door/startup.h"
-#include "door/terminal.h"
-#include "door/visit_clock.h"
 
 namespace qd {
 
@@ -64,85 +56,130 @@ class DropLines {
   const std::vector<std::string>& lines_;
 };
 
-// Fills `f` for one kind. `remote_baud` is taken only for a remote caller:
-// a DORINFO line 5 without a space fails only then.
-void ReadFields(DropKind kind, const DropLines& line, bool alias, CallerInfo* c, bool* local,
-                std::string* remote_baud, bool* baud_unreadable) {
-  switch (kind) {
-    case DropKind::kDoorSys:
-      c->player_name = line.NameOrAlias(10, 36, alias);
-      c->minutes = ReadNumber16(line(19));
-      c->display_mode = line(20) == "GR" || line(20) == "RIP" ? 1 : 0;
-      c->rip_terminal = line(20) == "RIP";
-      *local = line(1) == "COM0:";
-      *remote_baud = Trim(line(2));
-      c->node = NodeNumber(line(4));
-      break;
-    case DropKind::kCallInfo:
-      c->player_name = line.Name(1);
-      c->minutes = ReadNumber16(line(5));
-      c->display_mode = line(6) == "COLOR" ? 1 : 0;
-      *local = line(28) == "LOCAL";
-      *remote_baud = CallInfoBaud(ReadNumber(line(2)));
-      break;
-    case DropKind::kSfDoors:
-      c->player_name = line.Name(2);
-      c->minutes = ReadNumber16(line(7));
-      c->display_mode = Upper(Trim(line(10))) == "TRUE" ? 1 : 0;
-      *local = ReadNumber(line(5)) == 0;
-      *remote_baud = Trim(line(5));
-      break;
-    case DropKind::kChainTxt:
-      c->player_name = line.NameOrAlias(3, 2, alias);
-      c->minutes = Minutes16(ReadNumber(line(16)) / 60);
-      c->display_mode = ReadNumber(line(14)) == 1 ? 1 : 0;
-      *local = line(20) == "KB";
-      *remote_baud = Trim(line(20));
-      break;
-    case DropKind::kDorInfo: {
-      c->player_name = Trim(line.Name(7)) + " " + Trim(line.Name(8));
-      c->minutes = ReadNumber16(line(12));
-      c->display_mode = line(10) != "0" ? 1 : 0;
-      *local = line(4) == "COM0";
-      std::size_t space = line(5).find(' ');
-      if (space == std::string::npos) *baud_unreadable = true;
-      else *remote_baud = Trim(line(5).substr(0, space));
-      break;
-    }
-    case DropKind::kDoor32:
-      c->comm_type = static_cast<int>(ReadNumber16(line(1)));
-      if (c->comm_type == 1 || c->comm_type == 2) c->comm_handle = static_cast<int>(ReadNumber(line(2)));
-      c->player_name = line.NameOrAlias(6, 7, alias);
-      c->minutes = ReadNumber16(line(9));
-      c->display_mode = ReadNumber(line(10)) >= 1 ? 1 : 0;
-      *local = c->comm_type == 0;
-      *remote_baud = Trim(line(3));
-      c->node = NodeNumber(line(11));
-      break;
-    case DropKind::kUnknown:
-      break;
-  }
+// What a kind's reader takes from the lines. `remote_baud` counts only for a
+// remote caller: a DORINFO line 5 without a space fails only then.
+struct FieldsRead {
+  CallerInfo caller;
+  bool local = false;
+  std::string remote_baud;
+  bool baud_unreadable = false;
+};
+
+using KindReader = void (*)(const DropLines& line, bool alias, FieldsRead* f);
+
+void ReadDoorSys(const DropLines& line, bool alias, FieldsRead* f) {
+  f->caller.player_name = line.NameOrAlias(10, 36, alias);
+  f->caller.minutes = ReadNumber16(line(19));
+  f->caller.display_mode = line(20) == "GR" || line(20) == "RIP" ? kColourDisplay : kUnknownDisplay;
+  f->caller.rip_terminal = line(20) == "RIP";
+  f->local = line(1) == "COM0:";
+  f->remote_baud = Trim(line(2));
+  f->caller.node = NodeNumber(line(4));
+}
+
+void ReadCallInfo(const DropLines& line, bool, FieldsRead* f) {
+  f->caller.player_name = line.Name(1);
+  f->caller.minutes = ReadNumber16(line(5));
+  f->caller.display_mode = line(6) == "COLOR" ? kColourDisplay : kUnknownDisplay;
+  f->local = line(28) == "LOCAL";
+  f->remote_baud = CallInfoBaud(ReadNumber(line(2)));
+}
+
+void ReadSfDoors(const DropLines& line, bool, FieldsRead* f) {
+  f->caller.player_name = line.Name(2);
+  f->caller.minutes = ReadNumber16(line(7));
+  f->caller.display_mode = Upper(Trim(line(10))) == "TRUE" ? kColourDisplay : kUnknownDisplay;
+  f->local = ReadNumber(line(5)) == 0;
+  f->remote_baud = Trim(line(5));
+}
+
+void ReadChainTxt(const DropLines& line, bool alias, FieldsRead* f) {
+  f->caller.player_name = line.NameOrAlias(3, 2, alias);
+  f->caller.minutes = Minutes16(ReadNumber(line(16)) / 60);
+  f->caller.display_mode = ReadNumber(line(14)) == 1 ? kColourDisplay : kUnknownDisplay;
+  f->local = line(20) == "KB";
+  f->remote_baud = Trim(line(20));
+}
+
+void ReadDorInfo(const DropLines& line, bool, FieldsRead* f) {
+  f->caller.player_name = Trim(line.Name(7)) + " " + Trim(line.Name(8));
+  f->caller.minutes = ReadNumber16(line(12));
+  f->caller.display_mode = line(10) != "0" ? kColourDisplay : kUnknownDisplay;
+  f->local = line(4) == "COM0";
+  std::size_t space = line(5).find(' ');
+  if (space == std::string::npos) f->baud_unreadable = true;
+  else f->remote_baud = Trim(line(5).substr(0, space));
+}
+
+void ReadDoor32(const DropLines& line, bool alias, FieldsRead* f) {
+  CallerInfo& c = f->caller;
+  c.comm_type = static_cast<int>(ReadNumber16(line(1)));
+  if (c.comm_type == 1 || c.comm_type == 2) c.comm_handle = static_cast<int>(ReadNumber(line(2)));
+  c.player_name = line.NameOrAlias(6, 7, alias);
+  c.minutes = ReadNumber16(line(9));
+  c.display_mode = ReadNumber(line(10)) >= 1 ? kColourDisplay : kUnknownDisplay;
+  f->local = c.comm_type == 0;
+  f->remote_baud = Trim(line(3));
+  f->caller.node = NodeNumber(line(11));
+}
+
+// The kinds of drop file: the name a BBS writes (in the setup's order: its
+// help numbers them [1] to [6]), how a configured name is matched (equal, or
+// DORINFOn.DEF by its start), the name the sysop's reports give the kind,
+// and the kind's reader.
+struct DropFileKind {
+  DropKind kind;
+  const char* file_name;
+  const char* matched;
+  bool matched_by_start;
+  const char* shown_name;
+  KindReader read;
+};
+
+constexpr DropFileKind kDropFileKinds[] = {
+    {DropKind::kDoorSys, "DOOR.SYS", "DOOR.SYS", false, "DOOR.SYS", ReadDoorSys},
+    {DropKind::kCallInfo, "CALLINFO.BBS", "CALLINFO.BBS", false, "CALLINFO.BBS", ReadCallInfo},
+    {DropKind::kSfDoors, "SFDOORS.DAT", "SFDOORS.DAT", false, "SFDOORS.DAT", ReadSfDoors},
+    {DropKind::kDorInfo, "DORINFO1.DEF", "DORINFO", true, "DORINFOx.DEF", ReadDorInfo},
+    {DropKind::kChainTxt, "CHAIN.TXT", "CHAIN.TXT", false, "CHAIN.TXT", ReadChainTxt},
+    {DropKind::kDoor32, "DOOR32.SYS", "DOOR32.SYS", false, "DOOR32.SYS", ReadDoor32},
+};
+
+const DropFileKind* KindEntry(DropKind kind) {
+  for (const DropFileKind& k : kDropFileKinds)
+    if (k.kind == kind) return &k;
+  return nullptr;
 }
 
 }  // namespace
 
 DropKind DropKindOf(const std::string& configured_name) {
-  std::string name = Upper(configured_name);
-  if (name == "CALLINFO.BBS") return DropKind::kCallInfo;
-  if (name == "SFDOORS.DAT") return DropKind::kSfDoors;
-  if (name == "DOOR.SYS") return DropKind::kDoorSys;
-  if (name == "CHAIN.TXT") return DropKind::kChainTxt;
-  if (name == "DOOR32.SYS") return DropKind::kDoor32;
-  if (name.starts_with("DORINFO")) return DropKind::kDorInfo;
+  const std::string name = Upper(configured_name);
+  for (const DropFileKind& k : kDropFileKinds)
+    if (k.matched_by_start ? name.starts_with(k.matched) : name == k.matched) return k.kind;
   return DropKind::kUnknown;
+}
+
+std::string DropKindName(DropKind kind) {
+  const DropFileKind* k = KindEntry(kind);
+  return k != nullptr ? k->shown_name : "unknown";
+}
+
+std::vector<std::string> DropFileNames() {
+  std::vector<std::string> names;
+  for (const DropFileKind& k : kDropFileKinds) names.emplace_back(k.file_name);
+  return names;
 }
 
 DropFileFields ParseDropFile(DropKind kind, const std::vector<std::string>& lines,
                              const DropFileOptions& options) {
+  FieldsRead read;
+  if (const DropFileKind* k = KindEntry(kind)) k->read(DropLines(lines), options.alias, &read);
   DropFileFields f;
-  bool local = false, unreadable = false;
-  std::string remote_baud;
-  ReadFields(kind, DropLines(lines), options.alias, &f.caller, &local, &remote_baud, &unreadable);
+  f.caller = read.caller;
+  bool local = read.local;
+  const bool unreadable = read.baud_unreadable;
+  const std::string& remote_baud = read.remote_baud;
   // BBS packages write "local" into the drop files of doors they run on
   // standard input/output, yet the caller is on that line.
   if (local && options.line_on_stdio) local = false;
@@ -155,28 +192,6 @@ DropFileFields ParseDropFile(DropKind kind, const std::vector<std::string>& line
     f.baud_unreadable = unreadable;
   }
   return f;
-}
-
-void ReadDropFile() {
-  const DoorConfig& config = Config();
-  SetStartUpStep(4);
-  std::vector<std::string> lines =
-      RunFileStep([&] { return ReadLines(config.drop_file_full_name, SharedMode()); });
-  DropKind kind = DropKindOf(config.drop_file_name);
-  if (kind == DropKind::kUnknown) {
-    SetStartUpStep(10);
-    throw RunTimeError(kDoorError, "\"" + config.drop_file_name + "\" " + kUnknownDropKind);
-  }
-  DropFileOptions options;
-  options.alias = config.alias;
-  options.line_on_stdio = LineOnStandardIo(config.port_text, config.irq_text, config.fossil);
-  DropFileFields f = ParseDropFile(kind, lines, options);
-  Caller() = f.caller;
-  SetTimeLimit(f.caller.minutes);  // from here the start-up step is 8
-  Terminal().display_mode = static_cast<std::int16_t>(f.caller.display_mode);
-  if (f.baud_unreadable)
-    throw RunTimeError(kIllegalFunctionCall, "drop file line 5 has no space before the baud rate");
-  Terminal().local_only = f.caller.local;
 }
 
 }  // namespace qd

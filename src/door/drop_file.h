@@ -1,15 +1,18 @@
 // Drop files: what the BBS tells the door about the caller.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
+
+#include "common/colours.h"
 
 namespace qd {
 
 struct CallerInfo {
   std::string player_name;
   int minutes = 0;
-  int display_mode = 0;  // 1 when the drop file says ANSI colour
+  std::int16_t display_mode = kUnknownDisplay;  // kColourDisplay when the file says ANSI colour
   bool rip_terminal = false;
   bool local = false;
   std::string baud_text;
@@ -25,15 +28,15 @@ struct CallerInfo {
 CallerInfo& Caller();
 void ResetCaller();
 
-// Reads the configured drop file and fills CallerInfo; sets the time limit,
-// the local-only flag and the display mode.
-void ReadDropFile();
-
 // The kinds of drop file, chosen by the configured name.
 enum class DropKind { kUnknown, kDoorSys, kCallInfo, kSfDoors, kChainTxt, kDorInfo, kDoor32 };
 
 // The kind named by a configured drop file name, compared in capitals.
 DropKind DropKindOf(const std::string& configured_name);
+// The kind's name as the sysop's reports give it ("DORINFOx.DEF"; "unknown").
+std::string DropKindName(DropKind kind);
+// The file names of the kinds, as a BBS writes them, in the setup's order.
+std::vector<std::string> DropFileNames();
 // What is said of a name of no known kind, after the name.
 inline constexpr const char* kUnknownDropKind =
     "is no kind the door reads (DOOR.SYS, DOOR32.SYS, CALLINFO.BBS, SFDOORS.DAT, CHAIN.TXT, DORINFOn.DEF)";

@@ -1,6 +1,8 @@
 #include "door/error_handler.h"
 
+#include "common/colours.h"
 #include "common/date.h"
+#include "common/file_names.h"
 #include "common/files.h"
 #include "common/identity.h"
 #include "common/retry.h"
@@ -10,11 +12,14 @@
 #include "door/line_control.h"
 #include "door/platform.h"
 #include "door/screen.h"
-#include "door/startup.h"
+#include "door/startup_state.h"
 #include "door/terminal.h"
 #include "door/visit_clock.h"
 
 namespace qd {
+
+using namespace colour;
+
 namespace {
 
 bool g_end_after_screen = false;
@@ -43,8 +48,6 @@ std::string ErrorText(int number) {
     default: return "Unexplainable Error";
   }
 }
-
-std::string LogName(const char* extension) { return std::string(kBaseName) + extension; }
 
 }  // namespace
 
@@ -90,7 +93,7 @@ void HandleRunTimeError(int number) {
     return;
   }
   Console& con = TheConsole();
-  con.SetColours(7, 0);
+  con.SetColours(kGrey, kBlack);
   Terminal().foreground = 7;
   Terminal().background = 0;
   con.SetWindow(1, 23);
@@ -117,9 +120,9 @@ void ReportFatalError(int number) {
     const std::string line = ErrorLogLine(number);
     NoteFatalFailure(line);
     InstallErrorHandler([](const RunTimeError&) { ShutDown(); });
-    for (int i = 0; i < 23; ++i) PrintAt("", -1, -1, 0, 0, 1);
-    PrintAt(ErrorText(number), -1, -1, 15, 0, 1);
-    PrintAt(std::string("Please notify SYSOP of program failure in ") + kTitle, -1, -1, 15, 0, 1);
+    for (int i = 0; i < 23; ++i) PrintAt("", -1, -1, kBlack, kBlack, 1);
+    PrintAt(ErrorText(number), -1, -1, kWhite, kBlack, 1);
+    PrintAt(std::string("Please notify SYSOP of program failure in ") + kTitle, -1, -1, kWhite, kBlack, 1);
     // An error log that cannot be written (a read-only or full disk) leaves
     // nothing more to tell: the program ends all the same.
     AppendErrorLog(line);
@@ -134,7 +137,7 @@ void WriteActivityLog(int reason) {
       "OUT: " + FormatTimeHm(TheClock().SecondsSinceMidnight()) + " " + ExitReasonText(reason)};
   // Other nodes may read the log but not write it while this record goes in.
   RunFileStep([&] {
-    AppendLines(LogName(".LOG"), record, Config().multi_node ? Share::kDenyWrite : Share::kNone);
+    AppendLines(kLogFile, record, Config().multi_node ? Share::kDenyWrite : Share::kNone);
   });
 }
 

@@ -3,6 +3,7 @@
 #include "common/date.h"
 #include "common/errors.h"
 #include "common/exit_status.h"
+#include "common/file_names.h"
 #include "common/files.h"
 #include "common/identity.h"
 #include "door/config.h"
@@ -62,7 +63,7 @@ std::string ErrorLogLine(int number) {
 
 bool AppendErrorLog(const std::string& line) {
   try {
-    AppendLines(std::string(kBaseName) + ".ERR", {line}, SharedMode());
+    AppendLines(kErrorLogFile, {line}, SharedMode());
     return true;
   } catch (const RunTimeError&) {
     return false;

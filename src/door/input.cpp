@@ -1,9 +1,12 @@
 #include "door/input.h"
 
 #include <algorithm>
+#include <optional>
 
+#include "common/colours.h"
 #include "common/text.h"
 #include "door/chat.h"
+#include "door/console/key.h"
 #include "door/console/key_decoder.h"
 #include "door/error_handler.h"
 #include "door/hooks.h"
@@ -14,6 +17,9 @@
 #include "door/watch/door_watch.h"
 
 namespace qd {
+
+using namespace colour;
+
 namespace {
 
 // How long an ESC from the caller waits for the rest of a sequence: the
@@ -34,24 +40,24 @@ LineKeys& TheLineKeys() {
 }
 
 // Acts on a sysop function key. Alt-K only counts in the main loop.
-void ActOnSysopKey(char scan, bool allow_alt_k) {
-  switch (Upper(std::string(1, scan))[0]) {
-    case ';': AddMinute(); break;
-    case '<': RemoveMinute(); break;
-    case 'A': SysopChat(); break;
-    case 'D': ForceBackToBbs();
-    case '%': if (allow_alt_k) ToggleKeyboardMark(); break;
+void ActOnSysopKey(const std::string& key, bool allow_alt_k) {
+  const std::optional<NamedKey> named = NamedKeyOf(key);
+  if (!named) return;
+  switch (*named) {
+    case NamedKey::kF1: AddMinute(); break;
+    case NamedKey::kF2: RemoveMinute(); break;
+    case NamedKey::kF7: SysopChat(); break;
+    case NamedKey::kF10: ForceBackToBbs(); break;
+    case NamedKey::kAltK: if (allow_alt_k) ToggleKeyboardMark(); break;
     default: break;
   }
 }
 
-bool IsExtended(const std::string& key) { return key.size() == 2 && key[0] == '\0'; }
-
 void IdleTimeOut() {
-  PrintAt("", 1, 1, 16, 0);
-  PrintAt("No input in ", 1, 1, 15, -1);
-  PrintHere("5", 4, -1);
-  PrintHere(" minutes! ", 15, -1);
+  PrintAt("", 1, 1, kClear, kBlack);
+  PrintAt("No input in ", 1, 1, kWhite, kUnchanged);
+  PrintHere("5", kRed, kUnchanged);
+  PrintHere(" minutes! ", kWhite, kUnchanged);
   EndVisitFromDoor(kNoInputTimeOut);
 }
 
@@ -104,7 +110,7 @@ double SecondsUntilEscapeWaitEnds() {
 void ResetLineKeys() { TheLineKeys() = LineKeys{}; }
 
 std::string MenuKey(const std::string& key) {
-  if (!IsExtended(key)) return key;
+  if (!IsNamedKeyText(key)) return key;
   return std::string(KeypadDigit(key));
 }
 
@@ -123,7 +129,7 @@ std::string ReadField(int row, int col, int fg, int bg, int max_len, int key_cla
   }
   NoteInput();
   for (std::string k = ReadLocalKey(); !k.empty(); k = ReadLocalKey())
-    if (IsExtended(k)) ActOnSysopKey(k[1], false);
+    if (IsNamedKeyText(k)) ActOnSysopKey(k, false);
   for (;;) {
     if (CallerConnected() && IdleSeconds() >= kIdleLimitSeconds) IdleTimeOut();
     CheckCarrier();
@@ -137,8 +143,8 @@ std::string ReadField(int row, int col, int fg, int bg, int max_len, int key_cla
       PrintHere("", keep_fg, keep_bg);
     }
     std::string k = ReadLocalKey();
-    if (IsExtended(k)) {
-      ActOnSysopKey(k[1], true);
+    if (IsNamedKeyText(k)) {
+      ActOnSysopKey(k, true);
       // With a caller on the line the sysop's other extended keys do nothing.
       if (CallerConnected()) k.clear();
     }
@@ -148,7 +154,7 @@ std::string ReadField(int row, int col, int fg, int bg, int max_len, int key_cla
       continue;
     }
     NoteInput();
-    if (IsExtended(k)) {
+    if (IsNamedKeyText(k)) {
       // A navigation key is its keypad digit where one key is read; in a
       // line field it does nothing, so the text stays as typed.
       if (max_len > 1) continue;
@@ -187,7 +193,7 @@ std::string ReadField(int row, int col, int fg, int bg, int max_len, int key_cla
   }
 }
 
-std::string WaitKey(int key_class) { return ReadField(-1, -1, -1, -1, 1, key_class, 0); }
+std::string WaitKey(int key_class) { return ReadField(-1, -1, kUnchanged, kUnchanged, 1, key_class, 0); }
 
 void DrainKeys() {
   TerminalState& t = Terminal();
@@ -207,8 +213,7 @@ int ReadConsoleKeyCode() {
       WaitForInput(kNoDeadline);
       continue;
     }
-    if (IsExtended(k)) return 256 + static_cast<unsigned char>(k[1]);
-    return static_cast<unsigned char>(k[0]);
+    return KeyCodeOf(k);
   }
 }
 

@@ -11,7 +11,7 @@
 #include "door/line/stdio_line.h"
 #include "door/line_control.h"
 #include "door/platform.h"
-#include "door/startup.h"
+#include "door/startup_state.h"
 #include "door/visit_clock.h"
 
 namespace qd {

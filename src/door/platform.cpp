@@ -19,6 +19,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/cp437.h"
+#include "common/text.h"
+#include "door/console/curses_terminal.h"
+#include "door/end_signals.h"
 
 namespace qd {
 
@@ -54,7 +62,7 @@ bool AttachSysopTerminal() {
   g_terminal_viewer = std::make_unique<RendererViewer>(g_curses->MakeRenderer());
   AddViewer(g_terminal_viewer.get());
   p.keyboard = g_curses_keyboard.get();
-  PresentViewers();
+  PresentViewers(*p.console);
   return true;
 }
 
@@ -103,7 +111,7 @@ void PrintConsoleTranscript() {
 void ShowOutput() {
   Platform& p = ThePlatform();
   if (p.line) p.line->Flush();
-  PresentViewers();
+  if (p.console) PresentViewers(*p.console);
 }
 
 namespace {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "common/colours.h"
+#include "common/file_names.h"
 #include "common/files.h"
 #include "common/identity.h"
 #include "common/retry.h"
@@ -17,9 +19,10 @@
 #include "door/visit_clock.h"
 
 namespace qd {
-namespace {
 
-std::string LibraryName() { return std::string(kBaseName) + ".SLB"; }
+using namespace colour;
+
+namespace {
 
 MacroValues CurrentMacroValues() {
   const DoorConfig& config = Config();
@@ -45,11 +48,11 @@ bool HotKeyStops() {
 // in hot-key mode a hot key stops the drawing and stays in last key.
 class DoorPainter : public ScreenPainter {
  public:
-  void Text(const std::string& text) override { PrintHere(text, -1, -1); }
-  void Foreground(int colour) override { SetColours(colour, -1); }
-  void Background(int colour) override { SetColours(-1, colour); }
-  void MoveRight(int columns) override { PrintHere(ansi::MoveRightRequest(columns), -1, -1); }
-  void MoveTo(int row, int col) override { PrintAt("", row, col, -1, -1); }
+  void Text(const std::string& text) override { PrintHere(text, kUnchanged, kUnchanged); }
+  void Foreground(int colour) override { SetColours(colour, kUnchanged); }
+  void Background(int colour) override { SetColours(kUnchanged, colour); }
+  void MoveRight(int columns) override { PrintHere(ansi::MoveRightRequest(columns), kUnchanged, kUnchanged); }
+  void MoveTo(int row, int col) override { PrintAt("", row, col, kUnchanged, kUnchanged); }
   bool GoOn() override { return !HotKeyStops(); }
 };
 
@@ -58,13 +61,13 @@ class DoorPainter : public ScreenPainter {
 void ShowScreen(int number, bool clear_first) {
   // A menu drawn in hot-key mode starts with no key.
   if (Terminal().hot_key_mode) Terminal().last_key.clear();
-  if (clear_first) PrintAt("", 1, 1, 16, 0);
-  std::string text = RunFileStep([&] { return ReadScreenText(LibraryName(), number, SharedMode()); });
+  if (clear_first) PrintAt("", 1, 1, kClear, kBlack);
+  std::string text = RunFileStep([&] { return ReadScreenText(kScreenLibraryFile, number, SharedMode()); });
   const MacroValues values = CurrentMacroValues();
   DoorPainter painter;
   DrawScreenText(text, &values, painter);
   if (EndAfterScreen()) {
-    SetColours(7, 0);
+    SetColours(kGrey, kBlack);
     ShutDown();
   }
 }
@@ -73,7 +76,7 @@ void ShowHelpFile(int fg) {
   TheVisitClock().table_on_screen = false;
   ShowScreen(18, true);
   std::vector<std::string> lines =
-      RunFileStep([] { return ReadLines(std::string(kBaseName) + ".HPS", SharedMode()); });
+      RunFileStep([] { return ReadLines(kHelpFile, SharedMode()); });
   int count = 0, col = 1;
   for (std::string line : lines) {
     ++count;
@@ -81,7 +84,7 @@ void ShowHelpFile(int fg) {
       line[0] = ' ';
       col = std::max(1, 40 - static_cast<int>(line.size() / 2));
     }
-    PrintAt(line, count + 3, col, fg, -1);
+    PrintAt(line, count + 3, col, fg, kUnchanged);
     if (count == 18) {
       count = 0;
       ShowScreen(19, false);

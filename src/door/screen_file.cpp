@@ -172,6 +172,32 @@ std::vector<ScreenCode> SplitScreenText(std::string_view text) {
   return codes;
 }
 
+Macro MacroOf(std::string_view field) {
+  for (const MacroName& m : kMacroNames)
+    if (field.find(m.name) != std::string_view::npos) return m.macro;
+  return Macro::kNone;
+}
+
+namespace {
+
+std::string MacroValue(Macro macro, const MacroValues& v) {
+  switch (macro) {
+    case Macro::kGameName: return v.title;
+    case Macro::kVersion: return "Version " + v.version;
+    case Macro::kCopyright: return v.notice;
+    case Macro::kBbsType: return v.bbs_software;
+    case Macro::kComment: return v.comment;
+    case Macro::kAdj: return std::to_string(v.time_adjustment);
+    case Macro::kBbs: return v.bbs_name;
+    case Macro::kSysop: return v.sysop_name;
+    case Macro::kFileName: return v.base_name;
+    case Macro::kNone: break;
+  }
+  return "";
+}
+
+}  // namespace
+
 void DrawScreenText(std::string_view text, const MacroValues* values, ScreenPainter& painter) {
   for (const ScreenCode& code : SplitScreenText(text)) {
     switch (code.kind) {
@@ -187,23 +213,14 @@ void DrawScreenText(std::string_view text, const MacroValues* values, ScreenPain
 }
 
 std::string ExpandMacro(std::string_view field, const MacroValues& v) {
-  auto has = [field](std::string_view name) { return field.find(name) != std::string_view::npos; };
-  std::string value;
-  // The first name of this order that the field contains wins, so BBSTYPE
-  // is found before BBS.
-  if (has("GAMENAME")) value = v.title;
-  else if (has("VERSION")) value = "Version " + v.version;
-  else if (has("COPYRIGHT")) value = v.notice;
-  else if (has("BBSTYPE")) value = v.bbs_software;
-  else if (has("COMMENT")) value = v.comment;
-  else if (has("ADJ")) return std::to_string(v.time_adjustment);
-  else if (has("BBS")) value = v.bbs_name;
-  else if (has("SYSOP")) value = v.sysop_name;
-  else if (has("FN")) value = v.base_name;
+  const Macro macro = MacroOf(field);
+  const std::string value = MacroValue(macro, v);
+  // ADJ is as wide as its number, not as its field.
+  if (macro == Macro::kAdj) return value;
 
   const std::size_t width = field.size();
   std::size_t start = 0;  // 0-based column of the value inside the field
-  if (has("~") && value.size() < width) start = (width - value.size() + 1) / 2 - 1;
+  if (field.find('~') != std::string_view::npos && value.size() < width) start = (width - value.size() + 1) / 2 - 1;
   std::string out(width, ' ');
   out.replace(start, std::min(value.size(), width - start), value, 0, std::min(value.size(), width - start));
   return out;

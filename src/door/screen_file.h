@@ -60,6 +60,20 @@ struct ScreenCode {
 // without its closing partner is ordinary text, as is everything after it.
 std::vector<ScreenCode> SplitScreenText(std::string_view text);
 
+// The macros a field may name, in the order a field is matched: the first
+// name the field contains wins, so BBSTYPE is found before BBS.
+enum class Macro { kGameName, kVersion, kCopyright, kBbsType, kComment, kAdj, kBbs, kSysop, kFileName, kNone };
+struct MacroName {
+  Macro macro;
+  const char* name;
+};
+inline constexpr MacroName kMacroNames[] = {
+    {Macro::kGameName, "GAMENAME"}, {Macro::kVersion, "VERSION"}, {Macro::kCopyright, "COPYRIGHT"},
+    {Macro::kBbsType, "BBSTYPE"},   {Macro::kComment, "COMMENT"}, {Macro::kAdj, "ADJ"},
+    {Macro::kBbs, "BBS"},           {Macro::kSysop, "SYSOP"},     {Macro::kFileName, "FN"},
+};
+// The macro a field names; kNone when it names none.
+Macro MacroOf(std::string_view field);
 // What a screen text is drawn onto, code by code in the text's order.
 class ScreenPainter {
  public:

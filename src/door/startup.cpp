@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "common/colours.h"
 #include "common/exit_status.h"
 #include "common/files.h"
 #include "common/identity.h"
@@ -27,10 +28,10 @@
 #include "door/watch/watch_client.h"
 
 namespace qd {
-namespace {
 
-int g_step = 0;
-std::string g_in_line;
+using namespace colour;
+
+namespace {
 
 // A start-up failure goes to the error handler, which shows the step's
 // screen and ends the program.
@@ -114,55 +115,48 @@ void SplitScreen() {
   for (int pass = 0; pass < 40; ++pass) {
     con.ShiftRect(3, 1, 16, 40, 1, 0x07);
     con.ShiftRect(3, 41, 16, 80, -1, 0x07);
-    PresentViewers();
+    PresentViewers(con);
     TheClock().Sleep(0.01);
   }
 }
 
 void PressAnyKeyLine() {
-  PrintAt("* ", 23, 26, 14, -1);
-  PrintHere("Press ", 15, -1);
-  PrintHere("Any Key ", 14, -1);
-  PrintHere("to continue", 15, -1);
-  PrintHere(" *", 14, -1);
+  PrintAt("* ", 23, 26, kYellow, kUnchanged);
+  PrintHere("Press ", kWhite, kUnchanged);
+  PrintHere("Any Key ", kYellow, kUnchanged);
+  PrintHere("to continue", kWhite, kUnchanged);
+  PrintHere(" *", kYellow, kUnchanged);
   WaitKey(kAnyKey);
 }
 
-}  // namespace
+// The start-up's steps, in the order DoorStartUp runs them.
 
-int StartUpStep() { return g_step; }
-void SetStartUpStep(int step) { g_step = step; }
-const std::string& InLine() { return g_in_line; }
-void SetInLine(const std::string& line) { g_in_line = line; }
-
-void ReadConfiguration() {
-  DoorConfig& config = Config();
-  SetStartUpStep(2);
-  std::vector<std::string> lines = ReadLines(config.config_file, Share::kNone);
-  ParseConfiguration(lines, &config);
-}
-
-void DoorStartUp(const std::vector<std::string>& words) {
-  DoorConfig& config = Config();
-  TerminalState& term = Terminal();
-  VisitClock& clock = TheVisitClock();
+// The local screen cleared; the start-up phase begins.
+void BeginStartUp() {
   Console& con = TheConsole();
-  // 1. Clear the local screen; the start-up phase begins.
   con.SetWindow(1, kScreenRows);
   con.ClearWindow();
-  clock.door_phase = 1;
-  // The command line: words of the table only. The tools that need no
-  // configuration end the program here.
+  TheVisitClock().door_phase = 1;
+}
+
+// The command line: words of the table only. The tools that need no
+// configuration end the program here; without a configuration file the
+// door does not start.
+void ReadCommandLine(const std::vector<std::string>& words) {
+  DoorConfig& config = Config();
   config.words = ParseCommandLine(words);
-  const CommandLine& cmd = config.words;
   RunToolsBeforeTheConfiguration(&config);
-  // 4. Without a configuration file the door does not start.
   if (!FileExists(config.config_file)) NoConfiguration(config.config_file);
-  // Local play and the editor show a configuration failure on the terminal.
+}
+
+// Local play and the editor show a configuration failure on the terminal,
+// so the terminal is taken before the configuration is read.
+void ReadConfigurationForStartUp() {
+  DoorConfig& config = Config();
+  const CommandLine& cmd = config.words;
   config.local = cmd.Has("LOCAL");
   if (cmd.Has("EDIT")) NeedTerminal("EDIT");
   if (config.local) AttachSysopTerminal();
-  // 5-7. The configuration.
   SetFailureSubject(kExitConfiguration, "configuration " + config.config_file);
   try {
     ReadConfiguration();
@@ -170,17 +164,24 @@ void DoorStartUp(const std::vector<std::string>& words) {
     StartUpError(2, e);
   }
   ClearFailureSubject();
-  // 8. The command line's switches.
   config.fossil = cmd.Has("FOSSIL");
   config.split = cmd.Has("SPLIT");
   config.alias = cmd.Has("ALIAS");
   config.utf8 = cmd.Has("UTF8");
+}
+
+// The tools that need the configuration (the editor, the league run) and
+// the help screen end the program here.
+void RunToolsAfterTheConfiguration() {
+  const DoorConfig& config = Config();
+  const CommandLine& cmd = config.words;
+  Console& con = TheConsole();
   if (cmd.Has("EDIT")) {
     SetStartUpStep(2);
     SetFailureSubject(kExitFailure, "data editor");
-    term.local_only = true;
+    Terminal().local_only = true;
     if (Hooks().run_data_editor) Hooks().run_data_editor();
-    SetColours(7, 0);
+    SetColours(kGrey, kBlack);
     con.SetWindow(1, kScreenRows);
     con.ClearWindow();
     ShutDown();
@@ -200,53 +201,77 @@ void DoorStartUp(const std::vector<std::string>& words) {
     AttachSysopTerminal();
     StartUpError(1, RunTimeError(kDoorError, "help screen"));
   }
-  // 2. The local display kind, once the console is on the sysop's terminal.
-  // A caller on standard input/output leaves the console headless.
+}
+
+// The local display kind, once the console is on the sysop's terminal. A
+// caller on standard input/output leaves the console headless.
+void SetUpConsole() {
+  const DoorConfig& config = Config();
   if (config.local || !LineOnStandardIo(config.port_text, config.irq_text, config.fossil)) AttachSysopTerminal();
-  term.local_display_kind = SysopTerminalMonochrome() ? 2 : 1;
+  Terminal().local_display_kind = SysopTerminalMonochrome() ? kMonoDisplay : kColourDisplay;
+}
+
+// Local mode: the sysop plays at the console. Otherwise a caller: the drop
+// file and the line.
+void SetUpPlayer() {
+  DoorConfig& config = Config();
   CallerInfo& caller = Caller();
   if (config.local) {
-    // 9. Local mode: the sysop plays at the console.
-    term.local_only = true;
+    Terminal().local_only = true;
     caller.player_name = config.alias ? "SYSOP" : Upper(config.sysop_name);
     caller.baud_text = "Local";
     SetTimeLimit(99);
-  } else {
-    // 10. A caller: the drop file and the line.
-    SplitPortText(&config);
-    SetFailureSubject(kExitDropFile, "drop file " + config.drop_file_full_name);
-    if (!FileExists(config.drop_file_full_name)) StartUpError(3, RunTimeError(kFileNotFound, "not found"));
-    try {
-      ReadDropFile();
-    } catch (const RunTimeError& e) {
-      HandleFailure(e);
-    }
-    caller.player_name = Upper(Trim(caller.player_name));
-    if (!term.local_only) OpenLine();
+    return;
   }
+  SplitPortText(&config);
+  SetFailureSubject(kExitDropFile, "drop file " + config.drop_file_full_name);
+  if (!FileExists(config.drop_file_full_name)) StartUpError(3, RunTimeError(kFileNotFound, "not found"));
+  try {
+    ReadDropFile();
+  } catch (const RunTimeError& e) {
+    HandleFailure(e);
+  }
+  caller.player_name = Upper(Trim(caller.player_name));
+  if (!Terminal().local_only) OpenLine();
+}
+
+// The screens made ready: the display mode of a local-only door, the time
+// before midnight, a RIPscrip terminal's text window, the status line and
+// light grey on black (set without sending anything).
+void PrepareScreens() {
+  const DoorConfig& config = Config();
+  TerminalState& term = Terminal();
+  Console& con = TheConsole();
   SetFailureSubject(kExitFailure, "start-up");
   // The sysop may watch the visit from another terminal, a local game too.
   StartWatch(VisitNode());
-  // 11. A local-only door shows what the console can show.
+  // A local-only door shows what the console can show.
   if (term.local_only) term.display_mode = term.local_display_kind;
-  // 12. Only multi-node operation cuts the time before midnight.
-  if (!config.multi_node) clock.time_adjustment = 0;
-  // 13. RIPscrip terminals get their text window reset.
-  if (caller.rip_terminal) PrintAt("!|w0000270N02|1K|#|#|#\r", -1, -1, -1, -1);
-  // 14. The status line.
+  // Only multi-node operation cuts the time before midnight.
+  if (!config.multi_node) TheVisitClock().time_adjustment = 0;
+  if (Caller().rip_terminal) PrintAt("!|w0000270N02|1K|#|#|#\r", -1, -1, kUnchanged, kUnchanged);
   DrawStatusLine();
   if (config.local) ToggleKeyboardMark();
-  // 15. Light grey on black, without sending anything.
-  con.SetColours(7, 0);
-  term.foreground = 7;
-  term.background = 0;
-  // 16. The log's IN line.
+  con.SetColours(kGrey, kBlack);
+  term.foreground = kGrey;
+  term.background = kBlack;
+}
+
+// The log's IN line.
+void NoteInLine() {
+  const CallerInfo& caller = Caller();
   Clock& sys = TheClock();
   SetInLine("IN: " + caller.player_name + " " + FormatTimeHm(sys.SecondsSinceMidnight()) + " " +
-            FormatDate(sys.Today()) + " " + caller.baud_text + " " + (term.display_mode == 1 ? "Color" : "Mono"));
-  // 17. The welcome screen.
+            FormatDate(sys.Today()) + " " + caller.baud_text + " " +
+            (Terminal().display_mode == kColourDisplay ? "Color" : "Mono"));
+}
+
+// The welcome screen, the time adjustment question, then the display
+// question or a key to go on.
+void Welcome() {
+  TerminalState& term = Terminal();
+  const VisitClock& clock = TheVisitClock();
   ShowScreen(1, true);
-  // 18. The time adjustment question.
   if (clock.time_adjustment > 0) {
     ShowScreen(3, false);
     for (;;) {
@@ -255,22 +280,70 @@ void DoorStartUp(const std::vector<std::string>& words) {
       if (k == "N") EndVisitFromDoor(kNoToTimeAdjustment);
     }
   }
-  // 19. The display question, or a key to go on.
-  if (term.display_mode != 1) {
+  if (term.display_mode != kColourDisplay) {
     ShowScreen(9, false);
     for (;;) {
       std::string k = Upper(WaitKey(kLetters));
-      if (k == "C") { term.display_mode = 1; break; }
-      if (k == "M") { term.display_mode = 2; break; }
+      if (k == "C") { term.display_mode = kColourDisplay; break; }
+      if (k == "M") { term.display_mode = kMonoDisplay; break; }
       if (k == "A") EndVisitFromDoor(kNoneAnsiAborted);
     }
   } else if (clock.time_adjustment == 0) {
     PressAnyKeyLine();
   }
-  // 20-21.
+}
+
+// The start-up is over: failures from here are the game's.
+void EndStartUp() {
   SetStartUpStep(0);
   ClearFailureSubject();
-  if (config.split) SplitScreen();
+  if (Config().split) SplitScreen();
+}
+
+}  // namespace
+
+void ReadConfiguration() {
+  DoorConfig& config = Config();
+  SetStartUpStep(2);
+  std::vector<std::string> lines = ReadLines(config.config_file, Share::kNone);
+  ParseConfiguration(lines, &config);
+}
+
+// Reads the configured drop file and fills CallerInfo; sets the time limit,
+// the local-only flag and the display mode.
+void ReadDropFile() {
+  const DoorConfig& config = Config();
+  SetStartUpStep(4);
+  std::vector<std::string> lines =
+      RunFileStep([&] { return ReadLines(config.drop_file_full_name, SharedMode()); });
+  DropKind kind = DropKindOf(config.drop_file_name);
+  if (kind == DropKind::kUnknown) {
+    SetStartUpStep(10);
+    throw RunTimeError(kDoorError, "\"" + config.drop_file_name + "\" " + kUnknownDropKind);
+  }
+  DropFileOptions options;
+  options.alias = config.alias;
+  options.line_on_stdio = LineOnStandardIo(config.port_text, config.irq_text, config.fossil);
+  DropFileFields f = ParseDropFile(kind, lines, options);
+  Caller() = f.caller;
+  SetTimeLimit(f.caller.minutes);  // from here the start-up step is 8
+  Terminal().display_mode = f.caller.display_mode;
+  if (f.baud_unreadable)
+    throw RunTimeError(kIllegalFunctionCall, "drop file line 5 has no space before the baud rate");
+  Terminal().local_only = f.caller.local;
+}
+
+void DoorStartUp(const std::vector<std::string>& words) {
+  BeginStartUp();
+  ReadCommandLine(words);
+  ReadConfigurationForStartUp();
+  RunToolsAfterTheConfiguration();
+  SetUpConsole();
+  SetUpPlayer();
+  PrepareScreens();
+  NoteInLine();
+  Welcome();
+  EndStartUp();
 }
 
 }  // namespace qd

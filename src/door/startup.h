@@ -5,20 +5,17 @@
 #include <string>
 #include <vector>
 
-namespace qd {
+#include "door/startup_state.h"
 
-// Start-up step numbers: which error screen a failure shows.
-int StartUpStep();
-void SetStartUpStep(int step);
+namespace qd {
 
 // Runs the start-up with the words of the command line. Returns when the
 // visit may begin; otherwise ends the program (setup, editor, league run,
 // check, refusals, errors) by ProgramExit.
 void DoorStartUp(const std::vector<std::string>& words);
 void ReadConfiguration();
-
-// The log's IN line built during the start-up.
-const std::string& InLine();
-void SetInLine(const std::string& line);
+// Reads the configured drop file and fills CallerInfo; sets the time limit,
+// the local-only flag and the display mode.
+void ReadDropFile();
 
 }  // namespace qd

@@ -2,18 +2,23 @@
 
 #include <algorithm>
 
+#include "common/colours.h"
+#include "common/file_names.h"
+#include "common/files.h"
 #include "common/identity.h"
 #include "common/retry.h"
-#include "common/files.h"
 #include "common/text.h"
 #include "door/ansi.h"
 #include "door/config.h"
 #include "door/input.h"
+#include "door/line/line_viewer.h"
 #include "door/line_control.h"
 #include "door/platform.h"
 #include "door/visit_clock.h"
 
 namespace qd {
+
+using namespace colour;
 
 TerminalState& Terminal() {
   static TerminalState state;
@@ -25,6 +30,14 @@ void ResetTerminal() { Terminal() = TerminalState{}; }
 bool CallerConnected() { return !Terminal().local_only; }
 
 namespace {
+
+// The caller's line is the writer's first viewer, from the start of the
+// program: it sends while a caller is connected.
+LineViewer g_caller_viewer([]() -> Line* { return CallerConnected() ? ThePlatform().line : nullptr; });
+const bool g_caller_viewer_added = (AddViewer(&g_caller_viewer), true);
+
+// Hands a change made on the console's grid to the viewers.
+void Show(const ScreenChange& change) { ShowChange(change, TheConsole()); }
 
 // Mono terminals keep the sequences but only black, grey and white.
 void MapMono(int* f, int* b) {
@@ -55,10 +68,16 @@ void SetMonochromeConsoleColours(int f, int b) {
 
 }  // namespace
 
+std::int16_t SwitchDisplayMode() {
+  TerminalState& t = Terminal();
+  t.display_mode = OtherDisplayMode(t.display_mode);
+  return t.display_mode;
+}
+
 void SetColours(int f, int b) {
   TerminalState& t = Terminal();
   Console& con = TheConsole();
-  if (t.display_mode == 2) MapMono(&f, &b);
+  if (t.display_mode == kMonoDisplay) MapMono(&f, &b);
   if (f >= 0) {
     if (f <= 15) {
       con.SetColours(f, con.Background());
@@ -72,11 +91,11 @@ void SetColours(int f, int b) {
     con.SetColours(con.Foreground(), b);
     t.background = static_cast<std::int16_t>(b);
   }
-  if (t.local_display_kind == 2) SetMonochromeConsoleColours(f, b);
-  if (f == 16) con.ClearWindow();
+  if (t.local_display_kind == kMonoDisplay) SetMonochromeConsoleColours(f, b);
+  if (f == kClear) con.ClearWindow();
   if (f < 0 && (b < 0 || b > 7)) return;
   if (CallerConnected()) CheckCarrier();
-  ShowChange({.kind = ScreenChange::kColours, .fg = f, .bg = b});
+  Show({.kind = ScreenChange::kColours, .fg = f, .bg = b});
 }
 
 void PrintAt(const std::string& text, int row, int col, int fg, int bg, int line_end) {
@@ -101,7 +120,7 @@ void PrintAt(const std::string& text, int row, int col, int fg, int bg, int line
   }
   con.Write(local);
   if (line_end == 1) con.NewLine();
-  ShowChange(change);
+  Show(change);
   // In hot-key mode every write looks for a key; the newest key typed
   // while a screen is drawn is kept until the menu takes it, as the menu
   // takes keys (an arrow is its keypad digit).
@@ -120,13 +139,13 @@ void EraseLines(int first, int col, int last) {
     con.MoveTo(row, col);
     con.ShowCursor(false);
     con.Write(std::string(static_cast<std::size_t>(81 - col), ' '));
-    ShowChange({.kind = ScreenChange::kEraseLine, .row = row, .col = col});
+    Show({.kind = ScreenChange::kEraseLine, .row = row, .col = col});
   }
 }
 
 void AnnounceChange(const ScreenChange& change) {
   if (CallerConnected()) CheckCarrier();
-  ShowChange(change);
+  Show(change);
 }
 
 void ScrollWindow(int top, int left, int bottom, int right, int lines, int fill_colour) {
@@ -136,10 +155,10 @@ void ScrollWindow(int top, int left, int bottom, int right, int lines, int fill_
 
 void ShowTitleFile() {
   TerminalState& t = Terminal();
-  if (t.display_mode == 0) return;
-  std::string name = std::string(kBaseName) + (t.display_mode == 1 ? ".ANS" : ".ASC");
+  if (t.display_mode == kUnknownDisplay) return;
+  const std::string name = t.display_mode == kColourDisplay ? kColourTitleFile : kPlainTitleFile;
   if (!FileExists(name)) return;
-  PrintAt("", 1, 1, 16, 0);
+  PrintAt("", 1, 1, kClear, kBlack);
   ResetSharingRetries();
   std::string text(WithoutByteOrderMark(RunFileStep([&] { return ReadWholeFile(name, SharedMode()); })));
   if (!text.empty()) text.pop_back();  // the file's last byte is its end mark
@@ -148,9 +167,8 @@ void ShowTitleFile() {
   std::size_t p = text.size() / 23;
   // The grid renders each chunk as the caller's terminal will.
   auto show = [&](const std::string& chunk) {
-    if (CallerConnected()) CheckCarrier();
     TheConsole().RenderAnsi(chunk);
-    ShowChange({.kind = ScreenChange::kAnsiText, .text = chunk});
+    Show({.kind = ScreenChange::kAnsiText, .text = chunk});
   };
   for (std::size_t i = 0; i < 23; ++i) {
     t.last_key = ReadLocalKey();
@@ -164,6 +182,7 @@ void ShowTitleFile() {
       return;
     }
   }
+  if (CallerConnected()) CheckCarrier();
   show(text.substr(23 * p));
   ResetSharingRetries();
   Pause(5, true);

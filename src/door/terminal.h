@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "common/colours.h"
 #include "common/date.h"
 #include "door/console/viewer.h"
 
@@ -13,8 +14,8 @@ namespace qd {
 
 struct TerminalState {
   bool local_only = false;          // nothing is sent to the line
-  std::int16_t display_mode = 0;    // 0 unknown, 1 colour, 2 mono
-  std::int16_t local_display_kind = 1;  // 1 colour, 2 monochrome console
+  std::int16_t display_mode = kUnknownDisplay;        // or kColourDisplay, kMonoDisplay
+  std::int16_t local_display_kind = kColourDisplay;  // kMonoDisplay: a monochrome console
   std::int16_t foreground = 7;
   std::int16_t background = 0;
   std::string last_key;
@@ -26,6 +27,8 @@ TerminalState& Terminal();
 void ResetTerminal();
 // A caller is on the line: output goes there too and keys come from it.
 bool CallerConnected();
+// The colour/mono switch: flips the display mode and returns the new one.
+std::int16_t SwitchDisplayMode();
 
 void SetColours(int fg, int bg);
 // Writes `text` at (row, col) (row <= 0: at the current position) in the

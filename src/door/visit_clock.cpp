@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "common/colours.h"
 #include "common/identity.h"
 #include "door/config.h"
 #include "door/drop_file.h"
@@ -13,10 +14,12 @@
 #include "door/line_control.h"
 #include "door/platform.h"
 #include "door/screen.h"
-#include "door/startup.h"
+#include "door/startup_state.h"
 #include "door/terminal.h"
 
 namespace qd {
+
+using namespace colour;
 
 VisitClock& TheVisitClock() {
   static VisitClock clock;
@@ -249,9 +252,9 @@ void ForceBackToBbs() {
   // The notice stands in a box of its own over whatever was on the screen,
   // and long enough to be read before the closing screen replaces it.
   ShowScreen(24, false);
-  PrintAt("* ", 12, 24, 14, 0);
-  PrintHere("Sysop Forcing You Back To BBS", 15, -1);
-  PrintHere(" *", 14, -1);
+  PrintAt("* ", 12, 24, kYellow, kBlack);
+  PrintHere("Sysop Forcing You Back To BBS", kWhite, kUnchanged);
+  PrintHere(" *", kYellow, kUnchanged);
   Pause(kForcedNoticeSeconds, false);
   // The caller's play of this visit is kept: the closing procedure saves
   // the record and the bulletins for this exit reason.

@@ -5,25 +5,26 @@
 
 #include <string>
 
+#include "door/console/key.h"
+
 namespace qd {
 
-// Key codes as ReadConsoleKeyCode gives them: the character code, or 256
-// plus the PC scan code of an extended key.
+// Key codes as ReadConsoleKeyCode gives them: the character code, or the
+// named key's KeyCode.
 namespace keycode {
-constexpr int Extended(char scan) { return 256 + static_cast<unsigned char>(scan); }
 inline constexpr int kBackspace = 8;
 inline constexpr int kEnter = 13;
 inline constexpr int kEsc = 27;
-inline constexpr int kUp = Extended('H');
-inline constexpr int kDown = Extended('P');
-inline constexpr int kLeft = Extended('K');
-inline constexpr int kRight = Extended('M');
-inline constexpr int kHome = Extended('G');
-inline constexpr int kEnd = Extended('O');
-inline constexpr int kDelete = Extended('S');
-inline constexpr int kCtrlLeft = Extended('s');
-inline constexpr int kCtrlRight = Extended('t');
-inline constexpr int kCtrlEnd = Extended('u');
+inline constexpr int kUp = KeyCode(NamedKey::kUp);
+inline constexpr int kDown = KeyCode(NamedKey::kDown);
+inline constexpr int kLeft = KeyCode(NamedKey::kLeft);
+inline constexpr int kRight = KeyCode(NamedKey::kRight);
+inline constexpr int kHome = KeyCode(NamedKey::kHome);
+inline constexpr int kEnd = KeyCode(NamedKey::kEnd);
+inline constexpr int kDelete = KeyCode(NamedKey::kDelete);
+inline constexpr int kCtrlLeft = KeyCode(NamedKey::kCtrlLeft);
+inline constexpr int kCtrlRight = KeyCode(NamedKey::kCtrlRight);
+inline constexpr int kCtrlEnd = KeyCode(NamedKey::kCtrlEnd);
 }  // namespace keycode
 
 enum class FieldRule {

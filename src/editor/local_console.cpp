@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "common/colours.h"
+#include "common/file_names.h"
 #include "common/identity.h"
 #include "common/retry.h"
 #include "door/console/console.h"
@@ -10,6 +12,9 @@
 #include "door/visit_clock.h"
 
 namespace qd {
+
+using namespace colour;
+
 namespace {
 
 constexpr char kMoreFollows = '\xAF';  // "»"
@@ -23,7 +28,9 @@ class LocalPainter : public ScreenPainter {
   void Text(const std::string& text) override { TheConsole().Write(text); }
   void Foreground(int colour) override { TheConsole().SetColours(colour, TheConsole().Background()); }
   void Background(int colour) override { TheConsole().SetColours(TheConsole().Foreground(), colour); }
-  void MoveRight(int columns) override { TheConsole().Write(std::string(static_cast<std::size_t>(std::max(columns, 0)), ' ')); }
+  void MoveRight(int columns) override {
+    TheConsole().Write(std::string(static_cast<std::size_t>(std::max(columns, 0)), ' '));
+  }
   void MoveTo(int row, int col) override { TheConsole().MoveTo(row, col); }
 };
 
@@ -42,14 +49,14 @@ void LocalPrint(const std::string& text, int row, int col, int fg, int bg) {
 
 void ClearLocalScreen() {
   Console& con = TheConsole();
-  con.SetColours(7, 0);
+  con.SetColours(kGrey, kBlack);
   con.ScrollRect(1, 1, kScreenRows, kScreenCols, 0, Attr(7, 0));
   con.MoveTo(1, 1);
 }
 
 void ShowLocalScreen(int number, bool clear_first) {
   if (clear_first) ClearLocalScreen();
-  const std::string library = std::string(kBaseName) + ".SLB";
+  const std::string library = kScreenLibraryFile;
   const std::string text = RunFileStep([&] { return ReadScreenText(library, number, Share::kNone); });
   LocalPainter painter;
   DrawScreenText(text, nullptr, painter);

@@ -1,10 +1,14 @@
+#include "common/colours.h"
+#include "door/input.h"
 #include "editor/data_editor.h"
 #include "editor/field_editor.h"
 #include "editor/local_console.h"
 #include "editor/record_fields.h"
-#include "door/input.h"
 
 namespace qd {
+
+using namespace colour;
+
 namespace {
 
 constexpr int kFormScreen = 47;
@@ -13,13 +17,13 @@ constexpr int kValueColour = 14;  // yellow on black
 
 void ShowHelp(const RecordField& field) {
   for (int i = 0; i < 3; ++i) {
-    LocalPrint(std::string(64, ' '), 20 + i, 8, 7, 0);
-    if (field.help[i] != nullptr) LocalPrint(field.help[i], 20 + i, field.help_col, 7, 0);
+    LocalPrint(std::string(64, ' '), 20 + i, 8, kGrey, kBlack);
+    if (field.help[i] != nullptr) LocalPrint(field.help[i], 20 + i, field.help_col, kGrey, kBlack);
   }
 }
 
 void ShowValue(const RecordField& field, const std::string& text) {
-  LocalPrint(FitField(text, field.width), field.row, kRecordFieldColumn, kValueColour, 0);
+  LocalPrint(FitField(text, field.width), field.row, kRecordFieldColumn, kValueColour, kBlack);
 }
 
 // The save prompt: Esc saves, "A" abandons the changes; other keys wait.

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "common/colours.h"
 #include "common/files.h"
 #include "common/retry.h"
 #include "door/input.h"
@@ -13,6 +14,9 @@
 #include "editor/record_fields.h"
 
 namespace qd {
+
+using namespace colour;
+
 namespace {
 
 constexpr int kListScreen = 45;
@@ -40,7 +44,7 @@ std::vector<std::string> ReadNames(RecordFile& file) {
 void DrawList(const std::vector<std::string>& names) {
   ShowLocalScreen(kListScreen, true);
   for (std::size_t i = 0; i < names.size() && i < kLastRow - kFirstRow + 1; ++i)
-    LocalPrint(names[i], kFirstRow + static_cast<int>(i), kNameColumn, 7, 0);
+    LocalPrint(names[i], kFirstRow + static_cast<int>(i), kNameColumn, kGrey, kBlack);
 }
 
 // Up and Down move the bar; at the top or bottom row the names scroll under it.
@@ -97,7 +101,7 @@ void RunDataEditor() {
     const std::vector<std::string> names = ReadNames(*file);
     if (names.empty()) {
       ClearLocalScreen();
-      LocalPrint("No Records To Edit...", 1, 1, 7, 0);
+      LocalPrint("No Records To Edit...", 1, 1, kGrey, kBlack);
       LetTheSysopRead();
       ShutDown();
     }
@@ -119,11 +123,11 @@ void RunDataEditor() {
     // A record left unchanged is not written.
     const std::optional<PlayerRecord> edited = EditPlayerRecord(record);
     if (!edited || *edited == record) continue;
-    LocalPrint(std::string(64, ' '), 17, 8, 15, 0);
-    LocalPrint("Saving Changes...", 17, 32, 15, 0);
+    LocalPrint(std::string(64, ' '), 17, 8, kWhite, kBlack);
+    LocalPrint("Saving Changes...", 17, 32, kWhite, kBlack);
     if (SaveChanges(*file, number, record, *edited) == Saved::kFileReplaced) {
-      LocalPrint(std::string(64, ' '), 17, 8, 15, 0);
-      LocalPrint("Not Saved: the record is no longer in the player file", 17, 15, 15, 0);
+      LocalPrint(std::string(64, ' '), 17, 8, kWhite, kBlack);
+      LocalPrint("Not Saved: the record is no longer in the player file", 17, 15, kWhite, kBlack);
       LetTheSysopRead();
       file = OpenPlayerFile();
     }

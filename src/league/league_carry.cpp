@@ -1,5 +1,6 @@
 #include "league/league_carry.h"
 
+#include "common/colours.h"
 #include "common/files.h"
 #include "common/retry.h"
 #include "common/text.h"
@@ -8,6 +9,8 @@
 #include "door/terminal.h"
 
 namespace qd {
+
+using namespace colour;
 
 std::optional<FtnAddress> CarriedLeague::Address(int node) const {
   if (node < 1 || node > Members()) return std::nullopt;
@@ -27,7 +30,7 @@ CarriedLeague ReadCarriedLeague() {
 
 void LeagueNote(const std::string& text) {
   const std::string line = Harmless(text);
-  PrintAt(line, 0, 0, -1, -1, 1);
+  PrintAt(line, 0, 0, kUnchanged, kUnchanged, 1);
   Clock& clock = TheClock();
   const std::string stamped = FormatDate(clock.Today()) + " " + FormatTimeHms(clock.SecondsSinceMidnight()) + " " + line;
   RunFileStep([&] { AppendLines(kLeagueLogFile, {stamped}, SharedMode()); });

@@ -10,16 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "common/file_names.h"
 #include "league/ftn_address.h"
 #include "league/league_file.h"
 
 namespace qd {
 
-// The carrying log in the game directory: one dated line per file carried,
-// queued or refused, and why.
-inline constexpr const char* kLeagueLogFile = "LEAGUE.LOG";
-// The hub's round ledger (league_round.h).
-inline constexpr const char* kRoundFile = "ROUND.QD";
 
 // The league's hub, the system that runs the league run, is node 1.
 inline constexpr int kHubNode = 1;

@@ -9,19 +9,14 @@
 
 namespace qd {
 
-// LeagueScoreRecord, 84 bytes, little-endian:
-//   offset  0  2  month            int16
-//   offset  2 40  BBS name         text, space-filled
-//   offset 42 30  player name      text, space-filled
-//   offset 72  8  score            Money (int64, units x 10000)
-//   offset 80  2  days played      int16
-//   offset 82  2  record number    int16
+// The fields in the layout's order.
 std::string EncodeLeagueScore(const LeagueScoreRecord& r) {
+  using namespace league_score_layout;
   std::string out;
   out.reserve(kLeagueScoreRecordLength);
   PutFixed16(&out, r.month);
-  PutText(&out, r.bbs_name, kLeagueBbsNameWidth);
-  PutText(&out, r.player_name, kLeaguePlayerNameWidth);
+  PutText(&out, r.bbs_name, kBbsName.size);
+  PutText(&out, r.player_name, kPlayerName.size);
   PutFixed64(&out, r.score);
   PutFixed16(&out, r.days_played);
   PutFixed16(&out, r.record_number);
@@ -29,50 +24,43 @@ std::string EncodeLeagueScore(const LeagueScoreRecord& r) {
 }
 
 LeagueScoreRecord DecodeLeagueScore(std::string_view bytes) {
+  using namespace league_score_layout;
   const char* p = bytes.data();
   LeagueScoreRecord r;
-  r.month = GetFixed16(p + kLeagueMonthOffset);
-  r.bbs_name = GetText(p + kLeagueBbsNameOffset, kLeagueBbsNameWidth);
-  r.player_name = GetText(p + kLeaguePlayerNameOffset, kLeaguePlayerNameWidth);
-  r.score = GetFixed64(p + kLeagueScoreOffset);
-  r.days_played = GetFixed16(p + 80);
-  r.record_number = GetFixed16(p + 82);
+  r.month = GetFixed16(p + kMonth.offset);
+  r.bbs_name = GetText(p + kBbsName.offset, kBbsName.size);
+  r.player_name = GetText(p + kPlayerName.offset, kPlayerName.size);
+  r.score = GetFixed64(p + kScore.offset);
+  r.days_played = GetFixed16(p + kDaysPlayed.offset);
+  r.record_number = GetFixed16(p + kRecordNumber.offset);
   return r;
 }
 
-// WhosWhoRecord, 124 bytes, little-endian:
-//   offset  0  2  reserved         int16, always 0
-//   offset  2  2  header           text: first two characters of "#n"
-//   offset  4 40  line 2 of group  text
-//   offset 44 30  line 3           text
-//   offset 74 20  line 4           text
-//   offset 94 30  line 5           text
+// The fields in the layout's order.
 std::string EncodeWhosWho(const WhosWhoRecord& r) {
+  using namespace whos_who_layout;
   std::string out;
   out.reserve(kWhosWhoRecordLength);
   PutFixed16(&out, r.reserved);
-  PutText(&out, r.header, 2);
-  PutText(&out, r.line2, 40);
-  PutText(&out, r.line3, 30);
-  PutText(&out, r.line4, 20);
-  PutText(&out, r.line5, 30);
+  PutText(&out, r.header, kHeader.size);
+  PutText(&out, r.line2, kLine2.size);
+  PutText(&out, r.line3, kLine3.size);
+  PutText(&out, r.line4, kLine4.size);
+  PutText(&out, r.line5, kLine5.size);
   return out;
 }
 
 WhosWhoRecord DecodeWhosWho(std::string_view bytes) {
+  using namespace whos_who_layout;
   const char* p = bytes.data();
   WhosWhoRecord r;
-  r.reserved = GetFixed16(p);
-  r.header = GetText(p + 2, 2);
-  r.line2 = GetText(p + 4, 40);
-  r.line3 = GetText(p + 44, 30);
-  r.line4 = GetText(p + 74, 20);
-  r.line5 = GetText(p + 94, 30);
+  r.reserved = GetFixed16(p + kReserved.offset);
+  r.header = GetText(p + kHeader.offset, kHeader.size);
+  r.line2 = GetText(p + kLine2.offset, kLine2.size);
+  r.line3 = GetText(p + kLine3.offset, kLine3.size);
+  r.line4 = GetText(p + kLine4.offset, kLine4.size);
+  r.line5 = GetText(p + kLine5.offset, kLine5.size);
   return r;
-}
-
-std::string NodeScoreFileName(int node) {
-  return std::string(kShortCode) + "-" + std::to_string(node) + ".DAT";
 }
 
 std::string LeagueBbsKey(std::string_view text) {

@@ -7,23 +7,33 @@
 #include <string_view>
 #include <vector>
 
+#include "common/coding.h"
 #include "common/file_names.h"
 #include "common/money.h"
 
 namespace qd {
 
-inline constexpr const char* kLeagueFile = "LEAGUE.QD";
-inline constexpr const char* kWhosWhoFile = "WHOSWHO.DAT";
-inline constexpr const char* kLeagueChampionFile = "IBBS.CHP";
 inline constexpr int kMaxLeagueMembers = 20;
 
-inline constexpr std::size_t kLeagueScoreRecordLength = 84;
-inline constexpr std::size_t kLeagueMonthOffset = 0;
-inline constexpr std::size_t kLeagueBbsNameOffset = 2;
-inline constexpr std::size_t kLeagueBbsNameWidth = 40;
-inline constexpr std::size_t kLeaguePlayerNameOffset = 42;
-inline constexpr std::size_t kLeaguePlayerNameWidth = 30;
-inline constexpr std::size_t kLeagueScoreOffset = 72;
+// Layout of a league score record (numbers little-endian, text filled with
+// spaces on the right).
+namespace league_score_layout {
+inline constexpr LayoutField kMonth = FirstField(2);
+inline constexpr LayoutField kBbsName = After(kMonth, 40);
+inline constexpr LayoutField kPlayerName = After(kBbsName, 30);
+inline constexpr LayoutField kScore = After(kPlayerName, 8);  // Money
+inline constexpr LayoutField kDaysPlayed = After(kScore, 2);
+inline constexpr LayoutField kRecordNumber = After(kDaysPlayed, 2);
+}  // namespace league_score_layout
+
+inline constexpr std::size_t kLeagueScoreRecordLength = league_score_layout::kRecordNumber.end();
+static_assert(kLeagueScoreRecordLength == 84);
+inline constexpr std::size_t kLeagueMonthOffset = league_score_layout::kMonth.offset;
+inline constexpr std::size_t kLeagueBbsNameOffset = league_score_layout::kBbsName.offset;
+inline constexpr std::size_t kLeagueBbsNameWidth = league_score_layout::kBbsName.size;
+inline constexpr std::size_t kLeaguePlayerNameOffset = league_score_layout::kPlayerName.offset;
+inline constexpr std::size_t kLeaguePlayerNameWidth = league_score_layout::kPlayerName.size;
+inline constexpr std::size_t kLeagueScoreOffset = league_score_layout::kScore.offset;
 
 // One player's entry in a node score file or the master score file. Text
 // fields hold their whole fixed width, spaces included, so that a record
@@ -41,7 +51,18 @@ std::string EncodeLeagueScore(const LeagueScoreRecord& r);
 // `bytes` holds at least kLeagueScoreRecordLength bytes.
 LeagueScoreRecord DecodeLeagueScore(std::string_view bytes);
 
-inline constexpr std::size_t kWhosWhoRecordLength = 124;
+// Layout of a member list record.
+namespace whos_who_layout {
+inline constexpr LayoutField kReserved = FirstField(2);  // always 0
+inline constexpr LayoutField kHeader = After(kReserved, 2);
+inline constexpr LayoutField kLine2 = After(kHeader, 40);
+inline constexpr LayoutField kLine3 = After(kLine2, 30);
+inline constexpr LayoutField kLine4 = After(kLine3, 20);
+inline constexpr LayoutField kLine5 = After(kLine4, 30);
+}  // namespace whos_who_layout
+
+inline constexpr std::size_t kWhosWhoRecordLength = whos_who_layout::kLine5.end();
+static_assert(kWhosWhoRecordLength == 124);
 
 // One member system in WHOSWHO.DAT, built from a group of LEAGUE.QD.
 struct WhosWhoRecord {
@@ -56,8 +77,6 @@ struct WhosWhoRecord {
 std::string EncodeWhosWho(const WhosWhoRecord& r);
 WhosWhoRecord DecodeWhosWho(std::string_view bytes);
 
-// "QD-3.DAT" for node 3.
-std::string NodeScoreFileName(int node);
 
 // The key by which a BBS name is compared: trimmed, upper case, and cut to
 // the 40 characters a score record can hold, so that a long configured name

@@ -2,14 +2,18 @@
 #include <string>
 #include <vector>
 
+#include "common/colours.h"
 #include "door/platform.h"
 #include "door/terminal.h"
 #include "league/league_merge.h"
 
 namespace qd {
+
+using namespace colour;
+
 namespace {
 
-void PrintLine(const std::string& text) { PrintAt(text, 0, 0, -1, -1, 1); }
+void PrintLine(const std::string& text) { PrintAt(text, 0, 0, kUnchanged, kUnchanged, 1); }
 
 void PrintLines(const std::vector<std::string>& lines) {
   for (const std::string& l : lines) PrintLine(l);
@@ -21,7 +25,7 @@ std::string Records(std::int64_t n) { return std::to_string(n) + (n == 1 ? " rec
 
 void ProcessLeague() {
   // 1. A clear local screen; the run takes its month and stamp from the clock.
-  PrintAt("", 1, 1, 16, 0);
+  PrintAt("", 1, 1, kClear, kBlack);
   Clock& clock = TheClock();
   LeagueRunResult result = RunLeagueMerge(clock.Today(), clock.SecondsSinceMidnight());
 

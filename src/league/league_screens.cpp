@@ -17,6 +17,7 @@ namespace qd {
 namespace {
 
 using namespace colour;
+
 constexpr int kMoreScreen = 19;
 constexpr int kStandingsScreen = 63;
 constexpr int kWhosWhoScreen = 64;
@@ -52,20 +53,20 @@ std::vector<WhosWhoRecord> ReadMemberList() {
 bool NextPage(int first_row, int last_row) {
   ShowScreen(kMoreScreen, false);
   if (Upper(WaitKey(kLettersDigits)) == "A") return false;
-  PrintAt(std::string(28, ' '), 23, 26, -1, -1);
-  PrintHere("", -1, 0);
+  PrintAt(std::string(28, ' '), 23, 26, kUnchanged, kUnchanged);
+  PrintHere("", kUnchanged, kBlack);
   EraseLines(first_row, 1, last_row);
   return true;
 }
 
 void ClosingPrompt() {
-  PrintAt("* ", 23, 25, kLightRed, -1);
-  PrintHere("Press ", kWhite, -1);
-  PrintHere("Any Key ", kYellow, -1);
-  PrintHere("to continue", kWhite, -1);
-  PrintHere(" *", kLightRed, -1);
+  PrintAt("* ", 23, 25, kLightRed, kUnchanged);
+  PrintHere("Press ", kWhite, kUnchanged);
+  PrintHere("Any Key ", kYellow, kUnchanged);
+  PrintHere("to continue", kWhite, kUnchanged);
+  PrintHere(" *", kLightRed, kUnchanged);
   WaitKey(kLettersDigits);
-  PrintAt(std::string(29, ' '), 23, 25, -1, -1);
+  PrintAt(std::string(29, ' '), 23, 25, kUnchanged, kUnchanged);
 }
 
 // Where a list is written and how it pages.
@@ -85,8 +86,8 @@ void ShowList(std::size_t count, const ListLayout& layout,
   for (std::size_t n = 1; n <= count; ++n) {
     ++row;
     std::vector<std::string> t = texts(n);
-    PrintAt(t[0], layout.first_row + row - 1, layout.col, kWhite, -1);
-    for (std::size_t i = 1; i < t.size(); ++i) PrintHere(t[i], kWhite, -1);
+    PrintAt(t[0], layout.first_row + row - 1, layout.col, kWhite, kUnchanged);
+    for (std::size_t i = 1; i < t.size(); ++i) PrintHere(t[i], kWhite, kUnchanged);
     if (n % static_cast<std::size_t>(layout.per_page) == 0 && n != count) {
       if (!NextPage(layout.first_row, layout.erase_last)) return;
       row = 0;
@@ -123,11 +124,11 @@ void ShowLeagueStandings() {
   ShowScreen(kStandingsScreen, true);
   const int champion_cols[] = {8, 31, 47, 54};
   const std::size_t champion_widths[] = {20, 14, 6, 25};
-  for (int i = 0; i < 4; ++i) PrintAt(Shown(champion[i], champion_widths[i]), 5, champion_cols[i], kYellow, -1);
+  for (int i = 0; i < 4; ++i) PrintAt(Shown(champion[i], champion_widths[i]), 5, champion_cols[i], kYellow, kUnchanged);
   // 5. The update line, kept inside the frame (column 78 at most).
-  PrintAt("Last InterBBS Update was ", 3, 15, kYellow, -1);
-  PrintHere("on ", kLightRed, -1);
-  PrintHere(std::string(1, ' ') + Shown(update, 35), kLightCyan, -1);
+  PrintAt("Last InterBBS Update was ", 3, 15, kYellow, kUnchanged);
+  PrintHere("on ", kLightRed, kUnchanged);
+  PrintHere(std::string(1, ' ') + Shown(update, 35), kLightCyan, kUnchanged);
   // 6. The league ranking of the master score file.
   std::vector<LeagueScoreRecord> entries = ReadLeagueScores(kMasterFile);
   ResetSharingRetries();

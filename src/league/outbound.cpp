@@ -1,11 +1,12 @@
 #include "league/outbound.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
-#include <unistd.h>
 
 #include "common/errors.h"
 #include "common/files.h"

@@ -2,13 +2,14 @@
 
 #include <string>
 
+#include "common/colours.h"
 #include "door/terminal.h"
 
 namespace qd {
 
 namespace {
 
-constexpr int kFaceBackground = 7;  // light grey
+constexpr int kFaceBackground = colour::kGrey;
 
 }  // namespace
 
@@ -27,9 +28,9 @@ void DrawCard(int position, int row, int col) { DrawCardFace(TheDeck()[position]
 
 void DrawCardFace(const Card& card, int row, int col) {
   if (card.suit_code == kJokerSuit) {
-    PrintAt("=====", row, col, kRed, kFaceBackground);
-    PrintAt("JOKER", row + 1, col, kBlack, kFaceBackground);
-    PrintAt("=====", row + 2, col, kRed, kFaceBackground);
+    PrintAt("=====", row, col, colour::kRed, kFaceBackground);
+    PrintAt("JOKER", row + 1, col, colour::kBlack, kFaceBackground);
+    PrintAt("=====", row + 2, col, colour::kRed, kFaceBackground);
     return;
   }
   const std::string r(1, RankLetter(card.rank));

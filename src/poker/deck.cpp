@@ -30,15 +30,15 @@ void ResetDeck() {
 }
 
 Deck BuildDeck(int display_mode) {
-  const std::int16_t red = display_mode == kMonoMode ? kBlack : kRed;
+  const std::int16_t red = RedSuitColour(display_mode);
   Deck deck;
   int position = 1;
   for (std::int16_t suit : kSuitOrder) {
     for (std::int16_t rank : kRankOrder) {
-      deck[position++] = Card{suit, rank, IsRedSuit(suit) ? red : kBlack, 0};
+      deck[position++] = Card{suit, rank, IsRedSuit(suit) ? red : std::int16_t{colour::kBlack}, 0};
     }
   }
-  for (int j = 0; j < kJokers; ++j) deck[position++] = Card{kJokerSuit, kJokerRank, kRed, 0};
+  for (int j = 0; j < kJokers; ++j) deck[position++] = Card{kJokerSuit, kJokerRank, colour::kRed, 0};
   return deck;
 }
 

@@ -5,6 +5,8 @@
 #include <array>
 #include <cstdint>
 
+#include "common/colours.h"
+
 namespace qd {
 
 inline constexpr int kDeckSize = 57;
@@ -21,9 +23,11 @@ enum SuitCode : std::int16_t {
 
 inline constexpr std::int16_t kAce = 14;
 inline constexpr std::int16_t kJokerRank = 0;
-inline constexpr std::int16_t kRed = 4;
-inline constexpr std::int16_t kBlack = 0;
-inline constexpr int kMonoMode = 2;  // display mode of a caller without colour
+// The colour of hearts and diamonds: red, or black when the display mode is
+// mono.
+inline constexpr std::int16_t RedSuitColour(int display_mode) {
+  return display_mode == kMonoDisplay ? colour::kBlack : colour::kRed;
+}
 
 struct Card {
   std::int16_t suit_code = 0;  // 3 to 6; 0 for a joker

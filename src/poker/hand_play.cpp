@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "common/colours.h"
 #include "common/text.h"
 #include "door/input.h"
 #include "door/screen.h"
@@ -14,17 +15,9 @@
 
 namespace qd {
 
-namespace {
+using namespace colour;
 
-enum Colour : int {
-  kBlackColour = 0,
-  kCyan = 3,
-  kLightGrey = 7,
-  kLightGreen = 10,
-  kLightRed = 12,
-  kYellow = 14,
-  kWhite = 15,
-};
+namespace {
 
 // Labels and bet amounts: normal and selected foregrounds.
 constexpr int kNormal = kLightGreen;
@@ -54,17 +47,17 @@ int CentredColumn(const std::string& text, int extra) {
 // A mono display shows every foreground as grey or white on black, so the
 // selected label and bet would look like the others: there they are drawn
 // reversed, black on light grey.
-bool MonoDisplay() { return Terminal().display_mode == kMonoMode; }
-int SelectedForeground() { return MonoDisplay() ? kBlackColour : kSelected; }
-int SelectedBackground(int colour_background) { return MonoDisplay() ? kLightGrey : colour_background; }
+bool MonoDisplay() { return Terminal().display_mode == kMonoDisplay; }
+int SelectedForeground() { return MonoDisplay() ? kBlack : kSelected; }
+int SelectedBackground(int colour_background) { return MonoDisplay() ? kGrey : colour_background; }
 
 // The bet amount with its leading space; reversed, the digits alone.
 void WriteBetAmount(bool selected) {
   const std::string amount = std::to_string(g_table.bet_amount);
   if (selected && MonoDisplay())
-    PrintAt(amount, kBetRow, g_table.bet_column, SelectedForeground(), SelectedBackground(kBlackColour));
+    PrintAt(amount, kBetRow, g_table.bet_column, SelectedForeground(), SelectedBackground(kBlack));
   else
-    PrintAt(" " + amount, kBetRow, g_table.bet_column - 1, selected ? kSelected : kNormal, kBlackColour);
+    PrintAt(" " + amount, kBetRow, g_table.bet_column - 1, selected ? kSelected : kNormal, kBlack);
 }
 
 void SelectBet(int index) {
@@ -108,15 +101,15 @@ void ToggleHold() {
 
 void BlankColumn(int col, int first_row, int last_row, int width) {
   for (int row = first_row; row <= last_row; ++row) {
-    PrintAt(Spaces(width), row, col, kBlackColour, kBlackColour);
+    PrintAt(Spaces(width), row, col, kBlack, kBlack);
   }
 }
 
 void BlankRows(int col, int first_row, int last_row, int width) {
-  for (int row = first_row; row <= last_row; ++row) PrintAt(Spaces(width), row, col, -1, kBlackColour);
+  for (int row = first_row; row <= last_row; ++row) PrintAt(Spaces(width), row, col, kUnchanged, kBlack);
 }
 
-void EraseHandName() { PrintAt(Spaces(kNameWidth), kNameRow, kNameCol, kBlackColour, kBlackColour); }
+void EraseHandName() { PrintAt(Spaces(kNameWidth), kNameRow, kNameCol, kBlack, kBlack); }
 
 // Steps shared by the deal, the draw and the hold-stage redraw: the side
 // strip is cleared before the cards and the deal's screens come after them.
@@ -136,9 +129,9 @@ void ShowScreensAfterCards() {
 }
 
 void RefuseBet() {
-  PrintAt("You don't have enough money", 20, 2, kYellow, kBlackColour);
-  PrintAt("to bet this amount. Please", 21, 2, kYellow, kBlackColour);
-  PrintAt("select a lower amount.", 22, 2, kYellow, kBlackColour);
+  PrintAt("You don't have enough money", 20, 2, kYellow, kBlack);
+  PrintAt("to bet this amount. Please", 21, 2, kYellow, kBlack);
+  PrintAt("select a lower amount.", 22, 2, kYellow, kBlack);
   Pause(3, true);
   BlankRows(kMessageCol, 19, 23, kMessageWidth);
 }
@@ -160,7 +153,7 @@ void NameTheHand() {
   EraseHandName();
   const HandName named = NameHand(value, slots[1].rank);
   g_table.payout_code = named.payout_code;
-  PrintAt(named.name, kNameRow, CentredColumn(named.name, 10), kYellow, kBlackColour);
+  PrintAt(named.name, kNameRow, CentredColumn(named.name, 10), kYellow, kBlack);
 }
 
 // The hold-stage key wait; returns when the hand is paid or left.
@@ -196,13 +189,13 @@ int CardColumn(int card) { return 41 + 6 * (card - 1); }
 void ShowBank(Money score) {
   std::string text = GroupThousands(std::to_string(MoneyToUnits(score)));
   if (text.size() < kBankWidth) text.insert(0, kBankWidth - text.size(), ' ');
-  PrintAt(text, kBankRow, kBankCol, kBlackColour, kLightGrey);
+  PrintAt(text, kBankRow, kBankCol, kBlack, kGrey);
 }
 
 void ResetBet() {
   SelectBet(1);
   SetCursor(1);
-  PrintAt("1", kBetRow, 11, SelectedForeground(), SelectedBackground(kBlackColour));
+  PrintAt("1", kBetRow, 11, SelectedForeground(), SelectedBackground(kBlack));
   g_table.first_deal_pending = true;
 }
 
@@ -212,9 +205,9 @@ void StartHand() {
 }
 
 void ShowHandNumber(int hands_played, int hands_per_day) {
-  PrintAt(TwoDigits(hands_played), 6, 17, kWhite, kBlackColour);
-  PrintAt("OF", 6, 20, kYellow, kBlackColour);
-  PrintAt(TwoDigits(hands_per_day), 6, 23, kWhite, -1);
+  PrintAt(TwoDigits(hands_played), 6, 17, kWhite, kBlack);
+  PrintAt("OF", 6, 20, kYellow, kBlack);
+  PrintAt(TwoDigits(hands_per_day), 6, 23, kWhite, kUnchanged);
 }
 
 void ShowSelectedBet() { WriteBetAmount(true); }
@@ -262,9 +255,9 @@ DealResult DealOrDraw(Money& score) {
 void SettleHand(Money& score) {
   g_table.win = static_cast<std::int32_t>(MoneyToUnits(g_table.bet)) * PayoutMultiplier(g_table.payout_code);
   score += MoneyFromUnits(g_table.win);
-  PrintAt(Spaces(kWinWidth), kWinRow, kWinCol, kBlackColour, kBlackColour);
+  PrintAt(Spaces(kWinWidth), kWinRow, kWinCol, kBlack, kBlack);
   const std::string text = " " + std::to_string(g_table.win);
-  PrintAt(text, kWinRow, CentredColumn(text, 12), kYellow, kBlackColour);
+  PrintAt(text, kWinRow, CentredColumn(text, 12), kYellow, kBlack);
   ShowBank(score);
   g_table.win = 0;
   g_table.payout_code = 0;

@@ -1,5 +1,6 @@
 #include "records/allowance.h"
 
+#include "common/colours.h"
 #include "common/retry.h"
 #include "door/drop_file.h"
 #include "door/error_handler.h"
@@ -11,9 +12,11 @@
 #include "records/player_file.h"
 #include "records/player_lock.h"
 #include "records/record_hooks.h"
-#include "visit/visit_state.h"
+#include "records/visit_state.h"
 
 namespace qd {
+
+using namespace colour;
 
 DayStart StartKnownPlayerDay(PlayerRecord* record, std::int16_t hands_per_day, const Date& today) {
   DayStart start;
@@ -52,7 +55,8 @@ void LoadPlayer() {
   current.number = found.number;
   visit.can_play_today = found.created;
 
-  if (LeagueActive() && TheRecordHooks().find_league_node) TheRecordHooks().find_league_node();
+  if (LeagueActive() && TheRecordHooks().find_league_node)
+    visit.league_node = TheRecordHooks().find_league_node(visit.bbs_name_key);
 
   if (!found.created) {
     DayStart start = StartKnownPlayerDay(&current.record, visit.hands_per_day, today);
@@ -69,9 +73,9 @@ void LoadPlayer() {
 void ShowPlayedToday() {
   ShowScreen(44, true);
   if (TheVisitState().extra_days_per_day <= CurrentPlayer().record.extra_days_used)
-    PrintAt("And Used All Extra Days", 10, 30, 3, 0);
+    PrintAt("And Used All Extra Days", 10, 30, kCyan, kBlack);
   else
-    PrintAt("And Have No Extra Days To Play", 10, 23, 3, 0);
+    PrintAt("And Have No Extra Days To Play", 10, 23, kCyan, kBlack);
   Pause(5, true);
   EndVisitFromDoor(kAlreadyPlayedToday);
 }

@@ -2,15 +2,18 @@
 
 #include <string>
 
+#include "common/colours.h"
 #include "common/cp437.h"
 #include "common/text.h"
 #include "door/screen.h"
 #include "door/terminal.h"
 #include "door/visit_clock.h"
 #include "records/player_file.h"
-#include "visit/visit_state.h"
+#include "records/visit_state.h"
 
 namespace qd {
+
+using namespace colour;
 
 namespace {
 
@@ -26,7 +29,6 @@ constexpr char kDoubleUpHorizontal = '\xCA';
 constexpr char kCross = '\xC5';
 constexpr char kSingleUpHorizontal = '\xC1';
 
-constexpr int kGreen = 2, kCyan = 3, kGrey = 7, kLightRed = 12, kYellow = 14, kWhite = 15;
 constexpr int kFrameCol = 15;
 constexpr int kFirstDayRow = 6;
 constexpr int kFirstDayCol = 20;
@@ -58,44 +60,44 @@ std::string GridCells() { return kSide + kDoubleVertical + kCells + kDoubleVerti
 
 void DrawFrame() {
   const std::string right_edge = std::string("   ") + kDoubleVertical;
-  PrintAt("Sun   Mon   Tue   Wed   Thu   Fri   Sat", 4, 21, kWhite, 0);
+  PrintAt("Sun   Mon   Tue   Wed   Thu   Fri   Sat", 4, 21, kWhite, kBlack);
   PrintAt(kDoubleTopLeft + Joined(Run(kDoubleHorizontal, 5), kDoubleDownSingleHorizontal, 7) + kDoubleTopRight, 5, 19,
-          kGreen, 0);
+          kGreen, kBlack);
   PrintAt(kDoubleDownSingleRight + Run(kHorizontal, 3) + kDoubleVerticalSingleLeft + kCells +
               kDoubleVerticalSingleRight + Run(kHorizontal, 3) + kDoubleDownSingleLeft,
-          6, kFrameCol, -1, 0);
-  PrintAt(GridRule() + right_edge, 7, kFrameCol, -1, 0);
-  PrintAt(GridCells() + right_edge, 8, kFrameCol, -1, 0);
+          6, kFrameCol, kUnchanged, kBlack);
+  PrintAt(GridRule() + right_edge, 7, kFrameCol, kUnchanged, kBlack);
+  PrintAt(GridCells() + right_edge, 8, kFrameCol, kUnchanged, kBlack);
   // STATUS down the right-hand column.
   const char* letters = "STATUS";
   for (int i = 0; i < 6; ++i) {
     int row = 9 + i;
-    PrintAt((row % 2 == 1 ? GridRule() : GridCells()) + " ", row, kFrameCol, -1, 0);
-    PrintHere(std::string(1, letters[i]) + " ", kWhite, 0);
-    PrintHere(std::string(1, kDoubleVertical), kGreen, 0);
+    PrintAt((row % 2 == 1 ? GridRule() : GridCells()) + " ", row, kFrameCol, kUnchanged, kBlack);
+    PrintHere(std::string(1, letters[i]) + " ", kWhite, kBlack);
+    PrintHere(std::string(1, kDoubleVertical), kGreen, kBlack);
   }
   PrintAt(kSide + kDoubleVerticalSingleRight + Run(kHorizontal, 5) + kCross +
               Joined(Run(kHorizontal, 5), kSingleUpHorizontal, 6) + kDoubleVerticalSingleLeft + right_edge,
-          15, kFrameCol, -1, 0);
-  PrintAt(kSide + kDoubleVertical + "     " + kVertical, 16, kFrameCol, -1, 0);
-  PrintHere(" O", kLightRed, 0);
-  PrintHere("=", kWhite, 0);
-  PrintHere("Playable", kCyan, 0);
-  PrintHere(" X", kLightRed, 0);
-  PrintHere("=", kWhite, 0);
-  PrintHere("Played", kCyan, 0);
-  PrintHere(" U", kLightRed, 0);
-  PrintHere("=", kWhite, 0);
-  PrintHere("Unplayable", kCyan, 0);
-  PrintHere(std::string("  ") + kDoubleVertical + right_edge, kGreen, 0);
-  PrintAt(kSide + kDoubleVerticalSingleRight + Run(kHorizontal, 5) + kBottomRight, 17, kFrameCol, -1, 0);
-  PrintHere("  ## ", kWhite, 0);
-  PrintHere("Make-Up Days Allowed Per Day  ", kCyan, 0);
-  PrintHere(std::string(1, kDoubleVertical) + right_edge, kGreen, 0);
-  PrintAt(kSide + kDoubleVertical + Run(' ', 41) + kDoubleVertical + right_edge, 18, kFrameCol, -1, 0);
+          15, kFrameCol, kUnchanged, kBlack);
+  PrintAt(kSide + kDoubleVertical + "     " + kVertical, 16, kFrameCol, kUnchanged, kBlack);
+  PrintHere(" O", kLightRed, kBlack);
+  PrintHere("=", kWhite, kBlack);
+  PrintHere("Playable", kCyan, kBlack);
+  PrintHere(" X", kLightRed, kBlack);
+  PrintHere("=", kWhite, kBlack);
+  PrintHere("Played", kCyan, kBlack);
+  PrintHere(" U", kLightRed, kBlack);
+  PrintHere("=", kWhite, kBlack);
+  PrintHere("Unplayable", kCyan, kBlack);
+  PrintHere(std::string("  ") + kDoubleVertical + right_edge, kGreen, kBlack);
+  PrintAt(kSide + kDoubleVerticalSingleRight + Run(kHorizontal, 5) + kBottomRight, 17, kFrameCol, kUnchanged, kBlack);
+  PrintHere("  ## ", kWhite, kBlack);
+  PrintHere("Make-Up Days Allowed Per Day  ", kCyan, kBlack);
+  PrintHere(std::string(1, kDoubleVertical) + right_edge, kGreen, kBlack);
+  PrintAt(kSide + kDoubleVertical + Run(' ', 41) + kDoubleVertical + right_edge, 18, kFrameCol, kUnchanged, kBlack);
   PrintAt(kDoubleBottomLeft + Run(kDoubleHorizontal, 3) + kDoubleUpHorizontal + Run(kDoubleHorizontal, 41) +
               kDoubleUpHorizontal + Run(kDoubleHorizontal, 3) + kDoubleBottomRight,
-          19, kFrameCol, -1, 0);
+          19, kFrameCol, kUnchanged, kBlack);
 }
 
 // The month's name, one letter a row, centred down the left-hand column.
@@ -103,7 +105,7 @@ void DrawMonthName(int month) {
   std::string name = Upper(MonthName(month));
   int n = static_cast<int>(name.size());
   int row = n <= 3 ? 11 : n <= 5 ? 10 : n <= 8 ? 9 : 8;
-  for (char c : name) PrintAt(std::string(1, c), row++, 17, kWhite, 0);
+  for (char c : name) PrintAt(std::string(1, c), row++, 17, kWhite, kBlack);
 }
 
 int MarkColour(char mark) {
@@ -134,16 +136,16 @@ void ShowCalendar(bool play_ahead) {
   DrawMonthName(date.month);
 
   const int allowed = TheVisitState().extra_days_per_day;
-  PrintAt(TwoWide(allowed, '0'), 17, 28, -1, -1);
+  PrintAt(TwoWide(allowed, '0'), 17, 28, kUnchanged, kUnchanged);
 
   const PlayerRecord& record = CurrentPlayer().record;
   const int today = TheVisitState().today;
   const int first_weekday = WeekdayOf(Date{date.year, date.month, 1});
   for (int day = 1; day <= DaysInMonth(); ++day) {
     CalendarCell cell = CalendarCellOf(day, first_weekday);
-    PrintAt(TwoWide(day, ' '), cell.row, cell.col, day == today ? kGrey : kWhite, 0);
+    PrintAt(TwoWide(day, ' '), cell.row, cell.col, day == today ? kGrey : kWhite, kBlack);
     char mark = CalendarMark(record, day, today, play_ahead);
-    PrintHere(std::string(" ") + mark, MarkColour(mark), 0);
+    PrintHere(std::string(" ") + mark, MarkColour(mark), kBlack);
   }
 }
 

@@ -13,25 +13,17 @@ std::string Field(std::string_view text, std::size_t width) {
 }
 }  // namespace
 
-// Layout of the champion record (90 bytes, numbers little-endian, text
-// filled with spaces on the right):
-//
-//   offset size field
-//        0   30 last month's champion name
-//       30    8 last month's champion score (Money)
-//       38   10 month date "MM-DD-YYYY": the month in play
-//       48    2 creation day number (serial day of the first run)
-//       50   30 all-time champion name
-//       80    8 all-time champion score (Money)
-//       88    2 last day of the month on which a new day was recorded
+using namespace champion_layout;
+
+// The fields in the layout's order.
 std::string EncodeChampionRecord(const ChampionRecord& r) {
   std::string out;
   out.reserve(kChampionRecordLength);
-  PutText(&out, r.last_month_name, 30);
+  PutText(&out, r.last_month_name, kLastMonthName.size);
   PutFixed64(&out, r.last_month_score);
-  PutText(&out, r.month_date, 10);
+  PutText(&out, r.month_date, kMonthDate.size);
   PutFixed16(&out, r.creation_day_number);
-  PutText(&out, r.all_time_name, 30);
+  PutText(&out, r.all_time_name, kAllTimeName.size);
   PutFixed64(&out, r.all_time_score);
   PutFixed16(&out, r.last_day_seen);
   return out;
@@ -40,13 +32,13 @@ std::string EncodeChampionRecord(const ChampionRecord& r) {
 ChampionRecord DecodeChampionRecord(std::string_view bytes) {
   const char* p = bytes.data();
   ChampionRecord r;
-  r.last_month_name = GetText(p, 30);
-  r.last_month_score = GetFixed64(p + 30);
-  r.month_date = GetText(p + 38, 10);
-  r.creation_day_number = GetFixed16(p + 48);
-  r.all_time_name = GetText(p + 50, 30);
-  r.all_time_score = GetFixed64(p + 80);
-  r.last_day_seen = GetFixed16(p + 88);
+  r.last_month_name = GetText(p + kLastMonthName.offset, kLastMonthName.size);
+  r.last_month_score = GetFixed64(p + kLastMonthScore.offset);
+  r.month_date = GetText(p + kMonthDate.offset, kMonthDate.size);
+  r.creation_day_number = GetFixed16(p + kCreationDayNumber.offset);
+  r.all_time_name = GetText(p + kAllTimeName.offset, kAllTimeName.size);
+  r.all_time_score = GetFixed64(p + kAllTimeScore.offset);
+  r.last_day_seen = GetFixed16(p + kLastDaySeen.offset);
   return r;
 }
 

@@ -6,13 +6,30 @@
 #include <string>
 #include <string_view>
 
+#include "common/coding.h"
 #include "common/date.h"
+#include "common/file_names.h"
 #include "common/money.h"
 
 namespace qd {
 
-inline constexpr std::size_t kChampionRecordLength = 90;
-inline constexpr const char* kChampionFile = "QUORR-DR.CHP";
+// Layout of the champion record (numbers little-endian, text filled with
+// spaces on the right).
+namespace champion_layout {
+inline constexpr LayoutField kLastMonthName = FirstField(30);
+inline constexpr LayoutField kLastMonthScore = After(kLastMonthName, 8);  // Money
+// "MM-DD-YYYY": the month in play.
+inline constexpr LayoutField kMonthDate = After(kLastMonthScore, 10);
+// Serial day number of the first run.
+inline constexpr LayoutField kCreationDayNumber = After(kMonthDate, 2);
+inline constexpr LayoutField kAllTimeName = After(kCreationDayNumber, 30);
+inline constexpr LayoutField kAllTimeScore = After(kAllTimeName, 8);  // Money
+// The last day of the month on which a new day was recorded.
+inline constexpr LayoutField kLastDaySeen = After(kAllTimeScore, 2);
+}  // namespace champion_layout
+
+inline constexpr std::size_t kChampionRecordLength = champion_layout::kLastDaySeen.end();
+static_assert(kChampionRecordLength == 90);
 
 struct ChampionRecord {
   std::string last_month_name = std::string(30, ' ');

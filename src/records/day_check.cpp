@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "common/file_names.h"
 #include "common/files.h"
 #include "common/retry.h"
 #include "common/text.h"
@@ -17,7 +18,7 @@
 #include "records/player_file.h"
 #include "records/player_record.h"
 #include "records/rollover.h"
-#include "visit/visit_state.h"
+#include "records/visit_state.h"
 
 namespace qd {
 
@@ -136,7 +137,7 @@ void DayCheck() {
   visit.today = static_cast<std::int16_t>(today.day);
   visit.day_in_play = visit.today;
   RunDayMaintenance(today, [] { ShowScreen(34, true); });
-  g_league_active = FileExists("LEAGUE.QD");
+  g_league_active = FileExists(kLeagueFile);
 }
 
 bool LeagueActive() { return g_league_active; }

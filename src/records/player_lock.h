@@ -14,9 +14,9 @@
 #include <cstdint>
 #include <string_view>
 
-namespace qd {
+#include "common/file_names.h"
 
-inline constexpr const char* kPlayerLockFile = "QUORR-DR.LCK";
+namespace qd {
 
 // The byte of QUORR-DR.LCK that stands for the player named `name`, a name
 // as the player file matches it (its first 30 characters, trimmed, in any

@@ -5,25 +5,13 @@
 
 namespace qd {
 
-// Layout of a player record (93 bytes, numbers little-endian, text filled
-// with spaces on the right and never terminated):
-//
-//   offset size field
-//        0   30 name
-//       30    8 score (Money: 64-bit integer scaled by 10000)
-//       38    2 days played this month, make-up and play-ahead days included
-//       40    2 wins            (only the data editor changes these three)
-//       42    2 hands lost
-//       44    2 hands folded
-//       46    2 hands left on the current day
-//       48    2 hands played on the current day
-//       50    2 extra days used on the current calendar day
-//       52   10 last played, "MM-DD-YYYY"
-//       62   31 day map, "X" played / "O" not played, day 1 first
+using namespace player_layout;
+
+// The fields in the layout's order.
 std::string EncodePlayerRecord(const PlayerRecord& r) {
   std::string out;
   out.reserve(kPlayerRecordLength);
-  PutText(&out, r.name, kPlayerNameWidth);
+  PutText(&out, r.name, kName.size);
   PutFixed64(&out, r.score);
   PutFixed16(&out, r.days_played);
   PutFixed16(&out, r.wins);
@@ -32,29 +20,27 @@ std::string EncodePlayerRecord(const PlayerRecord& r) {
   PutFixed16(&out, r.hands_left);
   PutFixed16(&out, r.hands_played);
   PutFixed16(&out, r.extra_days_used);
-  PutText(&out, r.last_played, 10);
-  PutText(&out, r.day_map, kDayMapDays);
+  PutText(&out, r.last_played, kLastPlayed.size);
+  PutText(&out, r.day_map, kDayMap.size);
   return out;
 }
 
 PlayerRecord DecodePlayerRecord(std::string_view bytes) {
   const char* p = bytes.data();
   PlayerRecord r;
-  r.name = GetText(p, kPlayerNameWidth);
-  r.score = GetFixed64(p + 30);
-  r.days_played = GetFixed16(p + 38);
-  r.wins = GetFixed16(p + 40);
-  r.hands_lost = GetFixed16(p + 42);
-  r.hands_folded = GetFixed16(p + 44);
-  r.hands_left = GetFixed16(p + 46);
-  r.hands_played = GetFixed16(p + 48);
-  r.extra_days_used = GetFixed16(p + 50);
-  r.last_played = GetText(p + kPlayerLastPlayedOffset, 10);
-  r.day_map = GetText(p + 62, kDayMapDays);
+  r.name = GetText(p + kName.offset, kName.size);
+  r.score = GetFixed64(p + kScore.offset);
+  r.days_played = GetFixed16(p + kDaysPlayed.offset);
+  r.wins = GetFixed16(p + kWins.offset);
+  r.hands_lost = GetFixed16(p + kHandsLost.offset);
+  r.hands_folded = GetFixed16(p + kHandsFolded.offset);
+  r.hands_left = GetFixed16(p + kHandsLeft.offset);
+  r.hands_played = GetFixed16(p + kHandsPlayed.offset);
+  r.extra_days_used = GetFixed16(p + kExtraDaysUsed.offset);
+  r.last_played = GetText(p + kLastPlayed.offset, kLastPlayed.size);
+  r.day_map = GetText(p + kDayMap.offset, kDayMap.size);
   return r;
 }
-
-std::string PlayerArchiveName(int month) { return std::string("QUORR-DR.") + std::to_string(month); }
 
 std::string PlayerNameKey(std::string_view name) { return NameKey(name.substr(0, kPlayerNameWidth)); }
 

@@ -7,18 +7,39 @@
 #include <string>
 #include <string_view>
 
+#include "common/coding.h"
 #include "common/date.h"
+#include "common/file_names.h"
 #include "common/money.h"
 #include "common/text.h"
 
 namespace qd {
 
-inline constexpr std::size_t kPlayerRecordLength = 93;
-inline constexpr std::size_t kPlayerNameWidth = 30;  // at offset 0
-inline constexpr std::size_t kPlayerScoreOffset = 30;
-inline constexpr std::size_t kPlayerLastPlayedOffset = 52;  // "MM-DD-YYYY"
 inline constexpr int kDayMapDays = 31;
-inline constexpr const char* kPlayerFile = "QUORR-DR.DAT";
+
+// Layout of a player record (numbers little-endian, text filled with spaces
+// on the right and never terminated).
+namespace player_layout {
+inline constexpr LayoutField kName = FirstField(30);
+inline constexpr LayoutField kScore = After(kName, 8);  // Money: 64-bit integer scaled by 10000
+// Days played this month, make-up and play-ahead days included.
+inline constexpr LayoutField kDaysPlayed = After(kScore, 2);
+inline constexpr LayoutField kWins = After(kDaysPlayed, 2);  // only the data editor changes
+inline constexpr LayoutField kHandsLost = After(kWins, 2);     // these three
+inline constexpr LayoutField kHandsFolded = After(kHandsLost, 2);
+inline constexpr LayoutField kHandsLeft = After(kHandsFolded, 2);     // on the current day
+inline constexpr LayoutField kHandsPlayed = After(kHandsLeft, 2);     // on the current day
+inline constexpr LayoutField kExtraDaysUsed = After(kHandsPlayed, 2);  // on the current calendar day
+inline constexpr LayoutField kLastPlayed = After(kExtraDaysUsed, 10);  // "MM-DD-YYYY"
+// "X" played / "O" not played, day 1 first.
+inline constexpr LayoutField kDayMap = After(kLastPlayed, kDayMapDays);
+}  // namespace player_layout
+
+inline constexpr std::size_t kPlayerRecordLength = player_layout::kDayMap.end();
+static_assert(kPlayerRecordLength == 93);
+inline constexpr std::size_t kPlayerNameWidth = player_layout::kName.size;
+inline constexpr std::size_t kPlayerScoreOffset = player_layout::kScore.offset;
+inline constexpr std::size_t kPlayerLastPlayedOffset = player_layout::kLastPlayed.offset;
 // A new player's money, and the money a bankrupt player is given again.
 inline constexpr Money kStartingMoney = MoneyFromUnits(500);
 
@@ -47,9 +68,6 @@ struct PlayerRecord {
 std::string EncodePlayerRecord(const PlayerRecord& r);
 // `bytes` holds at least kPlayerRecordLength bytes.
 PlayerRecord DecodePlayerRecord(std::string_view bytes);
-
-// "QUORR-DR." and the month number without a leading zero.
-std::string PlayerArchiveName(int month);
 
 // The key a caller's name is looked up by: the part that fits the name
 // field, trimmed and upper-cased, so that a name longer than the field still

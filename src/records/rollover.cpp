@@ -105,8 +105,6 @@ void CloseArchivedMonth(int month, const Date& today, RecordFile* champion) {
 
 }  // namespace
 
-std::string MasterArchiveName(int month) { return std::string("MASTER.") + std::to_string(month); }
-
 void MonthRollover(int month, const Date& today, RecordFile* champion) {
   // 1. Rank the month's players (the first is last month's champion) and
   //    record the league's champion of the month from its scores.

@@ -16,10 +16,6 @@ namespace qd {
 // its files but may not have taken them out of play yet; the next
 // maintenance finishes that close. The maintenance itself is guarded by
 // holding the champion file.
-inline constexpr const char* kMaintenanceMarker = "QUORR-DR.TMP";
-
-// "MASTER." and the month number without a leading zero.
-std::string MasterArchiveName(int month);
 
 // Closes month `month` on `today`. `champion` is the champion file, which the
 // day maintenance holds (alone in multi-node operation) for the whole time.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/colours.h"
 #include "common/cp437.h"
 #include "common/files.h"
 #include "common/retry.h"
@@ -11,7 +12,6 @@
 #include "door/failure_report.h"
 #include "records/champion_file.h"
 #include "records/player_file.h"
-#include "common/colours.h"
 #include "scores/standings.h"
 
 namespace qd {

@@ -1,12 +1,12 @@
 #include "scores/end_visit.h"
 
+#include "common/colours.h"
 #include "door/config.h"
 #include "door/error_handler.h"
 #include "door/line_control.h"
 #include "door/terminal.h"
 #include "records/player_file.h"
 #include "scores/bulletins.h"
-#include "common/colours.h"
 
 namespace qd {
 

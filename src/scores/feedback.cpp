@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "common/colours.h"
 #include "common/files.h"
 #include "common/retry.h"
 #include "common/text.h"
@@ -10,8 +11,7 @@
 #include "door/terminal.h"
 #include "door/visit_clock.h"
 #include "records/player_file.h"
-#include "common/colours.h"
-#include "visit/visit_state.h"
+#include "records/visit_state.h"
 
 namespace qd {
 

@@ -5,11 +5,10 @@
 
 #include <string>
 
+#include "common/file_names.h"
+
 namespace qd {
 
-inline constexpr const char* kFeedbackFile = "QUORR-DR.MSG";
-// Any file of this name, with any extension, switches feedback entry off.
-inline constexpr const char* kFeedbackSwitch = "NOFEEDBK.*";
 inline constexpr int kFeedbackLines = 14;
 inline constexpr int kFeedbackLineLength = 65;
 

@@ -1,5 +1,6 @@
 #include "scores/month_history.h"
 
+#include "common/colours.h"
 #include "common/files.h"
 #include "common/text.h"
 #include "door/input.h"
@@ -7,7 +8,6 @@
 #include "door/terminal.h"
 #include "records/player_file.h"
 #include "records/player_record.h"
-#include "common/colours.h"
 #include "scores/paging.h"
 #include "scores/standings.h"
 

@@ -2,11 +2,11 @@
 
 #include <string>
 
+#include "common/colours.h"
 #include "common/retry.h"
 #include "common/text.h"
 #include "door/input.h"
 #include "door/terminal.h"
-#include "common/colours.h"
 
 namespace qd {
 

@@ -2,12 +2,12 @@
 
 #include <string>
 
+#include "common/colours.h"
 #include "common/cp437.h"
 #include "common/text.h"
 #include "door/terminal.h"
 #include "records/champion_file.h"
 #include "records/player_file.h"
-#include "common/colours.h"
 #include "scores/paging.h"
 #include "scores/standings.h"
 

@@ -6,6 +6,7 @@
 
 #include "common/errors.h"
 #include "common/exit_status.h"
+#include "common/file_names.h"
 #include "common/files.h"
 #include "common/identity.h"
 #include "common/text.h"
@@ -19,7 +20,7 @@ namespace fs = std::filesystem;
 // The template is told from another directory by its screen library.
 bool HoldsGame(const fs::path& dir) {
   std::error_code ec;
-  return fs::is_regular_file(dir / (std::string(kBaseName) + ".SLB"), ec);
+  return fs::is_regular_file(dir / kScreenLibraryFile, ec);
 }
 
 fs::path ProgramPath() {

@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "common/colours.h"
 #include "common/errors.h"
 #include "common/files.h"
 #include "common/identity.h"
@@ -19,6 +20,9 @@
 #include "setup/setup_form.h"
 
 namespace qd {
+
+using namespace colour;
+
 namespace {
 
 constexpr int kFormScreen = 56;
@@ -26,25 +30,25 @@ constexpr int kPromptRow = 13;
 constexpr int kPromptCol = 18;
 
 void ClearHelpArea() {
-  for (int row = 15; row <= 22; ++row) LocalPrint(std::string(76, ' '), row, 3, 7, 0);
+  for (int row = 15; row <= 22; ++row) LocalPrint(std::string(76, ' '), row, 3, kGrey, kBlack);
 }
 
 void ShowHelp(int n) {
   ClearHelpArea();
-  for (const HelpLine& line : SetupHelp(n)) LocalPrint(line.text, line.row, line.col, 7, 0);
+  for (const HelpLine& line : SetupHelp(n)) LocalPrint(line.text, line.row, line.col, kGrey, kBlack);
 }
 
 void ShowFields(const SetupTexts& texts) {
   for (int n = 1; n <= kSetupFieldCount; ++n) {
     const SetupField& f = SetupFieldAt(n);
-    LocalPrint(FitField(texts[static_cast<std::size_t>(n - 1)], f.width), f.row, f.col, 0, 5);
+    LocalPrint(FitField(texts[static_cast<std::size_t>(n - 1)], f.width), f.row, f.col, kBlack, kMagenta);
   }
 }
 
 // The key line the form shows under the fields.
 void ShowKeyLine() {
   LocalPrint(std::string("[") + '\x18' + "] Up   [" + '\x19' + "] Down   [DEL] Delete   [ESC] Quit", kPromptRow,
-             kPromptCol, 15, 5);
+             kPromptCol, kWhite, kMagenta);
 }
 
 SetupTexts ReadExistingFile(const std::string& name) {
@@ -58,14 +62,14 @@ SetupTexts ReadExistingFile(const std::string& name) {
 
 [[noreturn]] void Save(const std::string& name, const SetupTexts& texts) {
   // 1. The message.
-  LocalPrint(std::string(41, ' '), kPromptRow, kPromptCol, 15, 5);
+  LocalPrint(std::string(41, ' '), kPromptRow, kPromptCol, kWhite, kMagenta);
   const std::string writing = "Writing " + name + " configuration file for " + kTitle + "...";
-  LocalPrint(writing, 18, std::max(1, 40 - static_cast<int>(writing.size()) / 2), 7, 0);
+  LocalPrint(writing, 18, std::max(1, 40 - static_cast<int>(writing.size()) / 2), kGrey, kBlack);
   // 2-3. The file, replaced whole.
   const std::string bytes = ConfigurationBytes(texts);
   RunFileStep([&] { ReplaceFile(name, bytes); });
   // 4-5. The closing note.
-  LocalPrint("Configuration file written.", 19, 26, 7, 0);
+  LocalPrint("Configuration file written.", 19, 26, kGrey, kBlack);
   Pause(3, false);
   ClearLocalScreen();
   const std::string rule = "  ===---===---===---===---===---===---===---===---===---===---===---===---===";
@@ -80,7 +84,7 @@ SetupTexts ReadExistingFile(const std::string& name) {
       "       for each node, or rename it and run setup again.",
       rule.c_str(),
   };
-  for (int i = 0; i < 9; ++i) LocalPrint(note[i], i + 1, 1, 7, 0);
+  for (int i = 0; i < 9; ++i) LocalPrint(note[i], i + 1, 1, kGrey, kBlack);
   LetTheSysopRead();
   ShutDown();
 }
@@ -88,7 +92,7 @@ SetupTexts ReadExistingFile(const std::string& name) {
 // The save prompt: "Y" saves and "N" leaves without writing (both end the
 // program); Esc goes back to the form.
 void AskToSave(const std::string& name, const SetupTexts& texts) {
-  LocalPrint("   Save configuration file [Y]es / [N]o ?    ", kPromptRow, kPromptCol, 15, 5);
+  LocalPrint("   Save configuration file [Y]es / [N]o ?    ", kPromptRow, kPromptCol, kWhite, kMagenta);
   ClearHelpArea();
   for (;;) {
     const int key = ReadConsoleKeyCode();
@@ -119,7 +123,7 @@ void RunSetup() {
     ShowFields(texts);
   } else {
     ShowFields(texts);
-    LocalPrint("Configuration File Not Found, Editing New File", 18, 17, 7, 0);
+    LocalPrint("Configuration File Not Found, Editing New File", 18, 17, kGrey, kBlack);
     Pause(3, true);
   }
   // Start 5 and the editing of one field after another.

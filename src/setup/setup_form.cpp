@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/text.h"
+#include "door/drop_file.h"
 
 namespace qd {
 namespace {
@@ -63,9 +64,6 @@ const BbsShortcut kShortcuts[18] = {
     {"Renegade", "DOOR.SYS"},
 };
 
-// The drop file types the help of field 7 numbers [1] to [6].
-const char* const kDropFiles[] = {"DOOR.SYS", "CALLINFO.BBS", "SFDOORS.DAT", "DORINFO1.DEF", "CHAIN.TXT", "DOOR32.SYS"};
-constexpr int kDropFileCount = sizeof kDropFiles / sizeof kDropFiles[0];
 
 const std::vector<std::vector<HelpLine>> kHelp = {
     // field 1
@@ -190,7 +188,10 @@ int ConvertSetupField(int n, SetupTexts* texts) {
       }
       break;
     case kDropFile:
-      if (const int type = ListNumber(text, kDropFileCount)) text = kDropFiles[type - 1];
+      // The help of field 7 numbers the drop file kinds [1] to [6].
+      if (const std::vector<std::string> names = DropFileNames();
+          const int type = ListNumber(text, static_cast<int>(names.size())))
+        text = names[static_cast<std::size_t>(type - 1)];
       text = Upper(text);
       break;
     case kAsciiBulletin: {

@@ -19,8 +19,8 @@
 #include "door/line/make_line.h"
 #include "door/line/stdio_line.h"
 #include "door/platform.h"
+#include "records/visit_state.h"
 #include "visit/visit_driver.h"
-#include "visit/visit_state.h"
 
 namespace qd {
 
@@ -114,19 +114,6 @@ bool CheckConfiguration(DoorConfig* config, CheckReport* report) {
   return true;
 }
 
-std::string KindName(DropKind kind) {
-  switch (kind) {
-    case DropKind::kDoorSys: return "DOOR.SYS";
-    case DropKind::kCallInfo: return "CALLINFO.BBS";
-    case DropKind::kSfDoors: return "SFDOORS.DAT";
-    case DropKind::kChainTxt: return "CHAIN.TXT";
-    case DropKind::kDorInfo: return "DORINFOx.DEF";
-    case DropKind::kDoor32: return "DOOR32.SYS";
-    case DropKind::kUnknown: break;
-  }
-  return "unknown";
-}
-
 // The drop file as the caller's start-up reads it. False when it cannot be
 // read, so there is no caller to check the line for.
 bool CheckDropFile(const DoorConfig& config, CallerInfo* caller, CheckReport* report) {
@@ -153,13 +140,13 @@ bool CheckDropFile(const DoorConfig& config, CallerInfo* caller, CheckReport* re
   const DropFileFields f = ParseDropFile(kind, lines, options);
   *caller = f.caller;
   const std::string name = Upper(Trim(f.caller.player_name));
-  report->Say("kind: " + KindName(kind));
+  report->Say("kind: " + DropKindName(kind));
   report->Say("caller: " + Quoted(name) + (config.alias ? " (the alias, with ALIAS)" : ""));
   if (name.empty()) report->Warn("the drop file names no caller");
   report->Say("minutes left: " + std::to_string(f.caller.minutes));
   if (f.caller.minutes <= 0) report->Warn("no minutes left: the visit would end at its first wait");
   report->Say(std::string("emulation: ") + (f.caller.rip_terminal       ? "RIP (colour)"
-                                            : f.caller.display_mode == 1 ? "ANSI colour"
+                                            : f.caller.display_mode == kColourDisplay ? "ANSI colour"
                                                                          : "none said: the caller is asked colour or mono"));
   if (f.caller.local) report->Say("the caller is local: played at the console, no line is opened");
   if (f.baud_unreadable) report->Problem(kExitDropFile, "line 5 has no space before the baud rate");

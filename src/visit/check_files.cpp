@@ -6,6 +6,7 @@
 
 #include "common/errors.h"
 #include "common/exit_status.h"
+#include "common/file_names.h"
 #include "common/files.h"
 #include "common/identity.h"
 #include "common/money.h"
@@ -24,8 +25,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr char kEndOfFileMark = '\x1A';
-
-std::string GameFile(const char* extension) { return std::string(kBaseName) + extension; }
 
 std::string Units(Money m) { return GroupThousands(std::to_string(MoneyToUnits(m))); }
 
@@ -56,7 +55,7 @@ void CheckWritableDirectories(const DoorConfig& config, CheckReport* report) {
 
 // The screen library, the help file and the title files.
 void CheckShippedFiles(CheckReport* report) {
-  const std::string library = GameFile(".SLB");
+  const std::string library = kScreenLibraryFile;
   report->Heading("Screen library " + library);
   try {
     const std::string bytes = ReadWholeFile(library, Share::kNone);
@@ -67,7 +66,7 @@ void CheckShippedFiles(CheckReport* report) {
   } catch (const RunTimeError& e) {
     report->Problem(kExitFailure, std::string("cannot be used: ") + e.what());
   }
-  const std::string help = GameFile(".HPS");
+  const std::string help = kHelpFile;
   report->Heading("Help file " + help);
   try {
     report->Say(Plural(static_cast<std::int64_t>(ReadLines(help, Share::kNone).size()), "line"));
@@ -75,8 +74,8 @@ void CheckShippedFiles(CheckReport* report) {
     report->Problem(kExitFailure, std::string("cannot be read (a caller asking for help would end the visit): ") +
                                       e.what());
   }
-  for (const char* extension : {".ANS", ".ASC"}) {
-    const std::string title = GameFile(extension);
+  for (const char* title_file : {kColourTitleFile, kPlainTitleFile}) {
+    const std::string title = title_file;
     report->Heading("Title file " + title);
     const std::int64_t size = FileSize(title);
     if (size < 0) {

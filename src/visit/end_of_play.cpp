@@ -11,14 +11,15 @@
 #include "records/allowance.h"
 #include "records/calendar.h"
 #include "records/player_file.h"
+#include "records/visit_state.h"
 #include "visit/menus.h"
-#include "visit/visit_state.h"
 
 namespace qd {
 
 namespace {
 
 using namespace colour;
+
 constexpr int kQuestionRow = 18;
 constexpr int kDayFieldCol = 58;
 
@@ -37,11 +38,11 @@ void AskForExtraDay(bool make_up) {
     PrintAt("Make-Up Missed Days?", kQuestionRow, 24, kLightRed, kBlack);
   else
     PrintAt("Play Days Ahead?", kQuestionRow, 26, kLightRed, kBlack);
-  PrintHere(" [", kWhite, -1);
-  PrintHere("Y", kLightRed, -1);
-  PrintHere("]es / [", kWhite, -1);
-  PrintHere("N", kLightRed, -1);
-  PrintHere("]o", kWhite, -1);
+  PrintHere(" [", kWhite, kUnchanged);
+  PrintHere("Y", kLightRed, kUnchanged);
+  PrintHere("]es / [", kWhite, kUnchanged);
+  PrintHere("N", kLightRed, kUnchanged);
+  PrintHere("]o", kWhite, kUnchanged);
   for (;;) {
     std::string key = Upper(WaitKey(kLettersDigits));
     if (key == "Y") return;
@@ -55,14 +56,14 @@ void AskForExtraDay(bool make_up) {
 // Reads day numbers until one names an open day up to `highest_day`; 0 or
 // an empty field ends the visit.
 int ReadExtraDay(bool make_up, int highest_day) {
-  PrintAt(std::string(40, ' '), kQuestionRow, 20, -1, kBlack);
+  PrintAt(std::string(40, ' '), kQuestionRow, 20, kUnchanged, kBlack);
   PrintAt(make_up ? "Make-Up Day. " : "Play Ahead Day.", kQuestionRow, 22, kLightRed, kBlack);
-  PrintAt("Enter Day Number:", kQuestionRow, 40, kLightRed, -1);
+  PrintAt("Enter Day Number:", kQuestionRow, 40, kLightRed, kUnchanged);
   for (;;) {
     int day = static_cast<int>(ReadNumber(ReadField(kQuestionRow, kDayFieldCol, kWhite, kBlack, 2, kDigits, 1)));
     if (day <= 0) LeaveCalendar();
     if (day <= highest_day && DayMark(CurrentPlayer().record, day) == kDayOpen) return day;
-    PrintAt("  ", kQuestionRow, kDayFieldCol, -1, kBlack);
+    PrintAt("  ", kQuestionRow, kDayFieldCol, kUnchanged, kBlack);
   }
 }
 

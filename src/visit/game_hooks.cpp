@@ -16,7 +16,6 @@
 #include "visit/menus.h"
 #include "visit/table.h"
 #include "visit/table_keys.h"
-#include "visit/visit_state.h"
 
 namespace qd {
 
@@ -56,7 +55,7 @@ void InstallGameHooks() {
   table.leave_feedback = [] { LeaveFeedback(); };
 
   RecordHooks& records = TheRecordHooks();
-  records.find_league_node = [] { FindLeagueNode(TheVisitState().bbs_name_key); };
+  records.find_league_node = FindLeagueNode;
   records.record_league_champion = [] { RecordLeagueChampion(); };
 }
 

@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "common/colours.h"
 #include "common/money.h"
 #include "common/text.h"
 #include "door/error_handler.h"
@@ -10,28 +11,21 @@
 #include "door/screen.h"
 #include "door/terminal.h"
 #include "door/visit_clock.h"
-#include "league/league_file.h"
 #include "league/league_scores.h"
 #include "league/league_screens.h"
 #include "records/day_check.h"
 #include "records/player_file.h"
-#include "common/colours.h"
+#include "records/visit_state.h"
 #include "scores/end_visit.h"
 #include "scores/feedback.h"
 #include "scores/month_history.h"
 #include "scores/score_card.h"
-#include "visit/visit_state.h"
 
 namespace qd {
 
 namespace {
 
 using namespace colour;
-
-constexpr int kColourDisplay = 1;
-constexpr int kMonoDisplay = 2;
-
-bool g_scores_from_start_menu = false;
 
 void ClearScreen() { PrintAt("", 1, 1, kClear, kBlack); }
 
@@ -53,11 +47,6 @@ std::string DrawMenu(int screen, const std::string& hot_keys, const std::functio
   return Upper(choice);
 }
 
-void SwitchDisplayMode() {
-  TerminalState& terminal = Terminal();
-  terminal.display_mode = terminal.display_mode == kMonoDisplay ? kColourDisplay : kMonoDisplay;
-}
-
 // The player's league entry, posted when the visit's play is over. A score
 // beyond the 32-bit range is posted as the nearest 32-bit value.
 void PostLeagueEntry() {
@@ -65,8 +54,7 @@ void PostLeagueEntry() {
   const VisitState& visit = TheVisitState();
   const CurrentPlayerState& player = CurrentPlayer();
   PostLeagueScore(visit.bbs_name_key, visit.name_field_copy, MoneyToScore32(player.record.score),
-                  player.record.days_played, static_cast<std::int16_t>(player.number),
-                  FindLeagueNode(visit.bbs_name_key));
+                  player.record.days_played, static_cast<std::int16_t>(player.number), visit.league_node);
 }
 
 // The scores menu's loop. Returns only when opened from the start menu.
@@ -94,10 +82,7 @@ void RunScoresMenu(bool from_start_menu) {
 
 }  // namespace
 
-void ResetMenus() {
-  g_scores_from_start_menu = false;
-  ResetSysopMode();
-}
+void ResetMenus() { ResetSysopMode(); }
 
 void StartMenu() {
   bool draw = true;
@@ -114,8 +99,7 @@ void StartMenu() {
       ClearScreen();
       return;
     } else if (choice == "2") {
-      g_scores_from_start_menu = true;
-      ScoresMenu();
+      RunScoresMenu(true);
     } else if (choice == "3") {
       ShowHelpFile(kWhite);
     } else if (choice == "4") {
@@ -135,13 +119,9 @@ void StartMenu() {
 }
 
 void ScoresMenu() {
-  const bool from_start_menu = g_scores_from_start_menu;
-  if (!from_start_menu) {
-    PostLeagueEntry();
-    TheVisitClock().table_on_screen = false;
-  }
-  RunScoresMenu(from_start_menu);
-  g_scores_from_start_menu = false;
+  PostLeagueEntry();
+  TheVisitClock().table_on_screen = false;
+  RunScoresMenu(false);
 }
 
 void EndOfVisitPrompt() {
@@ -151,7 +131,6 @@ void EndOfVisitPrompt() {
   for (;;) {
     const std::string key = Upper(WaitKey(kLettersDigits));
     if (key == "Y") {
-      g_scores_from_start_menu = false;
       ScoresMenu();
     } else if (key == "N") {
       PostLeagueEntry();

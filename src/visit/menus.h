@@ -8,8 +8,8 @@ namespace qd {
 // cleared. Every other way out ends the visit.
 void StartMenu();
 
-// Opened from the start menu: returns there with "5". Opened at the end of
-// the visit: posts the league score first and ends the visit with "5".
+// The scores menu at the end of the visit: posts the league score first and
+// ends the visit with "5". (From the start menu, "5" goes back there.)
 void ScoresMenu();
 
 // "See the scores before leaving?" after play; ends the visit either way.

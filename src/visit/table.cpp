@@ -12,8 +12,8 @@
 #include "door/visit_clock.h"
 #include "poker/hand_play.h"
 #include "records/player_file.h"
+#include "records/visit_state.h"
 #include "visit/table_keys.h"
-#include "visit/visit_state.h"
 
 namespace qd {
 
@@ -29,16 +29,16 @@ enum class TableStep { kBoard, kNextHand };
 // The carry-over for a player whose money is gone: 500 again.
 void GiveBankruptCarryOver(PlayerRecord& record) {
   PrintAt("You ", 20, 5, kCyan, kBlack);
-  PrintHere("Bankrupted ", kWhite, -1);
-  PrintHere("Last Time", kCyan, -1);
-  PrintAt("You Will Be Given ", 22, 2, -1, -1);
-  PrintHere("500 ", kWhite, -1);
-  PrintHere("Today.", kCyan, -1);
+  PrintHere("Bankrupted ", kWhite, kUnchanged);
+  PrintHere("Last Time", kCyan, kUnchanged);
+  PrintAt("You Will Be Given ", 22, 2, kUnchanged, kUnchanged);
+  PrintHere("500 ", kWhite, kUnchanged);
+  PrintHere("Today.", kCyan, kUnchanged);
   record.score = kStartingMoney;
   Pause(3, true);
   ShowBank(record.score);
-  SetColours(-1, kBlack);
-  for (int row = 19; row <= 23; ++row) PrintAt(std::string(32, ' '), row, 1, -1, kBlack);
+  SetColours(kUnchanged, kBlack);
+  for (int row = 19; row <= 23; ++row) PrintAt(std::string(32, ' '), row, 1, kUnchanged, kBlack);
 }
 
 // Counts the hand about to start. When the day's hands are used up the
@@ -52,7 +52,7 @@ bool CountHand(PlayerRecord& record) {
   }
   if (record.score > 0) {
     PrintAt("Game Finished.", 20, 6, kLightRed, kBlack);
-    PrintHere(" Press Any Key...", -1, -1);
+    PrintHere(" Press Any Key...", kUnchanged, kUnchanged);
     WaitKey(kLettersDigits);
     RunEndOfPlay();
     return false;
@@ -86,8 +86,8 @@ void DrawBoard() {
   const VisitState& visit = TheVisitState();
   const PlayerRecord& record = CurrentPlayer().record;
   ShowScreen(kBoardScreen, true);
-  PrintAt(MonthName(Today().month) + " " + OrdinalDay(visit.day_in_play) + " ", 4, 15, kWhite, -1);
-  PrintAt(std::to_string(record.days_played), 5, 17, -1, -1);
+  PrintAt(MonthName(Today().month) + " " + OrdinalDay(visit.day_in_play) + " ", 4, 15, kWhite, kUnchanged);
+  PrintAt(std::to_string(record.days_played), 5, 17, kUnchanged, kUnchanged);
   ShowBank(record.score);
   TheVisitClock().table_on_screen = true;
   RefreshTime(true, false);

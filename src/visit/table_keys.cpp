@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "common/colours.h"
 #include "common/text.h"
 #include "door/input.h"
 #include "door/screen.h"
@@ -9,25 +10,21 @@
 #include "door/visit_clock.h"
 #include "poker/deck.h"
 #include "records/player_file.h"
+#include "records/visit_state.h"
 #include "visit/table.h"
-#include "visit/visit_state.h"
 
 namespace qd {
 
+using namespace colour;
+
 namespace {
 
-constexpr int kColourMode = 1;
-constexpr int kBlackColour = 0, kCyan = 3, kBrown = 6, kLightRed = 12, kWhite = 15;
 constexpr int kPromptRow = 23, kPromptCol = 43;
 const std::string kBell(1, '\a');
 
 // Flips the display between colour and mono; hearts and diamonds still to
 // be dealt take the new colour.
-void SwitchGraphicsMode() {
-  TerminalState& terminal = Terminal();
-  terminal.display_mode = terminal.display_mode == kMonoMode ? kColourMode : kMonoMode;
-  RecolourRedSuits(TheDeck(), terminal.display_mode == kMonoMode ? kBlack : kRed);
-}
+void SwitchGraphicsMode() { RecolourRedSuits(TheDeck(), RedSuitColour(SwitchDisplayMode())); }
 
 KeyOutcome LeaveForRedraw() {
   TheVisitState().redraw_only = true;
@@ -58,7 +55,7 @@ KeyOutcome TableKey(const std::string& key, TableStage stage) {
     return KeyOutcome::kContinue;
   }
   if (!bet_stage) return KeyOutcome::kContinue;
-  if (key == "R" || key == "END_CHAT") {
+  if (key == "R") {
     TheVisitClock().table_on_screen = false;
     return LeaveForRedraw();
   }
@@ -74,14 +71,14 @@ KeyOutcome TableKey(const std::string& key, TableStage stage) {
 }
 
 void QuitGamePrompt() {
-  PrintHere("", -1, kBlackColour);
-  PrintAt("Quit Game [ ]es / [ ]o", kPromptRow, kPromptCol, kCyan, kBlackColour);
-  PrintAt("Y", kPromptRow, 54, kWhite, kBlackColour);
-  PrintAt("N", kPromptRow, 62, kWhite, kBlackColour);
+  PrintHere("", kUnchanged, kBlack);
+  PrintAt("Quit Game [ ]es / [ ]o", kPromptRow, kPromptCol, kCyan, kBlack);
+  PrintAt("Y", kPromptRow, 54, kWhite, kBlack);
+  PrintAt("N", kPromptRow, 62, kWhite, kBlack);
   std::string answer;
   while (answer != "Y" && answer != "N") answer = Upper(WaitKey(kLettersDigits));
   // The question goes either way: the closing prompt must not stand beside it.
-  PrintAt(std::string(22, ' '), kPromptRow, kPromptCol, kBlackColour, kBrown);
+  PrintAt(std::string(22, ' '), kPromptRow, kPromptCol, kBlack, kBrown);
   if (answer == "Y") {
     ++CurrentPlayer().record.hands_left;
     RunEndOfVisitPrompt();
@@ -92,14 +89,14 @@ void TimeWarning() {
   VisitClock& clock = TheVisitClock();
   clock.warning_requested = false;
   if (!clock.table_on_screen) return;
-  PrintAt("Warning ! ", kPromptRow, kPromptCol, kLightRed, kBlackColour);
-  PrintHere(kBell, -1, -1);
-  PrintHere(std::to_string(clock.minutes_left), kWhite, -1);
-  PrintHere(kBell, -1, -1);
-  PrintHere(" Minutes Remaining", kCyan, -1);
-  PrintHere(kBell, -1, -1);
+  PrintAt("Warning ! ", kPromptRow, kPromptCol, kLightRed, kBlack);
+  PrintHere(kBell, kUnchanged, kUnchanged);
+  PrintHere(std::to_string(clock.minutes_left), kWhite, kUnchanged);
+  PrintHere(kBell, kUnchanged, kUnchanged);
+  PrintHere(" Minutes Remaining", kCyan, kUnchanged);
+  PrintHere(kBell, kUnchanged, kUnchanged);
   Pause(3, true);
-  PrintAt(std::string(29, ' '), kPromptRow, kPromptCol, kBlackColour, kBrown);
+  PrintAt(std::string(29, ' '), kPromptRow, kPromptCol, kBlack, kBrown);
 }
 
 }  // namespace qd

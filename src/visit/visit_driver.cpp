@@ -18,11 +18,11 @@
 #include "records/allowance.h"
 #include "records/day_check.h"
 #include "records/player_file.h"
+#include "records/visit_state.h"
 #include "visit/end_of_play.h"
 #include "visit/game_hooks.h"
 #include "visit/menus.h"
 #include "visit/table.h"
-#include "visit/visit_state.h"
 
 namespace qd {
 
@@ -71,9 +71,8 @@ void RunVisit(const std::vector<std::string>& words) {
   DayCheck();
   LoadPlayer();
   StartMenu();
-  // 10. The record's name field as stored, for the league entry.
-  TheVisitState().name_field_copy = CurrentPlayer().record.name;
-  // 10-11. Today's hands, or an extra day for a caller who has played today.
+  // 10-11. The record's name field kept for the league entry; today's hands,
+  // or an extra day for a caller who has played today.
   StartPlay();
   SetUpTable();
 }

@@ -1,12 +1,12 @@
 // The harness checked against small real programs run through its
 // pseudo-terminals: decoding, keys, exit and hang-up, extra lines.
+#include "harness/harness.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest-spi.h>
 #include <signal.h>
 
 #include <filesystem>
-
-#include "harness/harness.h"
 
 namespace qd::test {
 namespace {

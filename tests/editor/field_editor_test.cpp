@@ -72,7 +72,8 @@ TEST(FieldBuffer, EditsInOverwriteModeWithTheCursorKeys) {
 }
 
 TEST(FieldBuffer, EndsOnEnterEscAndExtendedKeysItDoesNotUse) {
-  for (int key : {kEnter, kEsc, kUp, kDown, Extended('I'), Extended('Q'), Extended(';'), Extended('R')}) {
+  for (int key : {kEnter, kEsc, kUp, kDown, KeyCode(NamedKey::kPageUp), KeyCode(NamedKey::kPageDown),
+                  KeyCode(NamedKey::kF1), KeyCode(NamedKey::kInsert)}) {
     FieldBuffer b("AB", 4, FieldRule::kAny);
     EXPECT_FALSE(b.Apply(key)) << key;
     EXPECT_EQ(b.text(), "AB  ");

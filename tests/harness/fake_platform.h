@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <string>
 
+#include "common/retry.h"
 #include "door/clock.h"
 #include "door/config.h"
 #include "door/console/console.h"
@@ -23,7 +24,6 @@
 #include "door/platform.h"
 #include "door/terminal.h"
 #include "door/visit_clock.h"
-#include "common/retry.h"
 
 namespace qd::test {
 

@@ -1,9 +1,8 @@
 // The scratch game directory.
 #include <stdlib.h>
 
-#include <cstdio>
-
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>

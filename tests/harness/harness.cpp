@@ -1,7 +1,7 @@
 // Paths of the build and of installed helpers.
-#include <glob.h>
-
 #include "harness/harness.h"
+
+#include <glob.h>
 
 namespace qd::test {
 

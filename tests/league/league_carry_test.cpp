@@ -1,5 +1,7 @@
 // Carrying the league's files over the mailer: addresses, the command's
 // words, the outbound, sending, and what an arrival hook takes or refuses.
+#include "league/league_carry.h"
+
 #include <gmock/gmock.h>
 #include <stdlib.h>
 
@@ -9,7 +11,6 @@
 #include "door/command_line.h"
 #include "door/config.h"
 #include "league/ftn_address.h"
-#include "league/league_carry.h"
 #include "league/league_fixture.h"
 #include "league/league_receive.h"
 #include "league/league_round.h"

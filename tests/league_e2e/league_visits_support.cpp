@@ -1,8 +1,7 @@
-#include "league_e2e/league_visits.h"
-
 #include <algorithm>
 
 #include "common/money.h"
+#include "league_e2e/league_visits.h"
 #include "remote_e2e/stdio_door.h"
 
 namespace qd::test {

@@ -1,5 +1,3 @@
-#include "league_e2e/mailer.h"
-
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <signal.h>
@@ -14,6 +12,8 @@
 #include <fstream>
 #include <iterator>
 #include <thread>
+
+#include "league_e2e/mailer.h"
 
 namespace qd::test {
 namespace {

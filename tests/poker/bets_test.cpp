@@ -1,9 +1,9 @@
 // "2" and "8" cycle through the bets the bank allows.
+#include "poker/bets.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
-
-#include "poker/bets.h"
 
 namespace qd {
 namespace {

@@ -1,10 +1,11 @@
 // The random sequence and the shuffle are part of the game: a seed fixes
 // every hand, so they are checked against figures computed independently.
+#include "poker/deck.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "poker/deck.h"
 #include "poker/random.h"
 
 namespace qd {
@@ -80,14 +81,14 @@ TEST_F(DeckTest, BuiltDeckOrderAndColours) {
   for (int p = 53; p <= 57; ++p) {
     EXPECT_EQ(colour[p].suit_code, 0);
     EXPECT_EQ(colour[p].rank, 0);
-    EXPECT_EQ(colour[p].colour, kRed);
+    EXPECT_EQ(colour[p].colour, colour::kRed);
   }
-  EXPECT_EQ(colour[1].colour, kRed);
-  EXPECT_EQ(colour[26].colour, kRed);
-  EXPECT_EQ(colour[27].colour, kBlack);
-  const Deck mono = BuildDeck(kMonoMode);
-  EXPECT_EQ(mono[1].colour, kBlack);
-  EXPECT_EQ(mono[53].colour, kRed);
+  EXPECT_EQ(colour[1].colour, colour::kRed);
+  EXPECT_EQ(colour[26].colour, colour::kRed);
+  EXPECT_EQ(colour[27].colour, colour::kBlack);
+  const Deck mono = BuildDeck(kMonoDisplay);
+  EXPECT_EQ(mono[1].colour, colour::kBlack);
+  EXPECT_EQ(mono[53].colour, colour::kRed);
 }
 
 TEST_F(DeckTest, RecordedShufflesFromOneSeed) {
@@ -120,13 +121,13 @@ TEST_F(DeckTest, RecolourChangesOnlyHeartsAndDiamondsOfTheFirst52) {
   SeedRandom(43200.0);
   NewShuffledDeck(1);
   Deck before = TheDeck();
-  RecolourRedSuits(TheDeck(), kBlack);
+  RecolourRedSuits(TheDeck(), colour::kBlack);
   for (int p = 1; p <= kDeckSize; ++p) {
     const Card& c = TheDeck()[p];
     const bool red_suit = (c.suit_code == kHearts || c.suit_code == kDiamonds) && p <= 52;
-    EXPECT_EQ(c.colour, red_suit ? kBlack : before[p].colour) << p;
+    EXPECT_EQ(c.colour, red_suit ? colour::kBlack : before[p].colour) << p;
   }
-  RecolourRedSuits(TheDeck(), kRed);
+  RecolourRedSuits(TheDeck(), colour::kRed);
   for (int p = 1; p <= kDeckSize; ++p) EXPECT_EQ(TheDeck()[p].colour, before[p].colour) << p;
 }
 

@@ -1,23 +1,24 @@
 // The hand value, name and payout code of every category, with the joker
 // rules: jokers are rank 0 and suit 0, not wild.
+#include "poker/evaluate.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "poker/deck.h"
-#include "poker/evaluate.h"
 
 namespace qd {
 namespace {
 
 // "KH" is the King of hearts, "TD" the Ten of diamonds, "**" a joker.
 Card ParseCard(const std::string& code) {
-  if (code == "**") return Card{kJokerSuit, kJokerRank, kRed, 0};
+  if (code == "**") return Card{kJokerSuit, kJokerRank, colour::kRed, 0};
   const std::string ranks = "23456789TJQKA";
   const std::string suits = "HDCS";
   return Card{static_cast<std::int16_t>(kHearts + suits.find(code[1])),
-              static_cast<std::int16_t>(ranks.find(code[0]) + 2), kBlack, 0};
+              static_cast<std::int16_t>(ranks.find(code[0]) + 2), colour::kBlack, 0};
 }
 
 struct Evaluated {

@@ -1,13 +1,14 @@
 // One hand at the table, from the bet to the payout, on the fake console:
 // what the deal takes, which cards the draw brings, and where the name, the
 // win and the bank are written.
+#include "poker/hand_play.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "poker/deck.h"
-#include "poker/hand_play.h"
 #include "poker/random.h"
 #include "table_fixture.h"
 

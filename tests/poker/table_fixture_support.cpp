@@ -1,13 +1,12 @@
-#include "table_fixture.h"
-
 #include "common/files.h"
 #include "door/screen_file.h"
 #include "poker/deck.h"
 #include "poker/hand_play.h"
 #include "poker/random.h"
 #include "records/player_file.h"
+#include "records/visit_state.h"
+#include "table_fixture.h"
 #include "visit/menus.h"
-#include "visit/visit_state.h"
 
 namespace qd::test {
 
@@ -20,12 +19,13 @@ void WriteEmptyScreens() {
 }
 
 Card ParseCard(const std::string& code) {
-  if (code == "**") return Card{kJokerSuit, kJokerRank, kRed, 0};
+  if (code == "**") return Card{kJokerSuit, kJokerRank, colour::kRed, 0};
   const std::string ranks = "23456789TJQKA";
   const std::string suits = "HDCS";
   const auto suit = static_cast<std::int16_t>(kHearts + suits.find(code[1]));
   const bool red = suit == kHearts || suit == kDiamonds;
-  return Card{suit, static_cast<std::int16_t>(ranks.find(code[0]) + 2), red ? kRed : kBlack, 0};
+  const auto shade = static_cast<std::int16_t>(red ? colour::kRed : colour::kBlack);
+  return Card{suit, static_cast<std::int16_t>(ranks.find(code[0]) + 2), shade, 0};
 }
 
 }  // namespace

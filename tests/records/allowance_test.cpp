@@ -1,15 +1,16 @@
 // The start of a player's day, the counts of open days, and the screen of a
 // caller who has nothing left to play.
+#include "records/allowance.h"
+
 #include <gtest/gtest.h>
 
 #include "door/drop_file.h"
 #include "door/error_handler.h"
-#include "records/allowance.h"
 #include "records/day_check.h"
 #include "records/player_file.h"
 #include "records/record_hooks.h"
+#include "records/visit_state.h"
 #include "records_fixture.h"
-#include "visit/visit_state.h"
 
 namespace qd {
 namespace {
@@ -110,7 +111,10 @@ TEST_F(LoadPlayerTest, KnownPlayersNewDayIsWrittenAtItsNumber) {
 
 TEST_F(LoadPlayerTest, LeagueNodeIsLookedUpOnlyWhenTheLeagueIsActive) {
   int lookups = 0;
-  TheRecordHooks().find_league_node = [&] { ++lookups; };
+  TheRecordHooks().find_league_node = [&](const std::string&) {
+    ++lookups;
+    return std::int16_t{0};
+  };
   Visit(kToday, "SMITH");
   EXPECT_EQ(lookups, 0);
   SetLeagueActive(true);

@@ -1,11 +1,12 @@
 // The calendar screen: frame, month name, marks, and the sixth row.
+#include "records/calendar.h"
+
 #include <gtest/gtest.h>
 
 #include "common/cp437.h"
-#include "records/calendar.h"
 #include "records/player_file.h"
+#include "records/visit_state.h"
 #include "records_fixture.h"
-#include "visit/visit_state.h"
 
 namespace qd {
 namespace {

@@ -1,7 +1,8 @@
 // The day and month maintenance: first run, new day, month rollover with its
 // archives and champions, and several nodes starting at once.
-#include <gtest/gtest.h>
+#include "records/day_check.h"
 
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <optional>
@@ -13,11 +14,10 @@
 #include "door/error_handler.h"
 #include "literal_exchange_sort.h"
 #include "records/champion_file.h"
-#include "records/day_check.h"
 #include "records/record_hooks.h"
 #include "records/rollover.h"
+#include "records/visit_state.h"
 #include "records_fixture.h"
-#include "visit/visit_state.h"
 
 namespace qd {
 namespace {

@@ -1,5 +1,7 @@
 // Looking callers up, adding players, saving, ranking, and adding players
 // from several nodes at once.
+#include "records/player_file.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -12,7 +14,6 @@
 #include "door/config.h"
 #include "literal_exchange_sort.h"
 #include "records/champion_file.h"
-#include "records/player_file.h"
 #include "records_fixture.h"
 
 namespace qd {

@@ -1,12 +1,13 @@
 // The hold a visit keeps on its player: one byte of QUORR-DR.LCK per name
 // key. Another open of the file (another node; the lock is that open's own,
 // so this process serves) is kept from the held player only.
+#include "records/player_lock.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "common/files.h"
-#include "records/player_lock.h"
 #include "records_fixture.h"
 
 namespace qd {

@@ -1,5 +1,3 @@
-#include "records_fixture.h"
-
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,7 +9,8 @@
 #include "records/day_check.h"
 #include "records/player_file.h"
 #include "records/record_hooks.h"
-#include "visit/visit_state.h"
+#include "records/visit_state.h"
+#include "records_fixture.h"
 
 namespace qd {
 

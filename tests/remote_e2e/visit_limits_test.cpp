@@ -18,10 +18,11 @@ using testing::Not;
 TEST(VisitLimits, IdleCallerIsToldAndSentBackAfterFiveMinutes) {
   GameDir dir;
   PrepareStdioDoor(dir, {}, {});
-  // One real second is a minute of the game's clock. The caller's last key
-  // comes a few seconds after 10:20:15, so five minutes of silence end the
-  // visit at 10:25 and a limit a minute off would show.
-  Session game(StdioOptions(dir, "@2024-03-15 10:20:15 x60"));
+  // One real second is 40 seconds of the game's clock. The caller's last key
+  // comes within the minute that starts at 10:20:01 (a start-up slowed by a
+  // busy machine has a second and a half), so five minutes of silence end
+  // the visit at 10:25 and a limit a minute off would show.
+  Session game(StdioOptions(dir, "@2024-03-15 10:20:01 x40"));
   game.Start();
   Terminal& caller = game.console();
   ASSERT_NO_FATAL_FAILURE(PassWelcomeAndTitle(caller));

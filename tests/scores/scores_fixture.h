@@ -24,9 +24,9 @@
 #include "records/day_check.h"
 #include "records/player_file.h"
 #include "records/player_record.h"
+#include "records/visit_state.h"
 #include "scores/feedback.h"
 #include "visit/menus.h"
-#include "visit/visit_state.h"
 
 namespace qd::test {
 

@@ -1,11 +1,12 @@
 // The screen-source compiler: what a source becomes in the library, how
 // files are numbered, and the faults it stops at.
+#include "../../tools/screen_source.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "../../tools/screen_source.h"
 #include "door/screen_file.h"
 
 namespace qd::slbc {

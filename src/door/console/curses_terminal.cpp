@@ -9,6 +9,7 @@
 #include <string>
 
 #include "common/cp437.h"
+#include "door/console/key.h"
 
 namespace qd {
 namespace {
@@ -179,29 +180,28 @@ class CursesKeyboard : public Keyboard {
 }  // namespace
 
 std::string DecodeCursesKey(int code, bool after_escape) {
-  auto ext = [](char scan) { return ExtendedKey(scan); };
   if (after_escape) {
-    if (code == 'k' || code == 'K') return ext('%');  // Alt-K
+    if (code == 'k' || code == 'K') return KeyText(NamedKey::kAltK);  // Alt-K
     return "";
   }
-  if (code == g_ctrl_left && code > 0) return ext('s');
-  if (code == g_ctrl_right && code > 0) return ext('t');
-  if (code == g_ctrl_end && code > 0) return ext('u');
+  if (code == g_ctrl_left && code > 0) return KeyText(NamedKey::kCtrlLeft);
+  if (code == g_ctrl_right && code > 0) return KeyText(NamedKey::kCtrlRight);
+  if (code == g_ctrl_end && code > 0) return KeyText(NamedKey::kCtrlEnd);
   switch (code) {
-    case KEY_F(1): return ext(';');
-    case KEY_F(2): return ext('<');
-    case KEY_F(7): return ext('A');
-    case KEY_F(10): return ext('D');
-    case KEY_UP: return ext('H');
-    case KEY_DOWN: return ext('P');
-    case KEY_LEFT: return ext('K');
-    case KEY_RIGHT: return ext('M');
-    case KEY_HOME: return ext('G');
-    case KEY_END: return ext('O');
-    case KEY_PPAGE: return ext('I');
-    case KEY_NPAGE: return ext('Q');
-    case KEY_IC: return ext('R');
-    case KEY_DC: return ext('S');
+    case KEY_F(1): return KeyText(NamedKey::kF1);
+    case KEY_F(2): return KeyText(NamedKey::kF2);
+    case KEY_F(7): return KeyText(NamedKey::kF7);
+    case KEY_F(10): return KeyText(NamedKey::kF10);
+    case KEY_UP: return KeyText(NamedKey::kUp);
+    case KEY_DOWN: return KeyText(NamedKey::kDown);
+    case KEY_LEFT: return KeyText(NamedKey::kLeft);
+    case KEY_RIGHT: return KeyText(NamedKey::kRight);
+    case KEY_HOME: return KeyText(NamedKey::kHome);
+    case KEY_END: return KeyText(NamedKey::kEnd);
+    case KEY_PPAGE: return KeyText(NamedKey::kPageUp);
+    case KEY_NPAGE: return KeyText(NamedKey::kPageDown);
+    case KEY_IC: return KeyText(NamedKey::kInsert);
+    case KEY_DC: return KeyText(NamedKey::kDelete);
     case KEY_BACKSPACE: case 127: return "\b";
     case KEY_ENTER: case '\n': return "\r";
     default: break;

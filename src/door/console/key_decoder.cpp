@@ -1,6 +1,9 @@
 #include "door/console/key_decoder.h"
 
-#include "door/console/keyboard.h"
+#include <optional>
+#include <utility>
+
+#include "door/console/key.h"
 
 namespace qd {
 namespace {
@@ -11,46 +14,61 @@ constexpr unsigned char kEsc = 27;
 // No key's sequence is longer; a longer one is read to its end and dropped.
 constexpr std::size_t kLongestSequence = 16;
 
-struct KeySequence {
+// A sequence and the named key it stands for, or the character it gives.
+struct NamedSequence {
   std::string_view bytes;
-  std::string_view key;  // a key text of keyboard.h
+  NamedKey key;
+};
+struct CharacterSequence {
+  std::string_view bytes;
+  char character;
 };
 
 // The sequences of the common terminals: VT100 and xterm (CSI and SS3
 // forms), VT220, rxvt and the Linux console, and the ANSI-BBS terminals of
 // BBS callers (ESC "[V" Page Up, ESC "[K" End, ESC "[@" Insert). Keys the
-// local keyboard has become its extended keys; the numeric keypad in its
-// application mode gives its characters.
-constexpr KeySequence kSequences[] = {
-    {"\x1b[A"sv, "\0H"sv},   {"\x1bOA"sv, "\0H"sv},   // Up
-    {"\x1b[B"sv, "\0P"sv},   {"\x1bOB"sv, "\0P"sv},   // Down
-    {"\x1b[C"sv, "\0M"sv},   {"\x1bOC"sv, "\0M"sv},   // Right
-    {"\x1b[D"sv, "\0K"sv},   {"\x1bOD"sv, "\0K"sv},   // Left
-    {"\x1b[H"sv, "\0G"sv},   {"\x1bOH"sv, "\0G"sv},   {"\x1b[1~"sv, "\0G"sv}, {"\x1b[7~"sv, "\0G"sv},  // Home
-    {"\x1b[F"sv, "\0O"sv},   {"\x1bOF"sv, "\0O"sv},   {"\x1b[4~"sv, "\0O"sv}, {"\x1b[8~"sv, "\0O"sv},  // End
-    {"\x1b[K"sv, "\0O"sv},
-    {"\x1b[5~"sv, "\0I"sv},  {"\x1b[V"sv, "\0I"sv},   // Page Up
-    {"\x1b[6~"sv, "\0Q"sv},  {"\x1b[U"sv, "\0Q"sv},   // Page Down
-    {"\x1b[2~"sv, "\0R"sv},  {"\x1b[@"sv, "\0R"sv},   {"\x1b[L"sv, "\0R"sv},  // Insert
-    {"\x1b[3~"sv, "\0S"sv},                           // Delete
-    {"\x1bOP"sv, "\0;"sv},   {"\x1b[11~"sv, "\0;"sv}, {"\x1b[[A"sv, "\0;"sv},  // F1
-    {"\x1bOQ"sv, "\0<"sv},   {"\x1b[12~"sv, "\0<"sv}, {"\x1b[[B"sv, "\0<"sv},  // F2
-    {"\x1bOR"sv, "\0="sv},   {"\x1b[13~"sv, "\0="sv}, {"\x1b[[C"sv, "\0="sv},  // F3
-    {"\x1bOS"sv, "\0>"sv},   {"\x1b[14~"sv, "\0>"sv}, {"\x1b[[D"sv, "\0>"sv},  // F4
-    {"\x1b[15~"sv, "\0?"sv}, {"\x1b[[E"sv, "\0?"sv},  // F5
-    {"\x1b[17~"sv, "\0@"sv}, {"\x1b[18~"sv, "\0A"sv}, {"\x1b[19~"sv, "\0B"sv},  // F6 to F8
-    {"\x1b[20~"sv, "\0C"sv}, {"\x1b[21~"sv, "\0D"sv},  // F9, F10
-    {"\x1b[23~"sv, "\0\x85"sv}, {"\x1b[24~"sv, "\0\x86"sv},  // F11, F12
-    {"\x1bOp"sv, "0"sv}, {"\x1bOq"sv, "1"sv}, {"\x1bOr"sv, "2"sv}, {"\x1bOs"sv, "3"sv}, {"\x1bOt"sv, "4"sv},
-    {"\x1bOu"sv, "5"sv}, {"\x1bOv"sv, "6"sv}, {"\x1bOw"sv, "7"sv}, {"\x1bOx"sv, "8"sv}, {"\x1bOy"sv, "9"sv},
-    {"\x1bOj"sv, "*"sv}, {"\x1bOk"sv, "+"sv}, {"\x1bOl"sv, ","sv}, {"\x1bOm"sv, "-"sv}, {"\x1bOn"sv, "."sv},
-    {"\x1bOo"sv, "/"sv}, {"\x1bOM"sv, "\r"sv},
+// local keyboard has become its named keys.
+constexpr NamedSequence kNamedSequences[] = {
+    {"\x1b[A"sv, NamedKey::kUp},       {"\x1bOA"sv, NamedKey::kUp},
+    {"\x1b[B"sv, NamedKey::kDown},     {"\x1bOB"sv, NamedKey::kDown},
+    {"\x1b[C"sv, NamedKey::kRight},    {"\x1bOC"sv, NamedKey::kRight},
+    {"\x1b[D"sv, NamedKey::kLeft},     {"\x1bOD"sv, NamedKey::kLeft},
+    {"\x1b[H"sv, NamedKey::kHome},     {"\x1bOH"sv, NamedKey::kHome},
+    {"\x1b[1~"sv, NamedKey::kHome},    {"\x1b[7~"sv, NamedKey::kHome},
+    {"\x1b[F"sv, NamedKey::kEnd},      {"\x1bOF"sv, NamedKey::kEnd},
+    {"\x1b[4~"sv, NamedKey::kEnd},     {"\x1b[8~"sv, NamedKey::kEnd},
+    {"\x1b[K"sv, NamedKey::kEnd},
+    {"\x1b[5~"sv, NamedKey::kPageUp},  {"\x1b[V"sv, NamedKey::kPageUp},
+    {"\x1b[6~"sv, NamedKey::kPageDown}, {"\x1b[U"sv, NamedKey::kPageDown},
+    {"\x1b[2~"sv, NamedKey::kInsert},  {"\x1b[@"sv, NamedKey::kInsert}, {"\x1b[L"sv, NamedKey::kInsert},
+    {"\x1b[3~"sv, NamedKey::kDelete},
+    {"\x1bOP"sv, NamedKey::kF1},       {"\x1b[11~"sv, NamedKey::kF1}, {"\x1b[[A"sv, NamedKey::kF1},
+    {"\x1bOQ"sv, NamedKey::kF2},       {"\x1b[12~"sv, NamedKey::kF2}, {"\x1b[[B"sv, NamedKey::kF2},
+    {"\x1bOR"sv, NamedKey::kF3},       {"\x1b[13~"sv, NamedKey::kF3}, {"\x1b[[C"sv, NamedKey::kF3},
+    {"\x1bOS"sv, NamedKey::kF4},       {"\x1b[14~"sv, NamedKey::kF4}, {"\x1b[[D"sv, NamedKey::kF4},
+    {"\x1b[15~"sv, NamedKey::kF5},     {"\x1b[[E"sv, NamedKey::kF5},
+    {"\x1b[17~"sv, NamedKey::kF6},     {"\x1b[18~"sv, NamedKey::kF7}, {"\x1b[19~"sv, NamedKey::kF8},
+    {"\x1b[20~"sv, NamedKey::kF9},     {"\x1b[21~"sv, NamedKey::kF10},
+    {"\x1b[23~"sv, NamedKey::kF11},    {"\x1b[24~"sv, NamedKey::kF12},
+};
+
+// The numeric keypad in its application mode gives its characters.
+constexpr CharacterSequence kKeypadSequences[] = {
+    {"\x1bOp"sv, '0'}, {"\x1bOq"sv, '1'}, {"\x1bOr"sv, '2'}, {"\x1bOs"sv, '3'}, {"\x1bOt"sv, '4'},
+    {"\x1bOu"sv, '5'}, {"\x1bOv"sv, '6'}, {"\x1bOw"sv, '7'}, {"\x1bOx"sv, '8'}, {"\x1bOy"sv, '9'},
+    {"\x1bOj"sv, '*'}, {"\x1bOk"sv, '+'}, {"\x1bOl"sv, ','}, {"\x1bOm"sv, '-'}, {"\x1bOn"sv, '.'},
+    {"\x1bOo"sv, '/'}, {"\x1bOM"sv, '\r'},
 };
 
 // The navigation keys and the keypad digit that shares each one's key.
-constexpr KeySequence kKeypadDigits[] = {
-    {"\0H"sv, "8"sv}, {"\0P"sv, "2"sv}, {"\0K"sv, "4"sv}, {"\0M"sv, "6"sv}, {"\0G"sv, "7"sv},
-    {"\0I"sv, "9"sv}, {"\0O"sv, "1"sv}, {"\0Q"sv, "3"sv}, {"\0R"sv, "0"sv},
+struct KeypadDigitOf {
+  NamedKey key;
+  std::string_view digit;
+};
+constexpr KeypadDigitOf kKeypadDigits[] = {
+    {NamedKey::kUp, "8"sv},   {NamedKey::kDown, "2"sv},     {NamedKey::kLeft, "4"sv},
+    {NamedKey::kRight, "6"sv}, {NamedKey::kHome, "7"sv},    {NamedKey::kPageUp, "9"sv},
+    {NamedKey::kEnd, "1"sv},  {NamedKey::kPageDown, "3"sv}, {NamedKey::kInsert, "0"sv},
 };
 
 // The byte classes of a control sequence: parameters and intermediates
@@ -60,15 +78,19 @@ bool Final(unsigned char b) { return b >= 0x40 && b <= 0x7E; }
 
 }  // namespace
 
-std::string_view KeyOfSequence(std::string_view sequence) {
-  for (const KeySequence& s : kSequences)
-    if (s.bytes == sequence) return s.key;
-  return {};
+std::string KeyOfSequence(std::string_view sequence) {
+  for (const NamedSequence& s : kNamedSequences)
+    if (s.bytes == sequence) return KeyText(s.key);
+  for (const CharacterSequence& s : kKeypadSequences)
+    if (s.bytes == sequence) return std::string(1, s.character);
+  return "";
 }
 
 std::string_view KeypadDigit(std::string_view key) {
-  for (const KeySequence& d : kKeypadDigits)
-    if (d.bytes == key) return d.key;
+  const std::optional<NamedKey> named = NamedKeyOf(key);
+  if (!named) return {};
+  for (const KeypadDigitOf& d : kKeypadDigits)
+    if (d.key == *named) return d.digit;
   return {};
 }
 
@@ -109,8 +131,8 @@ void KeyDecoder::Add(unsigned char byte) {
 }
 
 void KeyDecoder::Finish() {
-  const std::string_view key = too_long_ ? std::string_view() : KeyOfSequence(held_);
-  if (!key.empty()) keys_.emplace_back(key);
+  std::string key = too_long_ ? std::string() : KeyOfSequence(held_);
+  if (!key.empty()) keys_.push_back(std::move(key));
   state_ = State::kText;
   held_.clear();
   too_long_ = false;

@@ -37,7 +37,7 @@ class KeyDecoder {
 };
 
 // The key text a whole escape sequence stands for; "" for none.
-std::string_view KeyOfSequence(std::string_view sequence);
+std::string KeyOfSequence(std::string_view sequence);
 
 // The digit of the numeric keypad on the same key as a navigation key (Up
 // is 8, Page Up 9, Insert 0 ...), as the menus and the table take those

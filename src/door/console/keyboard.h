@@ -1,6 +1,5 @@
-// The sysop's keyboard. Ordinary keys come as one character; extended keys
-// as character 0 followed by the PC scan character (F1 is "\0;", Alt-K
-// "\0%", Up "\0H").
+// The sysop's keyboard. Ordinary keys come as one character; named keys
+// (cursor, function and editing keys) as their key texts (key.h).
 #pragma once
 
 #include <deque>

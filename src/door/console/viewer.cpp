@@ -3,17 +3,12 @@
 #include <algorithm>
 #include <vector>
 
-#include "door/line/line_viewer.h"
-#include "door/platform.h"
 
 namespace qd {
 namespace {
 
-// The caller's line is always the first viewer: it sends only while a
-// caller is connected.
 std::vector<Viewer*>& Viewers() {
-  static LineViewer line;
-  static std::vector<Viewer*> viewers{&line};
+  static std::vector<Viewer*> viewers;
   return viewers;
 }
 
@@ -44,14 +39,11 @@ void RemoveViewer(Viewer* viewer) {
   else std::erase(v, viewer);
 }
 
-void ShowChange(const ScreenChange& change) {
-  const Console& grid = TheConsole();
+void ShowChange(const ScreenChange& change, const Console& grid) {
   TellEach([&](Viewer& v) { v.Show(change, grid); });
 }
 
-void PresentViewers() {
-  if (ThePlatform().console == nullptr) return;
-  const Console& grid = TheConsole();
+void PresentViewers(const Console& grid) {
   TellEach([&](Viewer& v) { v.Present(grid); });
 }
 

@@ -49,13 +49,15 @@ class Viewer {
   virtual void Present(const Console& grid) = 0;
 };
 
-// The list of viewers. A viewer is added once and stays until removed; it
-// must be removed before it is destroyed.
+// The list of viewers, in the order they were added (the caller's line is
+// added first, by the writer). A viewer is added once and stays until
+// removed; it must be removed before it is destroyed.
 void AddViewer(Viewer* viewer);
 void RemoveViewer(Viewer* viewer);
-// Hands `change` to every viewer.
-void ShowChange(const ScreenChange& change);
-// Every viewer brings its view up to date (called before every wait).
-void PresentViewers();
+// Hands `change`, made on `grid`, to every viewer.
+void ShowChange(const ScreenChange& change, const Console& grid);
+// Every viewer brings its view of `grid` up to date (called before every
+// wait).
+void PresentViewers(const Console& grid);
 
 }  // namespace qd

@@ -1,8 +1,6 @@
 #include "door/line/line_viewer.h"
 
 #include "door/ansi.h"
-#include "door/platform.h"
-#include "door/terminal.h"
 
 namespace qd {
 namespace {
@@ -31,9 +29,10 @@ std::string EncodeForCaller(const ScreenChange& c) {
 }
 
 void LineViewer::Show(const ScreenChange& change, const Console&) {
-  if (!CallerConnected() || ThePlatform().line == nullptr) return;
+  Line* line = connected_line_();
+  if (line == nullptr) return;
   std::string bytes = EncodeForCaller(change);
-  if (!bytes.empty()) ThePlatform().line->Send(bytes);
+  if (!bytes.empty()) line->Send(bytes);
 }
 
 }  // namespace qd

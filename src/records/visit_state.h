@@ -1,6 +1,7 @@
 // The visit's own values: the game's settings from the configuration, the
-// day being played and the flags of the visit's road. One instance for the
-// run, owned by the visit flow and read by the records, menus and table.
+// day being played and the flags of the visit's road. It lives with the
+// records, which work out the day being played and the days still open;
+// the visit flow above fills in the settings and reads the rest.
 #pragma once
 
 #include <cstdint>
@@ -31,6 +32,9 @@ struct VisitState {
   bool redraw_only = false;
   // The player record's name field as stored (30 characters).
   std::string name_field_copy;
+  // This system's node number in the league (0: not a member), found when
+  // the player is loaded and posted with the league entry.
+  std::int16_t league_node = 0;
 };
 
 VisitState& TheVisitState();

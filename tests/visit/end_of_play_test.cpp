@@ -1,13 +1,14 @@
 // The offer of extra days after the day's hands, and the start of play of a
 // caller who comes back with today's hands used up.
+#include "visit/end_of_play.h"
+
 #include <gtest/gtest.h>
 
 #include "common/files.h"
 #include "door/config.h"
 #include "records/player_file.h"
-#include "records_fixture.h"
-#include "visit/end_of_play.h"
-#include "visit/visit_state.h"
+#include "records/records_fixture.h"
+#include "records/visit_state.h"
 
 namespace qd {
 namespace {

@@ -4,8 +4,9 @@
 
 #include "door/error_handler.h"
 #include "door/terminal.h"
+#include "league/league_file.h"
 #include "league/league_records.h"
-#include "scores_fixture.h"
+#include "scores/scores_fixture.h"
 
 namespace qd::test {
 namespace {
@@ -117,6 +118,8 @@ TEST_F(MenusTest, LeavingAfterPlayPostsTheLeagueScore) {
                                     std::string("555-0100"), std::string("Harbour Town"), std::string("-")})
       league += line + "\r\n";
   WriteBytes("LEAGUE.QD", league);
+  // The node the player's lookup finds at the start of the visit.
+  TheVisitState().league_node = FindLeagueNode(TheVisitState().bbs_name_key);
   struct Case {
     std::string keys;
     std::int64_t units;

@@ -13,11 +13,11 @@
 #include "records/champion_file.h"
 #include "records/day_check.h"
 #include "records/player_file.h"
-#include "records_fixture.h"
+#include "records/records_fixture.h"
+#include "records/visit_state.h"
 #include "scores/end_visit.h"
 #include "visit/end_of_play.h"
 #include "visit/menus.h"
-#include "visit/visit_state.h"
 
 namespace qd {
 namespace {

@@ -1,6 +1,8 @@
 // The table in the visit: hand after hand, the day's end and the money's
 // end, redraws, the bankrupt carry-over, the graphics switch in the hold
 // stage, the quit prompt and the time warning.
+#include "visit/table.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,11 +13,10 @@
 #include "poker/deck.h"
 #include "poker/hand_play.h"
 #include "poker/random.h"
+#include "poker/table_fixture.h"
 #include "records/player_file.h"
-#include "table_fixture.h"
-#include "visit/table.h"
+#include "records/visit_state.h"
 #include "visit/table_keys.h"
-#include "visit/visit_state.h"
 
 namespace qd::test {
 namespace {

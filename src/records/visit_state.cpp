@@ -1,4 +1,4 @@
-#include "visit/visit_state.h"
+#include "records/visit_state.h"
 
 namespace qd {
 

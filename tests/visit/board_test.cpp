@@ -8,10 +8,10 @@
 #include "door/visit_clock.h"
 #include "poker/hand_play.h"
 #include "poker/random.h"
+#include "poker/table_fixture.h"
 #include "records/player_file.h"
-#include "table_fixture.h"
+#include "records/visit_state.h"
 #include "visit/table.h"
-#include "visit/visit_state.h"
 
 namespace qd::test {
 namespace {

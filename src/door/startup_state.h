@@ -1,0 +1,15 @@
+// What the start-up leaves for the error report: the step it is at (which
+// error screen a failure shows) and the log's IN line it built.
+#pragma once
+
+#include <string>
+
+namespace qd {
+
+int StartUpStep();
+void SetStartUpStep(int step);
+
+const std::string& InLine();
+void SetInLine(const std::string& line);
+
+}  // namespace qd

@@ -1,0 +1,85 @@
+// A file system for tests that fails the way disks do: it fills up after a
+// number of bytes (every later write fails with ENOSPC, as a full disk
+// does), tears one write (stores only its first bytes, then fails with
+// EIO), or fails a sync or a rename. Everything else goes to the real
+// calls. Installed for the life of the object.
+#pragma once
+
+#include <cerrno>
+#include <cstddef>
+#include <limits>
+#include <string>
+
+#include "common/file_system.h"
+
+namespace qd::test {
+
+class FaultyFileSystem : public FileSystem {
+ public:
+  FaultyFileSystem() { SetFileSystem(this); }
+  ~FaultyFileSystem() override { SetFileSystem(nullptr); }
+  FaultyFileSystem(const FaultyFileSystem&) = delete;
+  FaultyFileSystem& operator=(const FaultyFileSystem&) = delete;
+
+  // The disk takes `bytes` more bytes, then no more.
+  void FillAfter(std::size_t bytes) { room_ = bytes; }
+  // The next write stores its first `bytes` bytes (at most), then fails.
+  void TearNextWrite(std::size_t bytes) { tear_at_ = bytes; }
+  void FailSync() { fail_sync_ = true; }
+  void FailRename() { fail_rename_ = true; }
+
+  long PWrite(int fd, const char* data, std::size_t n, std::int64_t offset) override {
+    const long allowed = Allow(n);
+    if (allowed <= 0) return allowed;
+    const long w = FileSystem::PWrite(fd, data, static_cast<std::size_t>(allowed), offset);
+    return Took(w);
+  }
+  long Write(int fd, const char* data, std::size_t n) override {
+    const long allowed = Allow(n);
+    if (allowed <= 0) return allowed;
+    return Took(FileSystem::Write(fd, data, static_cast<std::size_t>(allowed)));
+  }
+  int Sync(int fd) override { return fail_sync_ ? Fail(EIO) : FileSystem::Sync(fd); }
+  int Rename(const std::string& from, const std::string& to) override {
+    return fail_rename_ ? Fail(EIO) : FileSystem::Rename(from, to);
+  }
+
+ private:
+  static constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
+
+  static int Fail(int err) {
+    errno = err;
+    return -1;
+  }
+  // How much of a write of `n` bytes gets through: -1 (errno set) when
+  // nothing does.
+  long Allow(std::size_t n) {
+    if (torn_) {
+      torn_ = false;
+      return Fail(EIO);
+    }
+    if (room_ == 0) return Fail(ENOSPC);
+    std::size_t allowed = n < room_ ? n : room_;
+    if (tear_at_ != kNone) {
+      const std::size_t keep = allowed < tear_at_ ? allowed : tear_at_;
+      tear_at_ = kNone;
+      if (keep == 0) return Fail(EIO);
+      // The rest of this write fails when the system asks to go on.
+      if (keep < n) torn_ = true;
+      allowed = keep;
+    }
+    return static_cast<long>(allowed);
+  }
+  long Took(long written) {
+    if (written > 0 && room_ != kNone) room_ -= static_cast<std::size_t>(written);
+    return written;
+  }
+
+  std::size_t room_ = kNone;
+  std::size_t tear_at_ = kNone;
+  bool torn_ = false;
+  bool fail_sync_ = false;
+  bool fail_rename_ = false;
+};
+
+}  // namespace qd::test
