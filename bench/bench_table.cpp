@@ -378,6 +378,10 @@ int main(int argc, char** argv) {
   t.Row({"3", "Key latency: bet change", "median", Time(key), "pty echo " + Time(echo), Signed(key - echo), "< 1 ms above",
          goal(key - echo < 0.001)});
   t.Row({"", "", "90th pct", Time(Number(node, "key_p90")), "pty echo " + Time(Number(node, "pty_echo_p90")), "", "", ""});
+  const double watched = Number(node, "key_watched_median");
+  t.Row({"", "  on a node being watched", "median", Time(watched), "unwatched " + Time(key), Format("%.2f times", watched / key),
+         "<= 1.2 times", goal(watched <= 1.2 * key)});
+  t.Row({"", "", "90th pct", Time(Number(node, "key_watched_p90")), "unwatched " + Time(Number(node, "key_p90")), "", "", ""});
   t.Rule();
 
   // 4. Batch work.

@@ -9,8 +9,9 @@
 //   startup  exec to the first byte of the welcome screen, beside the exec
 //            of /bin/true to its end (medians; the runs alternate)
 //   latency  a bet change ("8" at the table) to the first byte of the
-//            answer, beside a byte echoed by `cat` on a pseudo-terminal in
-//            raw mode (medians; the two alternate)
+//            answer, beside the same on a node the sysop watches with WATCH
+//            and a byte echoed by `cat` on a pseudo-terminal in raw mode
+//            (medians; the three alternate)
 //
 // Prints one "name value" line per figure on standard output (seconds unless
 // the name says otherwise); progress goes to standard error.
@@ -136,30 +137,53 @@ void MeasureStartUp(const Options& o) {
   Print("true_p90", Percentile90(true_times));
 }
 
+// One bet change on `node`: seconds from the key to the first byte of the
+// answer, once the whole answer has come.
+double BetChange(PtyProgram& node, int* bet) {
+  // Time for the game to be back in its wait before the next key.
+  std::this_thread::sleep_for(Millis(3));
+  node.Drain();
+  const std::size_t from = node.received().size();
+  *bet = (*bet + 1) % 5;
+  const TimePoint sent = SteadyClock::now();
+  node.Send("8");
+  std::optional<TimePoint> first = node.WaitForOutput(Millis(5000));
+  if (!first) Give("no answer to a bet change");
+  if (!node.WaitFor(SelectedBetBytes(kBetAmounts[*bet]), from, Millis(5000))) Give("a bet change was not answered as expected");
+  return Seconds(*first - sent);
+}
+
+// Two nodes at the table, one of them watched by the sysop's WATCH (which
+// draws every change on its own terminal); their keys alternate with each
+// other and with the echoes, so that load falls on all three alike.
 void MeasureKeyLatency(const Options& o) {
-  std::fprintf(stderr, "node_probe: key latency, %d bet changes beside echoes...\n", o.keys);
-  CallerGame game;
-  PtyProgram node(game.GameLaunch());
-  if (!ReachStartMenu(node) || !ReachBetStage(node)) Give("the game did not reach the table");
+  std::fprintf(stderr, "node_probe: key latency, %d bet changes on a node, on a watched node, beside echoes...\n", o.keys);
+  CallerGame plain_game, watched_game;
+  PtyProgram plain(plain_game.GameLaunch()), watched(watched_game.GameLaunch());
+  if (!ReachStartMenu(plain) || !ReachBetStage(plain) || !ReachStartMenu(watched) || !ReachBetStage(watched))
+    Give("the game did not reach the table");
+  Launch watch_launch = watched_game.GameLaunch();
+  watch_launch.argv = {watch_launch.argv.front(), "WATCH"};
+  PtyProgram watcher(watch_launch);
+  if (!watcher.WaitFor("[F10]=BBS", 0, Millis(10000))) Give("WATCH did not show the node");
   PtyEcho echo;
-  std::vector<double> node_times, echo_times;
-  int bet = 0;
+  std::vector<double> plain_times, watched_times, echo_times;
+  int plain_bet = 0, watched_bet = 0;
   for (int key = 0; key < o.keys; ++key) {
-    // Time for the game to be back in its wait before the next key.
-    std::this_thread::sleep_for(Millis(3));
-    node.Drain();
-    const std::size_t from = node.received().size();
-    bet = (bet + 1) % 5;
-    const TimePoint sent = SteadyClock::now();
-    node.Send("8");
-    std::optional<TimePoint> first = node.WaitForOutput(Millis(5000));
-    if (!first) Give("no answer to a bet change");
-    if (!node.WaitFor(SelectedBetBytes(kBetAmounts[bet]), from, Millis(5000))) Give("a bet change was not answered as expected");
-    node_times.push_back(Seconds(*first - sent));
+    // Which node goes first changes every time, so that neither gains by
+    // its place.
+    if (key % 2 == 0) plain_times.push_back(BetChange(plain, &plain_bet));
+    watcher.Drain();
+    watched_times.push_back(BetChange(watched, &watched_bet));
+    if (key % 2 == 1) plain_times.push_back(BetChange(plain, &plain_bet));
     echo_times.push_back(echo.RoundTrip());
   }
-  Print("key_median", Median(node_times));
-  Print("key_p90", Percentile90(node_times));
+  watcher.Drain();
+  if (watcher.received().find("Bank:") == std::string::npos) Give("WATCH did not show the table");
+  Print("key_median", Median(plain_times));
+  Print("key_p90", Percentile90(plain_times));
+  Print("key_watched_median", Median(watched_times));
+  Print("key_watched_p90", Percentile90(watched_times));
   Print("pty_echo_median", Median(echo_times));
   Print("pty_echo_p90", Percentile90(echo_times));
 }

@@ -12,6 +12,7 @@
 #include "door/console/viewer.h"
 #include "door/line/line.h"
 #include "door/platform.h"
+#include "door/watch/door_watch.h"
 #include "visit/visit_driver.h"
 
 int main(int argc, char** argv) {
@@ -41,6 +42,7 @@ int main(int argc, char** argv) {
   }
   // The last screen (closing lines, a lost carrier) reaches the sysop.
   qd::PresentViewers(*qd::ThePlatform().console);
+  qd::EndWatch();
   qd::ThePlatform().keyboard = &keyboard;
   qd::DetachSysopTerminal();
   return status;

@@ -20,7 +20,7 @@ int WatchSocketNode(std::string_view name) {
     if (c < '0' || c > '9') return 0;
     node = node * 10 + (c - '0');
   }
-  return node <= 65535 ? node : 0;
+  return node <= kMaxNode ? node : 0;
 }
 
 }  // namespace qd

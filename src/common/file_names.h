@@ -68,6 +68,8 @@ static_assert(file_names_detail::IsGameFile(kDefaultConfigFile) && file_names_de
 
 // A running node's watch socket, QUORR-DR.NODE1.SOCK for node 1, and the
 // lock that says which door owns it, QUORR-DR.NODE1.LOCK.
+// Node numbers run from 1 to this (the watch protocol holds them in 16 bits).
+inline constexpr int kMaxNode = 65535;
 inline constexpr const char* kWatchFilePrefix = "QUORR-DR.NODE";
 inline constexpr const char* kWatchSocketSuffix = ".SOCK";
 inline constexpr const char* kWatchLockSuffix = ".LOCK";

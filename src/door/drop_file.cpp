@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "common/file_names.h"
 #include "common/text.h"
 
 namespace qd {
@@ -25,6 +26,12 @@ int Minutes16(std::int64_t v) { return static_cast<int>(std::clamp<std::int64_t>
 std::string CallInfoBaud(std::int64_t code) {
   static const char* const kTexts[] = {"2400", "300", "1200", "9600", "19200", "LOCAL", "38400", "57400"};
   return code >= 0 && code <= 7 ? kTexts[code] : "";
+}
+
+// A node number line; 0 when it holds none a node can have.
+int NodeNumber(std::string_view line) {
+  const std::int64_t n = ReadNumber(line);
+  return n >= 1 && n <= kMaxNode ? static_cast<int>(n) : 0;
 }
 
 class DropLines {
@@ -67,6 +74,7 @@ void ReadDoorSys(const DropLines& line, bool alias, FieldsRead* f) {
   f->caller.rip_terminal = line(20) == "RIP";
   f->local = line(1) == "COM0:";
   f->remote_baud = Trim(line(2));
+  f->caller.node = NodeNumber(line(4));
 }
 
 void ReadCallInfo(const DropLines& line, bool, FieldsRead* f) {
@@ -112,6 +120,7 @@ void ReadDoor32(const DropLines& line, bool alias, FieldsRead* f) {
   c.display_mode = ReadNumber(line(10)) >= 1 ? kColourDisplay : kUnknownDisplay;
   f->local = c.comm_type == 0;
   f->remote_baud = Trim(line(3));
+  f->caller.node = NodeNumber(line(11));
 }
 
 // The kinds of drop file: the name a BBS writes (in the setup's order: its

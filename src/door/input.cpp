@@ -14,6 +14,7 @@
 #include "door/platform.h"
 #include "door/terminal.h"
 #include "door/visit_clock.h"
+#include "door/watch/door_watch.h"
 
 namespace qd {
 
@@ -70,7 +71,11 @@ bool KeyInClass(const std::string& key, int key_class) {
   return k.size() == 1 && kSets[key_class].find(k[0]) != std::string::npos;
 }
 
-std::string ReadLocalKey() { return TheKeyboard().ReadKey(); }
+// The steering watcher types at the sysop's keyboard too.
+std::string ReadLocalKey() {
+  std::string key = TheKeyboard().ReadKey();
+  return key.empty() ? TakeWatcherKey() : key;
+}
 
 std::string ReadLineKey() {
   LineKeys& keys = TheLineKeys();

@@ -11,6 +11,7 @@
 #include "door/console/curses_terminal.h"
 #include "door/console/renderer_viewer.h"
 #include "door/console/viewer.h"
+#include "door/watch/door_watch.h"
 
 #include <poll.h>
 #include <sys/stat.h>
@@ -128,6 +129,9 @@ std::vector<pollfd> WatchedDescriptors(bool for_keys) {
   if (for_keys && p.keyboard) watch(p.keyboard->PollFd(), POLLIN);
   if (for_keys && p.line) watch(p.line->PollFd(), POLLIN);
   if (p.line) watch(p.line->OutputPollFd(), POLLOUT);
+  // The node's watch socket and its watchers, when the visit has them:
+  // what arrives there is taken at once, in any wait.
+  AddWatchPollFds(&fds);
   return fds;
 }
 
@@ -142,10 +146,13 @@ void Wait(double max_seconds, bool for_keys) {
     return;
   }
   if (EndSignalWakeFd() >= 0) fds.push_back(pollfd{EndSignalWakeFd(), POLLIN, 0});
+  // The screen just shown is due to the watchers a moment later.
+  max_seconds = std::min(max_seconds, SecondsToWatchDeadline());
   // Rounded up, so that the wait does not end just before its deadline.
   const double ms = std::ceil(std::max(max_seconds, 0.0) * 1000);
   poll(fds.data(), fds.size(), ms >= kLongestPollMs ? kLongestPollMs : static_cast<int>(ms));
   TakeEndSignalWakes();
+  ServiceWatch(fds);
 }
 
 }  // namespace

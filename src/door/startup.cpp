@@ -23,6 +23,7 @@
 #include "door/screen.h"
 #include "door/terminal.h"
 #include "door/visit_clock.h"
+#include "door/watch/door_watch.h"
 #include "door/watch/running_nodes.h"
 #include "door/watch/watch_client.h"
 
@@ -242,6 +243,8 @@ void PrepareScreens() {
   TerminalState& term = Terminal();
   Console& con = TheConsole();
   SetFailureSubject(kExitFailure, "start-up");
+  // The sysop may watch the visit from another terminal, a local game too.
+  StartWatch(VisitNode());
   // A local-only door shows what the console can show.
   if (term.local_only) term.display_mode = term.local_display_kind;
   // Only multi-node operation cuts the time before midnight.

@@ -7,8 +7,8 @@ namespace qd::test {
 namespace {
 
 // The console says in one line that the terminal is too small, rather than
-// cutting off the status line; a resize draws the screen at once, and the
-// game waits for its key meanwhile as before.
+// cutting off the status line; a resize draws the screen at once, while the
+// game waits for its key as before.
 TEST(ConsoleSize, ASmallTerminalSaysSoAndAResizeRedrawsAtOnce) {
   GameDir dir;
   dir.WriteConfig();
@@ -27,6 +27,7 @@ TEST(ConsoleSize, ASmallTerminalSaysSoAndAResizeRedrawsAtOnce) {
   ASSERT_TRUE(game.WaitForText("the terminal is 79 x 25"));
   game.Resize(30, 100);
   ASSERT_TRUE(game.WaitForText("[F10]=BBS"));
+  EXPECT_EQ(game.screen().Find("* Press Any Key to continue *"), (Position{23, 26}));
   game.Send(" ");
   ASSERT_TRUE(game.WaitForText("Back To The BBS"));
 }

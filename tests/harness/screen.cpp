@@ -81,7 +81,16 @@ void Screen::SetReply(std::function<void(std::string_view)> reply) { reply_ = st
 
 void Screen::Feed(std::string_view bytes) {
   if (charset_ == Charset::Cp437) {
-    std::string wide = Cp437ToUtf8(bytes);
+    // A BBS caller's terminal shows the card suits, bytes 3 to 6, as their
+    // glyphs; no terminal control uses those bytes.
+    std::string wide;
+    for (std::size_t from = 0; from < bytes.size();) {
+      std::size_t suit = from;
+      while (suit < bytes.size() && (bytes[suit] < 3 || bytes[suit] > 6)) ++suit;
+      wide += Cp437ToUtf8(bytes.substr(from, suit - from));
+      if (suit < bytes.size()) AppendUtf8(wide, Cp437ToUnicode(static_cast<unsigned char>(bytes[suit])));
+      from = suit + 1;
+    }
     vterm_input_write(vt_->term, wide.data(), wide.size());
   } else {
     vterm_input_write(vt_->term, bytes.data(), bytes.size());

@@ -24,6 +24,7 @@
 #include <random>
 #include <thread>
 
+#include "common/file_names.h"
 #include "common/files.h"
 #include "common/money.h"
 #include "common/text.h"
@@ -171,6 +172,9 @@ std::string Recover(const GameDir& dir, const Scenario& s) {
 }
 
 bool Temporary(const std::string& name) { return name.find(".~") != std::string::npos; }
+// A running node's watch socket and lock file: no game data; a killed node
+// leaves them and the next visit on the node replaces them.
+bool NodeMark(const std::string& name) { return name.starts_with(kWatchFilePrefix); }
 
 std::string Describe(const Snapshot& s, const std::string& name) {
   const auto f = s.find(name);
@@ -185,7 +189,7 @@ void EveryFileOldOrNew(const Snapshot& before, const Snapshot& after, const Snap
   for (const Snapshot* s : {&before, &after, &now})
     for (const auto& [name, bytes] : *s) names.insert(name);
   for (const std::string& name : names) {
-    if (Temporary(name)) continue;
+    if (Temporary(name) || NodeMark(name)) continue;
     const bool log = name == "QUORR-DR.LOG";
     auto same = [&](const Snapshot& s) {
       const auto x = s.find(name), n = now.find(name);

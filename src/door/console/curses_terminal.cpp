@@ -54,6 +54,15 @@ using Shown = CursesSession::Shown;
 
 constexpr int kPcToCurses[8] = {COLOR_BLACK, COLOR_BLUE, COLOR_GREEN, COLOR_CYAN,
                                 COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
+// Pair 0 is the terminal's default colours and cannot be changed: black on
+// black (and, with bold, dark grey on black) needs a pair of its own, where
+// the terminal has more than the 64 pairs of eight colours.
+constexpr short kBlackOnBlack = 64;
+
+short PairOf(int fg, int bg) {
+  const short pair = static_cast<short>(bg * 8 + (fg & 7));
+  return pair == 0 && COLOR_PAIRS > kBlackOnBlack ? kBlackOnBlack : pair;
+}
 
 // Key codes of the terminal's Ctrl+arrow keys, found through terminfo.
 int g_ctrl_left = -1, g_ctrl_right = -1, g_ctrl_end = -1;
@@ -76,7 +85,7 @@ void DrawCells(const Shown& shown) {
       if (shown.mono) {
         if (bg != 0) attrs |= A_REVERSE;
       } else {
-        pair = static_cast<short>(bg * 8 + (fg & 7));
+        pair = PairOf(fg, bg);
       }
       if (fg & 8) attrs |= A_BOLD;
       cchar_t cc;
@@ -117,6 +126,7 @@ class CursesRenderer : public ConsoleRenderer {
       for (int bg = 0; bg < 8; ++bg)
         for (int fg = 0; fg < 8; ++fg)
           if (bg * 8 + fg != 0) init_pair(static_cast<short>(bg * 8 + fg), kPcToCurses[fg], kPcToCurses[bg]);
+      if (COLOR_PAIRS > kBlackOnBlack) init_pair(kBlackOnBlack, COLOR_BLACK, COLOR_BLACK);
     }
   }
 

@@ -137,10 +137,11 @@ NodeSocket::Arrival NodeSocket::Accept(int* fd) {
   ucred cred{};
   socklen_t length = sizeof cred;
   if (getsockopt(peer, SOL_SOCKET, SO_PEERCRED, &cred, &length) != 0 || !MayWatch(cred.uid)) {
-    close(peer);
+    // Noted before the peer is closed, so the note is there when it learns.
     AppendErrorLog(ErrorLogEntry("WARNING", "node " + std::to_string(node_) + " refused a watcher of user " +
                                                 std::to_string(cred.uid) + " (process " + std::to_string(cred.pid) +
                                                 "): only the door's own user and root may watch"));
+    close(peer);
     return Arrival::kRefused;
   }
   *fd = peer;

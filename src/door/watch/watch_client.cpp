@@ -8,6 +8,7 @@
 
 #include "common/cp437.h"
 #include "common/exit_status.h"
+#include "common/file_names.h"
 #include "common/text.h"
 #include "door/console/curses_terminal.h"
 #include "door/end_signals.h"
@@ -58,7 +59,14 @@ class WatchClient {
  private:
   bool Send(const std::string& bytes) { return SendToDoor(fd_, bytes); }
 
-  Ending Lost() { return Ending{"The visit on node " + std::to_string(node_) + " has ended."}; }
+  // A door closes a peer it refuses before it greets it.
+  Ending Lost() {
+    if (!greeted_)
+      return Ending{"Node " + std::to_string(node_) +
+                        " closed the connection without a greeting: only the door's own user and root may watch it.",
+                    kExitFailure};
+    return Ending{"The visit on node " + std::to_string(node_) + " has ended."};
+  }
 
   std::optional<Ending> OnKey(const std::string& key) {
     if (key == std::string(1, kDetachKey)) {
@@ -98,6 +106,7 @@ class WatchClient {
           return Ending{"Node " + std::to_string(node_) + " speaks version " + std::to_string(hello.version) +
                             " of the watch protocol and this program version " + std::to_string(kWatchVersion) + ".",
                         kExitFailure};
+        greeted_ = true;
         return std::nullopt;
       case WatchKind::kStatus:
         if (!DecodeStatus(m.body, &status_)) return Garbled();
@@ -129,6 +138,7 @@ class WatchClient {
 
   int fd_;
   int node_;
+  bool greeted_ = false;
   CursesSession* curses_ = nullptr;
   std::unique_ptr<ConsoleRenderer> renderer_;
   std::unique_ptr<Keyboard> keyboard_;
@@ -140,7 +150,7 @@ class WatchClient {
 int NodeNumber(const std::string& operand) {
   if (operand.empty() || operand.size() > 5 || operand.find_first_not_of("0123456789") != std::string::npos) return 0;
   const int node = std::stoi(operand);
-  return node <= 65535 ? node : 0;
+  return node <= kMaxNode ? node : 0;
 }
 
 }  // namespace

@@ -53,6 +53,11 @@ void WatchServer::Service(const std::vector<pollfd>& ready, double now) {
   DropMarked(now);
 }
 
+bool WatchServer::Quiet(const std::vector<pollfd>& ready) const {
+  return peers_.empty() &&
+         std::none_of(ready.begin(), ready.end(), [&](const pollfd& p) { return p.fd == socket_->fd() && Ready(p); });
+}
+
 double WatchServer::SecondsToNextDeadline(double now) const {
   double next = kNoDeadline;
   for (const Peer& p : peers_)

@@ -53,6 +53,8 @@ class WatchServer {
   // output waits.
   double SecondsToNextDeadline(double now) const;
 
+  // Nothing for Service to do: no connection, and none arriving in `ready`.
+  bool Quiet(const std::vector<pollfd>& ready) const;
   // Any connection at all (watchers, a NODES asking, one not yet greeted).
   bool HasWatchers() const { return !peers_.empty(); }
   // Watchers that get the screen.

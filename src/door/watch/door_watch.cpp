@@ -1,0 +1,159 @@
+#include "door/watch/door_watch.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "common/file_names.h"
+#include "common/text.h"
+#include "door/config.h"
+#include "door/console/viewer.h"
+#include "door/drop_file.h"
+#include "door/failure_report.h"
+#include "door/platform.h"
+#include "door/visit_clock.h"
+#include "door/watch/watch_server.h"
+
+namespace qd {
+namespace {
+
+// The watchers get a change this long after the door has shown it to the
+// caller, so that drawing it on their terminals never competes with the
+// caller's answer, and a burst of changes goes to them as one screen.
+constexpr double kWatchDelay = 0.02;
+
+std::unique_ptr<WatchServer> g_watch;
+std::int64_t g_since = 0;  // the door's time of day when the watch opened
+// Monotonic time of the first change the watchers have not had; below 0
+// when they have had every change.
+double g_pending_since = -1;
+
+// A node number in `text` (digits, nothing else); 0 when there is none.
+int NodeIn(std::string_view text) {
+  if (text.empty() || text.size() > 5 || text.find_first_not_of("0123456789") != std::string_view::npos) return 0;
+  const std::int64_t n = ReadNumber(text);
+  return n >= 1 && n <= kMaxNode ? static_cast<int>(n) : 0;
+}
+
+// Where the visit is, in the words NODES and WATCH show.
+std::string WhereInVisit() {
+  const VisitClock& clock = TheVisitClock();
+  if (clock.door_phase == 1) return "Starting";
+  return clock.table_on_screen ? "At the table" : "In the menus";
+}
+
+WatchScreen ConsoleView() {
+  const Console& con = TheConsole();
+  WatchScreen view;
+  std::copy(&con.Cells()[0][0], &con.Cells()[0][0] + kScreenRows * kScreenCols, &view.cells[0][0]);
+  view.cursor_row = con.Row();
+  // After a write to the last column the cursor waits beyond it.
+  view.cursor_col = std::min(con.Col(), kScreenCols);
+  view.cursor_visible = con.CursorVisible();
+  return view;
+}
+
+WatchStatus VisitStatus(int node) {
+  WatchStatus status;
+  status.node = node;
+  status.minutes_left = TheVisitClock().minutes_left;
+  status.since = g_since;
+  status.player = Caller().player_name;
+  status.where = WhereInVisit();
+  return status;
+}
+
+double Now() { return TheClock().Monotonic(); }
+
+void NoteChangeForWatchers();
+
+// The watchers, as one viewer of the door's screen: they are sent the
+// grid, so a single change is nothing to them, and a grid that has moved
+// when the door is about to wait is due to them shortly after.
+class WatchViewer : public Viewer {
+ public:
+  void Show(const ScreenChange&, const Console&) override {}
+  void Present(const Console& grid) override {
+    if (grid.Changes() == changes_) return;
+    changes_ = grid.Changes();
+    NoteChangeForWatchers();
+  }
+
+ private:
+  std::uint64_t changes_ = 0;
+};
+
+WatchViewer g_viewer;
+
+void NoteChangeForWatchers() {
+  if (!g_watch || g_watch->Watching() == 0) return;
+  const double now = Now();
+  if (g_pending_since < 0) g_pending_since = now;
+  // A long run of output without a wait (a pause, an effect) still shows.
+  if (now - g_pending_since >= kWatchDelay) PublishToWatchers();
+}
+
+}  // namespace
+
+int VisitNode() {
+  const DoorConfig& config = Config();
+  if (Caller().node > 0) return Caller().node;
+  const std::string drop = Upper(config.drop_file_name);
+  if (DropKindOf(drop) == DropKind::kDorInfo) {
+    const std::size_t dot = drop.find('.');
+    if (const int n = NodeIn(std::string_view(drop).substr(7, dot == std::string::npos ? dot : dot - 7)); n > 0)
+      return n;
+  }
+  if (const int n = NodeIn(Trim(config.node_text)); n > 0) return n;
+  return 1;
+}
+
+void StartWatch(int node) {
+  std::string why;
+  std::unique_ptr<NodeSocket> socket = NodeSocket::Open(node, &why);
+  if (!socket) {
+    AppendErrorLog(ErrorLogEntry("WARNING", "node " + std::to_string(node) + " plays unwatched: " + why));
+    return;
+  }
+  g_since = static_cast<std::int64_t>(TheClock().SecondsSinceMidnight());
+  g_watch = std::make_unique<WatchServer>(std::move(socket),
+                                          WatchSources{ConsoleView, [node] { return VisitStatus(node); }});
+  AddViewer(&g_viewer);
+}
+
+void EndWatch() {
+  if (!g_watch) return;
+  RemoveViewer(&g_viewer);
+  PublishToWatchers();
+  g_watch.reset();
+}
+
+void AddWatchPollFds(std::vector<pollfd>* fds) {
+  if (g_watch) g_watch->AddPollFds(fds);
+}
+
+void ServiceWatch(const std::vector<pollfd>& ready) {
+  // Nobody attached and nobody knocking: not even the clock is read.
+  if (!g_watch || g_watch->Quiet(ready)) return;
+  const double now = Now();
+  g_watch->Service(ready, now);
+  if (g_pending_since >= 0 && now - g_pending_since >= kWatchDelay) PublishToWatchers();
+}
+
+double SecondsToWatchDeadline() {
+  if (!g_watch || !g_watch->HasWatchers()) return kNoDeadline;
+  const double now = Now();
+  const double next = g_watch->SecondsToNextDeadline(now);
+  return g_pending_since < 0 ? next : std::min(next, std::max(0.0, g_pending_since + kWatchDelay - now));
+}
+
+void PublishToWatchers() {
+  g_pending_since = -1;
+  if (!g_watch || !g_watch->HasWatchers()) return;
+  const double now = Now();
+  g_watch->PublishStatus(now);
+  g_watch->PublishScreen(now);
+}
+
+std::string TakeWatcherKey() { return g_watch ? g_watch->TakeKey() : ""; }
+
+}  // namespace qd

@@ -1,0 +1,46 @@
+// The running door's watch: node n's socket and its watchers for the length
+// of a visit. Watchers see the console grid (the game screen and the status
+// lines) and the visit's status; the steering watcher's keys come to the
+// game as keys of the sysop's own keyboard.
+//
+// A door that has no socket (another running door holds the node, the
+// directory does not take the socket) plays on unwatched. Until a watcher
+// attaches, the watch adds the listening socket to the waits' poll set and
+// nothing else: no system call and no wake-up of its own.
+#pragma once
+
+#include <poll.h>
+
+#include <string>
+#include <vector>
+
+namespace qd {
+
+// The node this visit runs on: the drop file's node number, else the n of
+// a DORINFOn.DEF, else the number in the node text of the configuration's
+// environment reference, else 1.
+int VisitNode();
+
+// Opens the node's socket and puts the watchers on the door's list of
+// viewers. When it cannot, QUORR-DR.ERR gets a WARNING line saying why, and
+// the visit goes on unwatched.
+void StartWatch(int node);
+// The watchers get the last screen (as far as they take it at once); then
+// the connections close and the socket and its lock file are removed.
+void EndWatch();
+
+// The descriptors to wait on (none when the watch is not open).
+void AddWatchPollFds(std::vector<pollfd>* fds);
+// Acts on what the wait found ready; never waits.
+void ServiceWatch(const std::vector<pollfd>& ready);
+// Seconds until the watchers are due a change of the screen (they get it
+// a moment after the caller) or a stalled watcher is due to be dropped;
+// kNoDeadline when neither is.
+double SecondsToWatchDeadline();
+// Sends the watchers the console grid and the status when they changed.
+void PublishToWatchers();
+// The steering watcher's next key, as the sysop's keyboard gives keys; ""
+// when none waits.
+std::string TakeWatcherKey();
+
+}  // namespace qd
