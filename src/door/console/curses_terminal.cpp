@@ -226,6 +226,9 @@ CursesSession::CursesSession() : shown_(std::make_shared<Shown>()) {
   nonl();
   keypad(stdscr, TRUE);
   nodelay(stdscr, TRUE);
+  // A key waiting must not cut a redraw short: the screen is painted only
+  // when something changes, so an update left half done would stay so.
+  typeahead(-1);
   g_ctrl_left = ExtendedCode("kLFT5");
   g_ctrl_right = ExtendedCode("kRIT5");
   g_ctrl_end = ExtendedCode("kEND5");
