@@ -3,12 +3,16 @@
 // (code page 437) on the pseudo-terminal the door runs under.
 #pragma once
 
+#include <gmock/gmock.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "common/money.h"
 #include "harness/harness.h"
 #include "harness/start_menu.h"
+#include "records/player_record.h"
 
 namespace qd::test {
 
@@ -52,6 +56,17 @@ inline void PrepareStdioDoor(const GameDir& dir, Config config, const Caller& ca
                              const std::string& drop_path = "DOOR.SYS") {
   config.port = "STDIO";
   PrepareDoor(dir, config, caller, drop_path);
+}
+
+// The caller's record as saved after one hand of the first bet lost:
+// one hand played, 499 left.
+inline void ExpectOneLostHandSaved(const GameDir& dir) {
+  const std::string record = dir.ReadFile("QUORR-DR.DAT");
+  ASSERT_EQ(record.size(), kPlayerRecordLength);
+  const PlayerRecord saved = DecodePlayerRecord(record);
+  EXPECT_THAT(saved.name, testing::StartsWith("JOE CALLER"));
+  EXPECT_EQ(saved.hands_played, 1);
+  EXPECT_EQ(MoneyToUnits(saved.score), 499);
 }
 
 // From the start menu: the table, then one hand dealt with the first bet;

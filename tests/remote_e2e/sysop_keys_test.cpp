@@ -58,13 +58,8 @@ TEST(SysopKeys, F10SendsTheCallerBackAndSavesTheHandBegun) {
   ASSERT_TRUE(game.WaitForExit());
   EXPECT_EQ(game.exit_code(), 0);
   EXPECT_EQ(dir.ReadLines("QUORR-DR.LOG").back(), "OUT: 10:20 Forced Off By Sysop");
-  const std::string record = dir.ReadFile("QUORR-DR.DAT");
-  ASSERT_EQ(record.size(), kPlayerRecordLength);
-  const PlayerRecord saved = DecodePlayerRecord(record);
-  EXPECT_THAT(saved.name, testing::StartsWith("JOE CALLER"));
-  EXPECT_EQ(saved.hands_played, 1);
-  EXPECT_EQ(saved.hands_left, 9);
-  EXPECT_EQ(MoneyToUnits(saved.score), 499);
+  ASSERT_NO_FATAL_FAILURE(ExpectOneLostHandSaved(dir));
+  EXPECT_EQ(DecodePlayerRecord(dir.ReadFile("QUORR-DR.DAT")).hands_left, 9);
   EXPECT_THAT(dir.ReadFile("QDBULL.ASC"), HasSubstr("JOE CALLER"));
 }
 

@@ -50,12 +50,7 @@ std::string NodesSays(const GameDir& dir) {
 // The caller at the table, the cards dealt.
 void DealFirstHand(Terminal& caller) {
   ASSERT_NO_FATAL_FAILURE(PassWelcomeAndTitle(caller));
-  caller.Send("1");
-  ASSERT_TRUE(caller.WaitForText("Pays Times The Bet"));
-  ASSERT_TRUE(caller.WaitForQuiet());
-  caller.Send(" ");
-  ASSERT_TRUE(caller.WaitForText("Hold Or Discard"));
-  ASSERT_TRUE(caller.WaitForQuiet());
+  ASSERT_NO_FATAL_FAILURE(DealOneHand(caller));
 }
 
 // Rows 1 to 23, the game's part of the screen, glyph for glyph and colour
@@ -122,12 +117,7 @@ TEST(WatchVisit, F10FromTheWatcherSendsTheCallerBackAndSavesTheVisit) {
   ASSERT_TRUE(door.WaitForExit());
   EXPECT_EQ(door.exit_code(), 0);
   EXPECT_EQ(dir.ReadLines("QUORR-DR.LOG").back(), "OUT: 10:20 Forced Off By Sysop");
-  const std::string record = dir.ReadFile("QUORR-DR.DAT");
-  ASSERT_EQ(record.size(), kPlayerRecordLength);
-  const PlayerRecord saved = DecodePlayerRecord(record);
-  EXPECT_THAT(saved.name, testing::StartsWith("JOE CALLER"));
-  EXPECT_EQ(saved.hands_played, 1);
-  EXPECT_EQ(MoneyToUnits(saved.score), 499);
+  ASSERT_NO_FATAL_FAILURE(ExpectOneLostHandSaved(dir));
 
   ASSERT_TRUE(watch.WaitForExit());
   EXPECT_EQ(watch.exit_code(), 0);
