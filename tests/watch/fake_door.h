@@ -44,7 +44,8 @@ class FakeDoor {
 // in black on light grey, and the cursor at row 12, column 30.
 WatchScreen ViewSaying(const std::string& title);
 
-// Waits (bounded) until `done` holds; for state another thread changes.
+// Waits (bounded) until `done` holds; for state another thread changes. A
+// session's screen changes only while the session reads: use its WaitFor*.
 bool Eventually(const std::function<bool()>& done);
 
 }  // namespace qd::test

@@ -43,12 +43,14 @@ TEST(Watch, ShowsTheNodesViewAndActsOnTheSysopsKeys) {
   watch.Start();
   ASSERT_TRUE(watch.WaitForText("Quorrel Draw"));
   ASSERT_TRUE(watch.WaitForText("You steer"));
-  // The terminal draws the view in more than one write: wait for its last
-  // rows and the cursor before reading them.
-  ASSERT_TRUE(Eventually([&] {
-    return watch.screen().Text(24, 2, 11) == "Baud: 38400" && watch.screen().Text(25, 2, 17) == "User: [SAM SYSOP]" &&
-           watch.screen().Cursor() == Position{12, 30};
-  })) << watch.screen().Dump();
+  // The view may arrive in more than one read: keep reading until its last
+  // rows and the cursor are there.
+  ASSERT_TRUE(watch.WaitForScreen(
+      [](const Screen& s) {
+        return s.Text(24, 2, 11) == "Baud: 38400" && s.Text(25, 2, 17) == "User: [SAM SYSOP]" &&
+               s.Cursor() == Position{12, 30};
+      },
+      "the view's status lines and cursor"));
   // The view as the node's console has it: colours, status lines, cursor.
   EXPECT_EQ(watch.screen().At(1, 1).fg, 14);
   EXPECT_EQ(watch.screen().Text(24, 2, 11), "Baud: 38400");
