@@ -25,7 +25,7 @@ using SavedCells = std::array<Cell, (kBottom - kTop + 1) * kWidth>;
 // Both panes start at column 20; a row is full at column 62, and Enter
 // puts its space in column 19 of the next row.
 constexpr int kPaneLeft = 20, kPaneFull = 62, kEnterCol = 19, kBlankWidth = 43;
-constexpr char kEsc = 27, kBackspace = 8, kBell = 7, kEnter = 13;
+constexpr char kBell = 7, kEnter = 13;
 
 struct Pane {
   int top, bottom;
@@ -132,8 +132,9 @@ void Erase(Pane& p) {
   }
 }
 
-bool Printable(const std::string& key) {
-  return key.size() == 1 && ((key[0] >= ' ' && key[0] <= '~') || key[0] == kEnter);
+bool Printable(Key key) {
+  const char c = key.Character();
+  return key.IsCharacter() && ((c >= ' ' && c <= '~') || c == kEnter);
 }
 
 }  // namespace
@@ -145,7 +146,7 @@ void SysopChat() {
   clock.table_on_screen = false;
   SavedCells saved = SaveWindowArea();
   // 3. The window.
-  Terminal().last_key.clear();
+  Terminal().last_key = Key();
   ShowScreen(22, false);
   // 4. The cursors.
   Pane sysop{7, 10, 14, kPaneLeft, 7, kPaneLeft};
@@ -157,20 +158,20 @@ void SysopChat() {
   for (;;) {
     RefreshTime(false, false);
     CheckCarrier();
-    std::string sysop_key = ReadLocalKey();
-    std::string caller_key = CallerConnected() ? ReadLineKey() : "";
+    const Key sysop_key = ReadLocalKey();
+    const Key caller_key = CallerConnected() ? ReadLineKey() : Key();
     if (sysop_key.empty() && caller_key.empty()) {
       WaitForInput(SecondsToNextDeadline());
       continue;
     }
-    if (sysop_key == std::string(1, kEsc)) break;
-    if (sysop_key == std::string(1, kBackspace)) {
+    if (sysop_key == kEscKey) break;
+    if (sysop_key == kBackspaceKey) {
       Erase(sysop);
       continue;
     }
-    if (caller_key == std::string(1, kBell) || caller_key == std::string(1, kBackspace)) Erase(caller);
-    else if (Printable(caller_key)) Type(caller, caller_key[0]);
-    if (Printable(sysop_key)) Type(sysop, sysop_key[0]);
+    if (caller_key == Key(kBell) || caller_key == kBackspaceKey) Erase(caller);
+    else if (Printable(caller_key)) Type(caller, caller_key.Character());
+    if (Printable(sysop_key)) Type(sysop, sysop_key.Character());
   }
   // 6-7. Put back what was underneath; the idle limit counts from now.
   RestoreWindowArea(saved);

@@ -40,8 +40,8 @@ LineKeys& TheLineKeys() {
 }
 
 // Acts on a sysop function key. Alt-K only counts in the main loop.
-void ActOnSysopKey(const std::string& key, bool allow_alt_k) {
-  const std::optional<NamedKey> named = NamedKeyOf(key);
+void ActOnSysopKey(Key key, bool allow_alt_k) {
+  const std::optional<NamedKey> named = key.Named();
   if (!named) return;
   switch (*named) {
     case NamedKey::kF1: AddMinute(); break;
@@ -63,24 +63,23 @@ void IdleTimeOut() {
 
 }  // namespace
 
-bool KeyInClass(const std::string& key, int key_class) {
-  static const std::string kSets[] = {"", "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ ",
-                                      "ABCDEFGHIJKLMNOPQRSTUVWXYZ ", "0123456789"};
+bool KeyInClass(Key key, int key_class) {
+  static constexpr std::string_view kSets[] = {"", "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ ",
+                                               "ABCDEFGHIJKLMNOPQRSTUVWXYZ ", "0123456789"};
   if (key_class == kAnyKey || key_class < 0 || key_class > 3) return true;
-  std::string k = Upper(key);
-  return k.size() == 1 && kSets[key_class].find(k[0]) != std::string::npos;
+  return Upper(key).In(kSets[key_class]);
 }
 
 // The steering watcher types at the sysop's keyboard too.
-std::string ReadLocalKey() {
-  std::string key = TheKeyboard().ReadKey();
+Key ReadLocalKey() {
+  const Key key = TheKeyboard().ReadKey();
   return key.empty() ? TakeWatcherKey() : key;
 }
 
-std::string ReadLineKey() {
+Key ReadLineKey() {
   LineKeys& keys = TheLineKeys();
   Line& line = TheLine();
-  std::string key = keys.decoder.Next();
+  Key key = keys.decoder.Next();
   while (key.empty() && line.CharWaiting()) {
     const int c = line.ReadChar();
     if (c < 0) break;
@@ -109,17 +108,18 @@ double SecondsUntilEscapeWaitEnds() {
 
 void ResetLineKeys() { TheLineKeys() = LineKeys{}; }
 
-std::string MenuKey(const std::string& key) {
-  if (!IsNamedKeyText(key)) return key;
-  return std::string(KeypadDigit(key));
-}
+Key MenuKey(Key key) { return key.IsNamed() ? KeypadDigit(key) : key; }
 
-std::string ReadField(int row, int col, int fg, int bg, int max_len, int key_class, int echo_mode) {
+namespace {
+
+// The one key wait: for one key of the class (max_len 1), or for a line of
+// up to max_len characters typed into `field` and ended by Enter. Returns
+// the key that ended it, which is also the last key.
+Key ReadInput(int row, int col, int fg, int bg, int max_len, int key_class, int echo_mode, std::string& field) {
   TerminalState& t = Terminal();
   VisitClock& clock = TheVisitClock();
   Console& con = TheConsole();
   SetColours(fg, bg);
-  std::string field;
   int cur_col = col;
   if (max_len > 1) {
     PrintAt(std::string(static_cast<std::size_t>(max_len), ' '), row, col, fg, bg);
@@ -128,8 +128,8 @@ std::string ReadField(int row, int col, int fg, int bg, int max_len, int key_cla
     con.ShowCursor(true);
   }
   NoteInput();
-  for (std::string k = ReadLocalKey(); !k.empty(); k = ReadLocalKey())
-    if (IsNamedKeyText(k)) ActOnSysopKey(k, false);
+  for (Key k = ReadLocalKey(); !k.empty(); k = ReadLocalKey())
+    if (k.IsNamed()) ActOnSysopKey(k, false);
   for (;;) {
     if (CallerConnected() && IdleSeconds() >= kIdleLimitSeconds) IdleTimeOut();
     CheckCarrier();
@@ -142,11 +142,11 @@ std::string ReadField(int row, int col, int fg, int bg, int max_len, int key_cla
       t.background = static_cast<std::int16_t>(keep_bg);
       PrintHere("", keep_fg, keep_bg);
     }
-    std::string k = ReadLocalKey();
-    if (IsNamedKeyText(k)) {
+    Key k = ReadLocalKey();
+    if (k.IsNamed()) {
       ActOnSysopKey(k, true);
-      // With a caller on the line the sysop's other extended keys do nothing.
-      if (CallerConnected()) k.clear();
+      // With a caller on the line the sysop's other named keys do nothing.
+      if (CallerConnected()) k = Key();
     }
     if (k.empty() && CallerConnected()) k = ReadLineKey();
     if (k.empty()) {
@@ -154,7 +154,7 @@ std::string ReadField(int row, int col, int fg, int bg, int max_len, int key_cla
       continue;
     }
     NoteInput();
-    if (IsNamedKeyText(k)) {
+    if (k.IsNamed()) {
       // A navigation key is its keypad digit where one key is read; in a
       // line field it does nothing, so the text stays as typed.
       if (max_len > 1) continue;
@@ -162,7 +162,7 @@ std::string ReadField(int row, int col, int fg, int bg, int max_len, int key_cla
       if (k.empty()) continue;
     }
     // Most terminals send DEL for their Backspace key: it erases too.
-    if (max_len > 1 && (k == "\b" || k == "\x07" || k == "\x7f")) {
+    if (max_len > 1 && (k == kBackspaceKey || k == Key('\x07') || k == Key('\x7f'))) {
       if (field.empty()) continue;
       field.pop_back();
       --cur_col;
@@ -172,48 +172,57 @@ std::string ReadField(int row, int col, int fg, int bg, int max_len, int key_cla
       AnnounceChange({.kind = ScreenChange::kEraseBack});
       continue;
     }
-    if (k == "\r") {
-      t.last_key = max_len > 1 ? field : k;
-      return t.last_key;
+    if (k == kEnterKey) {
+      t.last_key = k;
+      return k;
     }
     if (!KeyInClass(k, key_class)) continue;
     // A line field takes printable characters only: control characters
     // would end up in files and on other people's screens.
-    if (max_len > 1 && static_cast<unsigned char>(k[0]) < 32) continue;
+    if (max_len > 1 && static_cast<unsigned char>(k.Character()) < 32) continue;
     if (max_len <= 1) {
       t.last_key = k;
-      return t.last_key;
+      return k;
     }
     if (static_cast<int>(field.size()) >= max_len) continue;
-    field += k;
+    const std::string typed(1, k.Character());
+    field += typed;
     con.MoveTo(row, cur_col);
-    con.Write(k);
-    AnnounceChange({.kind = ScreenChange::kEcho, .row = echo_mode == 1 ? row : 0, .col = cur_col, .text = k});
+    con.Write(typed);
+    AnnounceChange({.kind = ScreenChange::kEcho, .row = echo_mode == 1 ? row : 0, .col = cur_col, .text = typed});
     ++cur_col;
   }
 }
 
-std::string WaitKey(int key_class) { return ReadField(-1, -1, kUnchanged, kUnchanged, 1, key_class, 0); }
+}  // namespace
+
+std::string ReadField(int row, int col, int fg, int bg, int max_len, int key_class, int echo_mode) {
+  std::string field;
+  ReadInput(row, col, fg, bg, max_len, key_class, echo_mode, field);
+  return field;
+}
+
+Key WaitKey(int key_class) {
+  std::string unused;
+  return ReadInput(-1, -1, kUnchanged, kUnchanged, 1, key_class, 0, unused);
+}
 
 void DrainKeys() {
   TerminalState& t = Terminal();
   do {
-    t.last_key.clear();
+    t.last_key = Key();
     CheckCarrier();
     t.last_key = ReadLocalKey();
     if (CallerConnected()) t.last_key = ReadLineKey();
   } while (!t.last_key.empty());
 }
 
-int ReadConsoleKeyCode() {
+Key ReadConsoleKey() {
   for (;;) {
     EndOnSignal();
-    std::string k = ReadLocalKey();
-    if (k.empty()) {
-      WaitForInput(kNoDeadline);
-      continue;
-    }
-    return KeyCodeOf(k);
+    const Key k = ReadLocalKey();
+    if (!k.empty()) return k;
+    WaitForInput(kNoDeadline);
   }
 }
 

@@ -41,7 +41,7 @@ MacroValues CurrentMacroValues() {
 
 bool HotKeyStops() {
   const TerminalState& t = Terminal();
-  return t.hot_key_mode && !t.last_key.empty() && t.hot_keys.find(Upper(t.last_key)) != std::string::npos;
+  return t.hot_key_mode && Upper(t.last_key).In(t.hot_keys);
 }
 
 // The door's screens go through its writer, to the console and the caller;
@@ -60,7 +60,7 @@ class DoorPainter : public ScreenPainter {
 
 void ShowScreen(int number, bool clear_first) {
   // A menu drawn in hot-key mode starts with no key.
-  if (Terminal().hot_key_mode) Terminal().last_key.clear();
+  if (Terminal().hot_key_mode) Terminal().last_key = Key();
   if (clear_first) PrintAt("", 1, 1, kClear, kBlack);
   std::string text = RunFileStep([&] { return ReadScreenText(kScreenLibraryFile, number, SharedMode()); });
   const MacroValues values = CurrentMacroValues();
@@ -88,7 +88,7 @@ void ShowHelpFile(int fg) {
     if (count == 18) {
       count = 0;
       ShowScreen(19, false);
-      if (Upper(WaitKey(kLettersDigits)) == "A") return;
+      if (Upper(WaitKey(kLettersDigits)) == Key('A')) return;
       EraseLines(4, 1, 21);
       EraseLines(23, 1, 23);
     }

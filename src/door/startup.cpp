@@ -275,18 +275,18 @@ void Welcome() {
   if (clock.time_adjustment > 0) {
     ShowScreen(3, false);
     for (;;) {
-      std::string k = Upper(WaitKey(kLetters));
-      if (k == "Y") break;
-      if (k == "N") EndVisitFromDoor(kNoToTimeAdjustment);
+      const Key k = Upper(WaitKey(kLetters));
+      if (k == Key('Y')) break;
+      if (k == Key('N')) EndVisitFromDoor(kNoToTimeAdjustment);
     }
   }
   if (term.display_mode != kColourDisplay) {
     ShowScreen(9, false);
     for (;;) {
-      std::string k = Upper(WaitKey(kLetters));
-      if (k == "C") { term.display_mode = kColourDisplay; break; }
-      if (k == "M") { term.display_mode = kMonoDisplay; break; }
-      if (k == "A") EndVisitFromDoor(kNoneAnsiAborted);
+      const Key k = Upper(WaitKey(kLetters));
+      if (k == Key('C')) { term.display_mode = kColourDisplay; break; }
+      if (k == Key('M')) { term.display_mode = kMonoDisplay; break; }
+      if (k == Key('A')) EndVisitFromDoor(kNoneAnsiAborted);
     }
   } else if (clock.time_adjustment == 0) {
     PressAnyKeyLine();

@@ -125,7 +125,7 @@ void PrintAt(const std::string& text, int row, int col, int fg, int bg, int line
   // while a screen is drawn is kept until the menu takes it, as the menu
   // takes keys (an arrow is its keypad digit).
   if (t.hot_key_mode) {
-    std::string k = MenuKey(CallerConnected() ? ReadLineKey() : ReadLocalKey());
+    const Key k = MenuKey(CallerConnected() ? ReadLineKey() : ReadLocalKey());
     if (!k.empty()) t.last_key = k;
   }
 }
@@ -177,7 +177,7 @@ void ShowTitleFile() {
       t.last_key = ReadLineKey();
     }
     show(text.substr(i * p, p));
-    if (Upper(t.last_key) == "S") {
+    if (Upper(t.last_key) == Key('S')) {
       ResetSharingRetries();
       return;
     }

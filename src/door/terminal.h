@@ -8,6 +8,7 @@
 
 #include "common/colours.h"
 #include "common/date.h"
+#include "door/console/key.h"
 #include "door/console/viewer.h"
 
 namespace qd {
@@ -18,9 +19,9 @@ struct TerminalState {
   std::int16_t local_display_kind = kColourDisplay;  // kMonoDisplay: a monochrome console
   std::int16_t foreground = 7;
   std::int16_t background = 0;
-  std::string last_key;
+  Key last_key;                     // the newest key a wait or a hot-key screen took
   bool hot_key_mode = false;
-  std::string hot_keys;
+  std::string hot_keys;             // the characters that stop a screen in hot-key mode
 };
 
 TerminalState& Terminal();

@@ -198,7 +198,7 @@ void Pause(double seconds, bool key_ends_it) {
     double now = clock.Monotonic();
     if (now >= target) return;
     if (key_ends_it) {
-      std::string k = t.local_only ? ReadLocalKey() : ReadLineKey();
+      const Key k = t.local_only ? ReadLocalKey() : ReadLineKey();
       if (!k.empty()) {
         // Any key ends it; a navigation key stays as its keypad digit, as
         // the menu that may take it next reads keys.

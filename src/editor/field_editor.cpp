@@ -1,7 +1,9 @@
 #include "editor/field_editor.h"
 
 #include <algorithm>
+#include <optional>
 
+#include "common/text.h"
 #include "door/console/console.h"
 #include "door/input.h"
 #include "door/platform.h"
@@ -54,62 +56,67 @@ void FieldBuffer::DeleteAt(int pos) {
 
 // Overwrite mode: the typed character replaces the one under the cursor,
 // which then moves on (it stays on the last position of a full field).
-void FieldBuffer::Type(int ch) {
+void FieldBuffer::Type(char ch) {
   if (rule_ == FieldRule::kDigits && (ch < '0' || ch > '9')) return;
-  if (rule_ == FieldRule::kCapitals && ch >= 'a' && ch <= 'z') ch = ch - 'a' + 'A';
-  text_[static_cast<std::size_t>(cursor_)] = static_cast<char>(ch);
+  if (rule_ == FieldRule::kCapitals) ch = UpperAscii(ch);
+  text_[static_cast<std::size_t>(cursor_)] = ch;
   MoveTo(cursor_ + 1);
 }
 
-bool FieldBuffer::Apply(int key) {
-  using namespace keycode;
-  switch (key) {
-    case kEnter:
-    case kEsc: return false;
-    case kLeft:
+bool FieldBuffer::Apply(Key key) {
+  if (key == kEnterKey || key == kEscKey) return false;
+  if (key == kBackspaceKey) {
+    if (past_end_) {
+      DeleteAt(cursor_);
+      past_end_ = false;
+    } else if (cursor_ > 0) {
+      DeleteAt(cursor_ - 1);
+      MoveTo(cursor_ - 1);
+    }
+    return true;
+  }
+  if (key.IsNamed()) return ApplyNamed(key);
+  // Printable ASCII only: a byte above 126 would be half of a UTF-8
+  // character typed on the sysop's terminal.
+  const char c = key.Character();
+  if (c >= 32 && c <= 126) Type(c);
+  return true;
+}
+
+bool FieldBuffer::ApplyNamed(Key key) {
+  const std::optional<NamedKey> named = key.Named();
+  if (!named) return false;
+  switch (*named) {
+    case NamedKey::kLeft:
       // From after the last place, Left comes back onto it.
       MoveTo(past_end_ ? cursor_ : cursor_ - 1);
       return true;
-    case kRight: MoveTo(cursor_ + 1); return true;
-    case kHome: MoveTo(0); return true;
-    case kEnd: MoveTo(LastUsed()); return true;
-    case kCtrlLeft: MoveTo(PreviousWord()); return true;
-    case kCtrlRight: MoveTo(NextWord()); return true;
-    case kBackspace:
-      if (past_end_) {
-        DeleteAt(cursor_);
-        past_end_ = false;
-      } else if (cursor_ > 0) {
-        DeleteAt(cursor_ - 1);
-        MoveTo(cursor_ - 1);
-      }
-      return true;
-    case kDelete:
+    case NamedKey::kRight: MoveTo(cursor_ + 1); return true;
+    case NamedKey::kHome: MoveTo(0); return true;
+    case NamedKey::kEnd: MoveTo(LastUsed()); return true;
+    case NamedKey::kCtrlLeft: MoveTo(PreviousWord()); return true;
+    case NamedKey::kCtrlRight: MoveTo(NextWord()); return true;
+    case NamedKey::kDelete:
       DeleteAt(cursor_);
       past_end_ = false;
       return true;
-    case kCtrlEnd:
+    case NamedKey::kCtrlEnd:
       if (!past_end_) std::fill(text_.begin() + cursor_, text_.end(), ' ');
       return true;
-    default: break;
+    default: return false;  // a named key the editor leaves to its caller
   }
-  if (key >= 256) return false;  // an extended key the editor leaves to its caller
-  // Printable ASCII only: a byte above 126 would be half of a UTF-8
-  // character typed on the sysop's terminal.
-  if (key >= 32 && key <= 126) Type(key);
-  return true;
 }
 
 FieldEdit EditField(const std::string& text, const FieldPlace& place, FieldRule rule, int cursor) {
   FieldBuffer buffer(text, place.width, rule, cursor);
   Console& con = TheConsole();
-  int key = 0;
+  Key key;
   do {
     LocalPrint(buffer.text().substr(static_cast<std::size_t>(buffer.view()), static_cast<std::size_t>(place.width)),
                place.row, place.col, place.fg, place.bg);
     con.MoveTo(place.row, place.col + buffer.cursor() - buffer.view());
     con.ShowCursor(true);
-    key = ReadConsoleKeyCode();
+    key = ReadConsoleKey();
   } while (buffer.Apply(key));
   con.ShowCursor(false);
   return FieldEdit{buffer.text(), key};

@@ -9,24 +9,6 @@
 
 namespace qd {
 
-// Key codes as ReadConsoleKeyCode gives them: the character code, or the
-// named key's KeyCode.
-namespace keycode {
-inline constexpr int kBackspace = 8;
-inline constexpr int kEnter = 13;
-inline constexpr int kEsc = 27;
-inline constexpr int kUp = KeyCode(NamedKey::kUp);
-inline constexpr int kDown = KeyCode(NamedKey::kDown);
-inline constexpr int kLeft = KeyCode(NamedKey::kLeft);
-inline constexpr int kRight = KeyCode(NamedKey::kRight);
-inline constexpr int kHome = KeyCode(NamedKey::kHome);
-inline constexpr int kEnd = KeyCode(NamedKey::kEnd);
-inline constexpr int kDelete = KeyCode(NamedKey::kDelete);
-inline constexpr int kCtrlLeft = KeyCode(NamedKey::kCtrlLeft);
-inline constexpr int kCtrlRight = KeyCode(NamedKey::kCtrlRight);
-inline constexpr int kCtrlEnd = KeyCode(NamedKey::kCtrlEnd);
-}  // namespace keycode
-
 enum class FieldRule {
   kAny,       // printable characters as typed
   kCapitals,  // typed letters a-z become A-Z
@@ -44,7 +26,7 @@ struct FieldPlace {
 
 struct FieldEdit {
   std::string text;  // as long as the field, or as the text when that is longer
-  int key = 0;       // the key that ended the edit
+  Key key;           // the key that ended the edit
 };
 
 // The editing rules without the screen, one key at a time. The text is at
@@ -53,16 +35,17 @@ struct FieldEdit {
 class FieldBuffer {
  public:
   FieldBuffer(std::string text, int width, FieldRule rule, int cursor = 0);
-  // Acts on one key code; returns false for a key that ends the edit.
-  bool Apply(int key);
+  // Acts on one key; returns false for a key that ends the edit.
+  bool Apply(Key key);
   const std::string& text() const { return text_; }
   int cursor() const { return cursor_; }
   // The first character shown in the field.
   int view() const { return view_; }
 
  private:
+  bool ApplyNamed(Key key);  // a cursor or editing key; false for any other
   void MoveTo(int pos);
-  void Type(int ch);
+  void Type(char ch);
   void DeleteAt(int pos);
   int LastUsed() const;  // position after the last non-blank character
   int NextWord() const;

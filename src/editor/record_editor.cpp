@@ -30,9 +30,9 @@ void ShowValue(const RecordField& field, const std::string& text) {
 bool AskToSave() {
   ShowLocalScreen(kSavePromptScreen, false);
   for (;;) {
-    const int key = ReadConsoleKeyCode();
-    if (key == keycode::kEsc) return true;
-    if (key == 'A' || key == 'a') return false;
+    const Key key = Upper(ReadConsoleKey());
+    if (key == kEscKey) return true;
+    if (key == Key('A')) return false;
   }
 }
 
@@ -52,11 +52,11 @@ std::optional<PlayerRecord> EditPlayerRecord(const PlayerRecord& record) {
     const FieldEdit edit = EditField(text, {field.row, kRecordFieldColumn, field.width, 0, 7}, field.rule);
     text = edit.text;
     ShowValue(field, text);
-    if (edit.key == keycode::kEnter || edit.key == keycode::kDown) {
+    if (edit.key == kEnterKey || edit.key == NamedKey::kDown) {
       n = n % kRecordFieldCount + 1;
-    } else if (edit.key == keycode::kUp) {
+    } else if (edit.key == NamedKey::kUp) {
       n = n == 1 ? kRecordFieldCount : n - 1;
-    } else if (edit.key == keycode::kEsc) {
+    } else if (edit.key == kEscKey) {
       // 3. The save prompt.
       if (!AskToSave()) return std::nullopt;
       return StoreRecordFields(record, texts);

@@ -110,13 +110,11 @@ void RunDataEditor() {
     DrawBar(names, s, true);
     // 6. Keys.
     for (bool chosen = false; !chosen;) {
-      switch (ReadConsoleKeyCode()) {
-        case keycode::kUp: Move(names, &s, -1); break;
-        case keycode::kDown: Move(names, &s, 1); break;
-        case keycode::kEsc: EndEditor();
-        case keycode::kEnter: chosen = true; break;
-        default: break;
-      }
+      const Key key = ReadConsoleKey();
+      if (key == NamedKey::kUp) Move(names, &s, -1);
+      else if (key == NamedKey::kDown) Move(names, &s, 1);
+      else if (key == kEscKey) EndEditor();
+      else if (key == kEnterKey) chosen = true;
     }
     const auto number = static_cast<std::int64_t>(s.number);
     const PlayerRecord record = DecodePlayerRecord(RunFileStep([&] { return file->Read(number); }));

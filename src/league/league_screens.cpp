@@ -52,7 +52,7 @@ std::vector<WhosWhoRecord> ReadMemberList() {
 // aborts with "A"; otherwise the prompt and the list rows are blanked.
 bool NextPage(int first_row, int last_row) {
   ShowScreen(kMoreScreen, false);
-  if (Upper(WaitKey(kLettersDigits)) == "A") return false;
+  if (Upper(WaitKey(kLettersDigits)) == Key('A')) return false;
   PrintAt(std::string(28, ' '), 23, 26, kUnchanged, kUnchanged);
   PrintHere("", kUnchanged, kBlack);
   EraseLines(first_row, 1, last_row);

@@ -160,19 +160,19 @@ void NameTheHand() {
 HandEnd HoldStage(Money& score, const TableKeyHandler& other_keys) {
   for (;;) {
     EraseHandName();
-    std::string key = Upper(WaitKey(kAnyKey));
-    while (key == "7" || key == "9") {
+    Key key = Upper(WaitKey(kAnyKey));
+    while (key == Key('7') || key == Key('9')) {
       ToggleHold();
       key = Upper(WaitKey(kAnyKey));
     }
-    if (key == " " || key == "5") {
+    if (key == Key(' ') || key == Key('5')) {
       g_table.first_deal_pending = false;
       SetCursor(1);
       DealOrDraw(score);
       return HandEnd::kPaid;
     }
-    if (key == "4" || key == "6") {
-      MoveCursor(key == "4" ? -1 : 1);
+    if (key == Key('4') || key == Key('6')) {
+      MoveCursor(key == Key('4') ? -1 : 1);
     } else if (other_keys(key, TableStage::kHoldStage) == KeyOutcome::kLeaveHand) {
       return HandEnd::kLeft;
     }
@@ -215,13 +215,13 @@ void ShowSelectedBet() { WriteBetAmount(true); }
 HandEnd BetStage(Money& score, const TableKeyHandler& other_keys) {
   LoadHandSlots(TheDeck(), TheHandSlots());
   for (;;) {
-    const std::string key = Upper(WaitKey(kAnyKey));
-    if (key == " " || key == "5") {
+    const Key key = Upper(WaitKey(kAnyKey));
+    if (key == Key(' ') || key == Key('5')) {
       g_table.hold_state.fill(kHold);
       SetCursor(1);
       if (DealOrDraw(score) == DealResult::kDealt) return HoldStage(score, other_keys);
-    } else if (key == "2" || key == "8") {
-      ChangeBet(key == "8", score);
+    } else if (key == Key('2') || key == Key('8')) {
+      ChangeBet(key == Key('8'), score);
     } else if (other_keys(key, TableStage::kBetStage) == KeyOutcome::kLeaveHand) {
       return HandEnd::kLeft;
     }

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "common/money.h"
+#include "door/console/key.h"
 
 namespace qd {
 
@@ -36,7 +37,7 @@ enum class TableStage { kBetStage, kHoldStage };
 // What such a key did: nothing that ends the hand (wait for the next key),
 // or it left the hand for a new table set-up.
 enum class KeyOutcome { kContinue, kLeaveHand };
-using TableKeyHandler = std::function<KeyOutcome(const std::string& key, TableStage stage)>;
+using TableKeyHandler = std::function<KeyOutcome(Key key, TableStage stage)>;
 
 // How a hand ended: paid, or left by a table key (a redraw).
 enum class HandEnd { kPaid, kLeft };

@@ -52,9 +52,9 @@ bool ConfirmFeedback() {
   PrintAt("Y", 20, 48, kWhite, kBlack);
   PrintAt("N", 20, 56, kWhite, kBlack);
   for (;;) {
-    const std::string key = Upper(WaitKey(kLettersDigits));
-    if (key == "Y") return true;
-    if (key == "N") return false;
+    const Key key = Upper(WaitKey(kLettersDigits));
+    if (key == Key('Y')) return true;
+    if (key == Key('N')) return false;
   }
 }
 
@@ -81,7 +81,7 @@ void AppendMessage(const std::vector<std::string>& body) {
 // Between pages: screen 19's question. False when the caller aborts.
 bool NextFeedbackPage() {
   ShowScreen(19, false);
-  if (Upper(WaitKey(kLettersDigits)) == "A") return false;
+  if (Upper(WaitKey(kLettersDigits)) == Key('A')) return false;
   PrintAt(std::string(28, ' '), 23, 26, kUnchanged, kUnchanged);
   SetColours(kUnchanged, kBlack);
   EraseLines(kFirstLineRow, kTextCol, 21);

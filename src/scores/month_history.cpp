@@ -23,14 +23,14 @@ const std::string kChooserKeys = "ABCDEFGHIJKLQ";
 
 // Screen 68 as a menu: a chooser key typed while it is drawn is taken at
 // once, otherwise the next chooser key.
-std::string ChooseMonth() {
+Key ChooseMonth() {
   TerminalState& terminal = Terminal();
   terminal.hot_keys = kChooserKeys;
   terminal.hot_key_mode = true;
   ShowScreen(68, true);
   terminal.hot_key_mode = false;
-  std::string key = Upper(terminal.last_key);
-  while (key.size() != 1 || kChooserKeys.find(key) == std::string::npos) key = Upper(WaitKey(kLettersDigits));
+  Key key = Upper(terminal.last_key);
+  while (!key.In(kChooserKeys)) key = Upper(WaitKey(kLettersDigits));
   return key;
 }
 
@@ -42,7 +42,7 @@ void PrintPlayerLine(int place, const PlayerRecord& record, int row) {
 }
 
 // The archive month of a chooser key ("A" is 1 ... "L" is 12); 0 for Q.
-int MonthOfKey(const std::string& key) { return key == "Q" ? 0 : key[0] - 'A' + 1; }
+int MonthOfKey(Key key) { return key == Key('Q') ? 0 : key.Character() - 'A' + 1; }
 
 }  // namespace
 

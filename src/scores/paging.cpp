@@ -27,7 +27,7 @@ bool AskToGoOn() {
   PrintHere("***", kLightRed, kUnchanged);
   PrintAt("C", kPromptRow, kPromptCol + 5, kUnchanged, kUnchanged);
   PrintAt("A", kPromptRow, kPromptCol + 18, kUnchanged, kUnchanged);
-  if (Upper(WaitKey(kLettersDigits)) == "A") return false;
+  if (Upper(WaitKey(kLettersDigits)) == Key('A')) return false;
   PrintAt(kPromptBlank, kPromptRow, kPromptCol, kUnchanged, kUnchanged);
   SetColours(kUnchanged, kBlack);
   EraseLines(kFirstListRow, 1, kFirstListRow + kPageLines - 1);

@@ -95,13 +95,13 @@ void AskToSave(const std::string& name, const SetupTexts& texts) {
   LocalPrint("   Save configuration file [Y]es / [N]o ?    ", kPromptRow, kPromptCol, kWhite, kMagenta);
   ClearHelpArea();
   for (;;) {
-    const int key = ReadConsoleKeyCode();
-    if (key == 'Y' || key == 'y') Save(name, texts);
-    if (key == 'N' || key == 'n') {
+    const Key key = Upper(ReadConsoleKey());
+    if (key == Key('Y')) Save(name, texts);
+    if (key == Key('N')) {
       ClearLocalScreen();
       ShutDown();
     }
-    if (key == keycode::kEsc) {
+    if (key == kEscKey) {
       ShowKeyLine();
       return;
     }
@@ -136,17 +136,17 @@ void RunSetup() {
     const int cursor = n == 10 ? std::exchange(field10_cursor, 0) : 0;
     const FieldEdit edit = EditField(text, {field.row, field.col, field.width, 0, 7}, FieldRule::kAny, cursor);
     text = edit.text;
-    const int key = edit.key;
-    const bool moves = key == keycode::kEnter || key == keycode::kEsc || key == keycode::kUp || key == keycode::kDown;
+    const Key key = edit.key;
+    const bool moves = key == kEnterKey || key == kEscKey || key == NamedKey::kUp || key == NamedKey::kDown;
     if (moves) {
       const int prefilled = ConvertSetupField(n, &texts);
       if (n == 9 && prefilled > 0) field10_cursor = prefilled;
     }
     // The field, and what the shortcut and the prefill changed, on the form.
     ShowFields(texts);
-    if (key == keycode::kEnter || key == keycode::kDown) n = n % kSetupFieldCount + 1;
-    else if (key == keycode::kUp) n = n == 1 ? kSetupFieldCount : n - 1;
-    else if (key == keycode::kEsc) AskToSave(name, texts);
+    if (key == kEnterKey || key == NamedKey::kDown) n = n % kSetupFieldCount + 1;
+    else if (key == NamedKey::kUp) n = n == 1 ? kSetupFieldCount : n - 1;
+    else if (key == kEscKey) AskToSave(name, texts);
   }
 }
 

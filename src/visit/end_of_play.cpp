@@ -44,9 +44,9 @@ void AskForExtraDay(bool make_up) {
   PrintHere("N", kLightRed, kUnchanged);
   PrintHere("]o", kWhite, kUnchanged);
   for (;;) {
-    std::string key = Upper(WaitKey(kLettersDigits));
-    if (key == "Y") return;
-    if (key == "N") {
+    const Key key = Upper(WaitKey(kLettersDigits));
+    if (key == Key('Y')) return;
+    if (key == Key('N')) {
       if (TheVisitState().came_back_for_extra_days) EndVisitFromDoor(kAlreadyPlayedToday);
       LeaveCalendar();
     }

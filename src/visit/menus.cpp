@@ -31,17 +31,17 @@ void ClearScreen() { PrintAt("", 1, 1, kClear, kBlack); }
 
 // Draws a menu screen in hot-key mode and returns the key that stopped the
 // drawing (or whatever key came last, or none).
-std::string DrawMenu(int screen, const std::string& hot_keys, const std::function<void()>& after_screen = {}) {
+Key DrawMenu(int screen, const std::string& hot_keys, const std::function<void()>& after_screen = {}) {
   TerminalState& terminal = Terminal();
   terminal.hot_keys = hot_keys;
   terminal.hot_key_mode = true;
   ShowScreen(screen, true);
   // A hot key that stopped the drawing is kept: the lines drawn after the
   // screen would otherwise read over it.
-  std::string choice = terminal.last_key;
+  Key choice = terminal.last_key;
   if (after_screen) {
     after_screen();
-    if (choice.empty() || hot_keys.find(Upper(choice)) == std::string::npos) choice = terminal.last_key;
+    if (!Upper(choice).In(hot_keys)) choice = terminal.last_key;
   }
   terminal.hot_key_mode = false;
   return Upper(choice);
@@ -61,17 +61,17 @@ void PostLeagueEntry() {
 void RunScoresMenu(bool from_start_menu) {
   bool draw = true;
   for (;;) {
-    std::string choice = draw ? DrawMenu(65, "1234") : Upper(WaitKey(kLettersDigits));
+    const Key choice = draw ? DrawMenu(65, "1234") : Upper(WaitKey(kLettersDigits));
     draw = true;
-    if (choice == "1") {
+    if (choice == Key('1')) {
       ShowScoreCard(!from_start_menu);
-    } else if (choice == "2") {
+    } else if (choice == Key('2')) {
       ShowLeagueStandings();
-    } else if (choice == "3") {
+    } else if (choice == Key('3')) {
       ShowMonthHistory();
-    } else if (choice == "4" && LeagueActive()) {
+    } else if (choice == Key('4') && LeagueActive()) {
       ShowWhosWho();
-    } else if (choice == "5") {
+    } else if (choice == Key('5')) {
       if (from_start_menu) return;
       EndVisit(kNormalExit);
     } else {
@@ -87,7 +87,7 @@ void ResetMenus() { ResetSysopMode(); }
 void StartMenu() {
   bool draw = true;
   for (;;) {
-    std::string choice;
+    Key choice;
     if (draw) {
       UpdateSysopMode();
       choice = DrawMenu(25, "1234567AFKR", SysopMode() ? ShowSysopLines : std::function<void()>{});
@@ -95,22 +95,22 @@ void StartMenu() {
       choice = Upper(WaitKey(kLettersDigits));
     }
     draw = true;
-    if (choice == "1") {
+    if (choice == Key('1')) {
       ClearScreen();
       return;
-    } else if (choice == "2") {
+    } else if (choice == Key('2')) {
       RunScoresMenu(true);
-    } else if (choice == "3") {
+    } else if (choice == Key('3')) {
       ShowHelpFile(kWhite);
-    } else if (choice == "4") {
+    } else if (choice == Key('4')) {
       QuitBeforePlaying();
-    } else if (choice == "F") {
+    } else if (choice == Key('F')) {
       LeaveFeedback();
-    } else if (choice == "R") {
+    } else if (choice == Key('R')) {
       if (SysopMode()) ReadFeedback();
-    } else if (choice == "K") {
+    } else if (choice == Key('K')) {
       if (SysopMode()) KillFeedback();
-    } else if (choice == "A") {
+    } else if (choice == Key('A')) {
       SwitchDisplayMode();
     } else {
       draw = false;
@@ -129,10 +129,10 @@ void EndOfVisitPrompt() {
   for (int row = 20; row <= 22; ++row) PrintAt(std::string(28, ' '), row, 5, kUnchanged, kBlack);
   ShowScreen(41, false);
   for (;;) {
-    const std::string key = Upper(WaitKey(kLettersDigits));
-    if (key == "Y") {
+    const Key key = Upper(WaitKey(kLettersDigits));
+    if (key == Key('Y')) {
       ScoresMenu();
-    } else if (key == "N") {
+    } else if (key == Key('N')) {
       PostLeagueEntry();
       ClearScreen();
       EndVisit(kNormalExit);
@@ -143,12 +143,12 @@ void EndOfVisitPrompt() {
 void QuitBeforePlaying() {
   ShowScreen(35, false);
   for (;;) {
-    const std::string key = Upper(WaitKey(kLetters));
-    if (key == "Y") {
+    const Key key = Upper(WaitKey(kLetters));
+    if (key == Key('Y')) {
       ClearScreen();
       EndVisit(kQuitBeforePlaying);
     }
-    if (key == "N") return;
+    if (key == Key('N')) return;
   }
 }
 

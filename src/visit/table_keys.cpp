@@ -42,28 +42,28 @@ void RedrawHoldStage() {
 
 }  // namespace
 
-KeyOutcome TableKey(const std::string& key, TableStage stage) {
+KeyOutcome TableKey(Key key, TableStage stage) {
   const bool bet_stage = stage == TableStage::kBetStage;
-  if (key == "Q") {
+  if (key == Key('Q')) {
     QuitGamePrompt();
     return KeyOutcome::kContinue;
   }
-  if (key == "A") {
+  if (key == Key('A')) {
     SwitchGraphicsMode();
     if (bet_stage) return LeaveForRedraw();
     RedrawHoldStage();
     return KeyOutcome::kContinue;
   }
   if (!bet_stage) return KeyOutcome::kContinue;
-  if (key == "R") {
+  if (key == Key('R')) {
     TheVisitClock().table_on_screen = false;
     return LeaveForRedraw();
   }
-  if (key == "F") {
+  if (key == Key('F')) {
     if (TheTableHooks().leave_feedback) TheTableHooks().leave_feedback();
     return LeaveForRedraw();
   }
-  if (key == "H") {
+  if (key == Key('H')) {
     ShowHelpFile(kWhite);
     return LeaveForRedraw();
   }
@@ -75,11 +75,11 @@ void QuitGamePrompt() {
   PrintAt("Quit Game [ ]es / [ ]o", kPromptRow, kPromptCol, kCyan, kBlack);
   PrintAt("Y", kPromptRow, 54, kWhite, kBlack);
   PrintAt("N", kPromptRow, 62, kWhite, kBlack);
-  std::string answer;
-  while (answer != "Y" && answer != "N") answer = Upper(WaitKey(kLettersDigits));
+  Key answer;
+  while (answer != Key('Y') && answer != Key('N')) answer = Upper(WaitKey(kLettersDigits));
   // The question goes either way: the closing prompt must not stand beside it.
   PrintAt(std::string(22, ' '), kPromptRow, kPromptCol, kBlack, kBrown);
-  if (answer == "Y") {
+  if (answer == Key('Y')) {
     ++CurrentPlayer().record.hands_left;
     RunEndOfVisitPrompt();
   }

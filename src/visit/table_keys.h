@@ -10,7 +10,7 @@
 namespace qd {
 
 // Acts on a key the bet-stage or hold-stage wait did not take.
-KeyOutcome TableKey(const std::string& key, TableStage stage);
+KeyOutcome TableKey(Key key, TableStage stage);
 
 // "Quit Game [Y]es / [N]o" on row 23: "Y" gives the hand in play back and
 // ends the visit; returns on "N".

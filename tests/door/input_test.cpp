@@ -12,19 +12,19 @@ namespace {
 using test::FakePlatform;
 
 TEST(KeyClasses, AcceptTheirSetsAfterUpperCasing) {
-  EXPECT_TRUE(KeyInClass("y", kLetters));
-  EXPECT_FALSE(KeyInClass("5", kLetters));
-  EXPECT_TRUE(KeyInClass("5", kLettersDigits));
-  EXPECT_TRUE(KeyInClass(" ", kLettersDigits));
-  EXPECT_FALSE(KeyInClass("a", kDigits));
-  EXPECT_TRUE(KeyInClass("\x01", kAnyKey));
+  EXPECT_TRUE(KeyInClass(Key('y'), kLetters));
+  EXPECT_FALSE(KeyInClass(Key('5'), kLetters));
+  EXPECT_TRUE(KeyInClass(Key('5'), kLettersDigits));
+  EXPECT_TRUE(KeyInClass(Key(' '), kLettersDigits));
+  EXPECT_FALSE(KeyInClass(Key('a'), kDigits));
+  EXPECT_TRUE(KeyInClass(Key('\x01'), kAnyKey));
 }
 
 TEST(WaitKey, IgnoresKeysOutsideTheClassAndKeepsTheCase) {
   FakePlatform p(true);
   p.line.Type("5y");
-  EXPECT_EQ(WaitKey(kLetters), "y");
-  EXPECT_EQ(Terminal().last_key, "y");
+  EXPECT_EQ(WaitKey(kLetters), Key('y'));
+  EXPECT_EQ(Terminal().last_key, Key('y'));
 }
 
 TEST(ReadField, DigitsFieldRefusesLettersAndAThirdDigit) {
@@ -57,18 +57,18 @@ TEST(ReadField, LineFieldsRefuseControlCharacters) {
 // and unknown sequences are nothing, and none of their bytes is a key.
 struct LineKeyCase {
   const char* sent;
-  const char* key;
+  char key;
 };
 
 const LineKeyCase kLineKeyCases[] = {
-    {"\x1b[A", "8"},    {"\x1bOA", "8"},   {"\x1b[B", "2"},  {"\x1b[D", "4"},   {"\x1bOC", "6"},
-    {"\x1b[H", "7"},    {"\x1b[1~", "7"},  {"\x1b[5~", "9"}, {"\x1b[V", "9"},   {"\x1b[F", "1"},
-    {"\x1b[K", "1"},    {"\x1b[4~", "1"},  {"\x1b[6~", "3"}, {"\x1b[U", "3"},   {"\x1b[2~", "0"},
-    {"\x1b[@", "0"},    {"\x1bOw", "7"},   // the keypad in application mode
-    {"\x1b[18~x", "x"}, {"\x1bOPx", "x"},  {"\x1b[[Ax", "x"},  // F7, F1, the Linux console's F1
-    {"\x1b[3~x", "x"},  {"\x1b[1;5Ax", "x"}, {"\x1b[99~x", "x"}, {"\x1bO2Px", "x"},
-    {"\x1b[12345678901234567890~x", "x"},  // longer than any key's sequence
-    {"\x1b[2\rx", "\r"},  // a sequence broken by Enter: the Enter stays
+    {"\x1b[A", '8'},    {"\x1bOA", '8'},   {"\x1b[B", '2'},  {"\x1b[D", '4'},   {"\x1bOC", '6'},
+    {"\x1b[H", '7'},    {"\x1b[1~", '7'},  {"\x1b[5~", '9'}, {"\x1b[V", '9'},   {"\x1b[F", '1'},
+    {"\x1b[K", '1'},    {"\x1b[4~", '1'},  {"\x1b[6~", '3'}, {"\x1b[U", '3'},   {"\x1b[2~", '0'},
+    {"\x1b[@", '0'},    {"\x1bOw", '7'},   // the keypad in application mode
+    {"\x1b[18~x", 'x'}, {"\x1bOPx", 'x'},  {"\x1b[[Ax", 'x'},  // F7, F1, the Linux console's F1
+    {"\x1b[3~x", 'x'},  {"\x1b[1;5Ax", 'x'}, {"\x1b[99~x", 'x'}, {"\x1bO2Px", 'x'},
+    {"\x1b[12345678901234567890~x", 'x'},  // longer than any key's sequence
+    {"\x1b[2\rx", '\r'},  // a sequence broken by Enter: the Enter stays
 };
 
 TEST(ReadField, CallersCursorKeysAreKeypadDigitsInOneKeyReads) {
@@ -77,7 +77,7 @@ TEST(ReadField, CallersCursorKeysAreKeypadDigitsInOneKeyReads) {
     FakePlatform p(true);
     SetTimeLimit(30);
     p.line.Type(c.sent);
-    EXPECT_EQ(WaitKey(kAnyKey), c.key);
+    EXPECT_EQ(WaitKey(kAnyKey), Key(c.key));
   }
 }
 
@@ -86,7 +86,7 @@ TEST(ReadField, CallersFunctionKeysAreNoSysopKeys) {
   SetTimeLimit(30);
   const int before = TheVisitClock().seconds_left;
   p.line.Type("\x1bOP\x1b[21~y");  // the caller's F1 and F10
-  EXPECT_EQ(WaitKey(kLetters), "y");
+  EXPECT_EQ(WaitKey(kLetters), Key('y'));
   EXPECT_EQ(TheVisitClock().seconds_left, before);
 }
 
@@ -95,16 +95,16 @@ TEST(ReadField, LoneEscIsTheEscKeyAfterAShortWait) {
   SetTimeLimit(30);
   p.line.Type("\x1b");
   const double from = p.clock.Monotonic();
-  EXPECT_EQ(WaitKey(kAnyKey), "\x1b");
+  EXPECT_EQ(WaitKey(kAnyKey), kEscKey);
   // The wait was for the rest of a sequence, not for the next minute.
   EXPECT_GT(p.clock.Monotonic() - from, 0.1);
   EXPECT_LT(p.clock.Monotonic() - from, 1.0);
   // A sequence whose rest comes within the wait is one key.
   p.line.Type("\x1b");
-  EXPECT_EQ(ReadLineKey(), "");
+  EXPECT_EQ(ReadLineKey(), Key());
   p.clock.Advance(0.2);
   p.line.Type("[A");
-  EXPECT_EQ(WaitKey(kAnyKey), "8");
+  EXPECT_EQ(WaitKey(kAnyKey), Key('8'));
 }
 
 // Left and Right in a line field leave the text as typed, for the caller
@@ -121,8 +121,7 @@ TEST(ReadField, NavigationKeysDoNothingInALineField) {
   {
     FakePlatform p(false);
     p.keyboard.Gap();  // typed after the read has drained the keyboard
-    for (const std::string& k : {std::string("a"), ExtendedKey('K'), ExtendedKey('H'), std::string("b"), std::string("\r")})
-      p.keyboard.Type(k);
+    for (const Key k : {Key('a'), Key(NamedKey::kLeft), Key(NamedKey::kUp), Key('b'), kEnterKey}) p.keyboard.Type(k);
     EXPECT_EQ(ReadField(5, 1, 7, 0, 20, kAnyKey, 0), "ab");
   }
 }
@@ -131,21 +130,21 @@ TEST(ReadField, LocalNavigationKeysAreKeypadDigitsInLocalModeOnly) {
   {
     FakePlatform p(false);
     p.keyboard.Gap();
-    p.keyboard.Type(ExtendedKey('I'));  // Page Up
-    EXPECT_EQ(WaitKey(kLettersDigits), "9");
+    p.keyboard.Type(NamedKey::kPageUp);
+    EXPECT_EQ(WaitKey(kLettersDigits), Key('9'));
     p.keyboard.Gap();
-    p.keyboard.Type(ExtendedKey('H'));  // Up: a digit, which a letters-only read ignores
-    p.keyboard.Type("n");
-    EXPECT_EQ(WaitKey(kLetters), "n");
+    p.keyboard.Type(NamedKey::kUp);  // a digit, which a letters-only read ignores
+    p.keyboard.Type(Key('n'));
+    EXPECT_EQ(WaitKey(kLetters), Key('n'));
   }
   {
     // With a caller on the line the sysop's arrows do nothing.
     FakePlatform p(true);
     SetTimeLimit(30);
     p.keyboard.Gap();
-    p.keyboard.Type(ExtendedKey('H'));
+    p.keyboard.Type(NamedKey::kUp);
     p.line.Type("x");
-    EXPECT_EQ(WaitKey(kAnyKey), "x");
+    EXPECT_EQ(WaitKey(kAnyKey), Key('x'));
   }
 }
 
@@ -153,11 +152,11 @@ TEST(ReadField, F1AddsAMinuteWithoutEndingTheWait) {
   FakePlatform p(true);
   SetTimeLimit(30);
   int before = TheVisitClock().seconds_left;
-  p.keyboard.Type("x");  // drained at the start of the read
-  p.keyboard.Type(ExtendedKey(';'));
+  p.keyboard.Type(Key('x'));  // drained at the start of the read
+  p.keyboard.Type(NamedKey::kF1);
   p.line.Type("q");
   // The drain at the start acts on F1 and drops the ordinary key.
-  EXPECT_EQ(WaitKey(kAnyKey), "q");
+  EXPECT_EQ(WaitKey(kAnyKey), Key('q'));
   EXPECT_EQ(TheVisitClock().seconds_left, before + 60);
 }
 

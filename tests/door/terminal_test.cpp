@@ -95,7 +95,7 @@ TEST(PrintAt, HotKeyModePollsTheCallersKey) {
   Terminal().hot_key_mode = true;
   p.line.Type("2");
   PrintAt("menu", 1, 1, -1, -1);
-  EXPECT_EQ(Terminal().last_key, "2");
+  EXPECT_EQ(Terminal().last_key, Key('2'));
 }
 
 TEST(EraseLines, BlanksToColumn80OnBothSides) {

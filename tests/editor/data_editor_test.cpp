@@ -65,7 +65,7 @@ TEST_F(DataEditor, AnEmptyOrMissingFileHasNoRecordsToEdit) {
 
 TEST_F(DataEditor, TheListScrollsUnderTheBar) {
   WritePlayers(25);
-  keys.Extended('P', 12);
+  keys.Named(NamedKey::kDown, 12);
   ASSERT_TRUE(RunUntilKeysRunOut());
   // Nine moves down the rows, then three scrolls: records 4 to 13 are shown.
   EXPECT_EQ(Bar(17), " PLAYER 13" + std::string(22, ' '));
@@ -77,7 +77,7 @@ TEST_F(DataEditor, TheListScrollsUnderTheBar) {
 
 TEST_F(DataEditor, UpScrollsBackAndStopsAtTheFirstRecord) {
   WritePlayers(25);
-  keys.Extended('P', 12).Extended('H', 20);
+  keys.Named(NamedKey::kDown, 12).Named(NamedKey::kUp, 20);
   ASSERT_TRUE(RunUntilKeysRunOut());
   EXPECT_EQ(Bar(8), " PLAYER 01" + std::string(22, ' '));
   EXPECT_EQ(p.Row(17).substr(25, 9), "PLAYER 10");
@@ -85,7 +85,7 @@ TEST_F(DataEditor, UpScrollsBackAndStopsAtTheFirstRecord) {
 
 TEST_F(DataEditor, DownStopsAtTheLastRecordOfAShortList) {
   WritePlayers(3);
-  keys.Extended('P', 5);
+  keys.Named(NamedKey::kDown, 5);
   ASSERT_TRUE(RunUntilKeysRunOut());
   EXPECT_EQ(Bar(10), " PLAYER 03" + std::string(22, ' '));
   EXPECT_EQ(p.Row(11).substr(24, 32), std::string(32, ' '));
@@ -95,9 +95,9 @@ TEST_F(DataEditor, SavingWritesOnlyTheEditedRecordAndStartsTheListAgain) {
   WritePlayers(3);
   const std::string before = ReadWholeFile(kPlayerFile, Share::kNone);
   // Record 2: a name typed in lower case, letters typed into the score.
-  keys.Extended('P').Enter();
-  keys.Type("jones").Extended('u').Enter();
-  keys.Type("x9y9z9").Extended('u').Esc();
+  keys.Named(NamedKey::kDown).Enter();
+  keys.Type("jones").Named(NamedKey::kCtrlEnd).Enter();
+  keys.Type("x9y9z9").Named(NamedKey::kCtrlEnd).Esc();
   keys.Esc();
   ASSERT_TRUE(RunUntilKeysRunOut());
   const std::vector<PlayerRecord> after = ReadBack();
@@ -127,7 +127,7 @@ TEST_F(DataEditor, EscThenALeavesTheRecordUnchanged) {
 
 TEST_F(DataEditor, TheFormShowsTheValuesAndTheHelpOfTheField) {
   WritePlayers(1);
-  keys.Enter().Extended('H');  // Up from the name goes round to the calendar
+  keys.Enter().Named(NamedKey::kUp);  // Up from the name goes round to the calendar
   ASSERT_TRUE(RunUntilKeysRunOut());
   EXPECT_EQ(p.Row(5).substr(33, 30), "PLAYER 01" + std::string(21, ' '));
   EXPECT_EQ(p.console.At(5, 34).attr, 0x0E);  // yellow on black once edited

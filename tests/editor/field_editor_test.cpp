@@ -10,10 +10,17 @@
 namespace qd {
 namespace {
 
-using namespace keycode;
+constexpr Key kEnter = kEnterKey, kEsc = kEscKey, kBackspace = kBackspaceKey;
+constexpr Key kUp = NamedKey::kUp, kDown = NamedKey::kDown, kLeft = NamedKey::kLeft, kRight = NamedKey::kRight;
+constexpr Key kHome = NamedKey::kHome, kEnd = NamedKey::kEnd, kDelete = NamedKey::kDelete;
+constexpr Key kCtrlLeft = NamedKey::kCtrlLeft, kCtrlRight = NamedKey::kCtrlRight, kCtrlEnd = NamedKey::kCtrlEnd;
 
-std::vector<int> Typed(const std::string& s) { return std::vector<int>(s.begin(), s.end()); }
-std::vector<int> operator+(std::vector<int> a, const std::vector<int>& b) {
+std::vector<Key> Typed(const std::string& s) {
+  std::vector<Key> keys;
+  for (char c : s) keys.push_back(Key(c));
+  return keys;
+}
+std::vector<Key> operator+(std::vector<Key> a, const std::vector<Key>& b) {
   a.insert(a.end(), b.begin(), b.end());
   return a;
 }
@@ -23,7 +30,7 @@ struct EditCase {
   std::string text;
   int width;
   FieldRule rule;
-  std::vector<int> keys;  // none of them ends the edit
+  std::vector<Key> keys;  // none of them ends the edit
   std::string want;
   int want_cursor;
 };
@@ -34,48 +41,48 @@ TEST(FieldBuffer, EditsInOverwriteModeWithTheCursorKeys) {
       {"capitals rule", "", 6, FieldRule::kCapitals, Typed("smith1"), "SMITH1", 5},
       {"digits rule refuses letters", "", 4, FieldRule::kDigits, Typed("1a2-b3"), "123 ", 3},
       {"a full field keeps the cursor on its last place", "", 2, FieldRule::kAny, Typed("123"), "13", 1},
-      {"Left stops at the start", "AB", 3, FieldRule::kAny, std::vector<int>{kLeft, kLeft} + Typed("z"), "zB ", 1},
-      {"Right stops at the end", "AB", 3, FieldRule::kAny, std::vector<int>{kRight, kRight, kRight} + Typed("z"),
+      {"Left stops at the start", "AB", 3, FieldRule::kAny, std::vector<Key>{kLeft, kLeft} + Typed("z"), "zB ", 1},
+      {"Right stops at the end", "AB", 3, FieldRule::kAny, std::vector<Key>{kRight, kRight, kRight} + Typed("z"),
        "ABz", 2},
-      {"End goes after the last character", "AB   ", 5, FieldRule::kAny, std::vector<int>{kEnd} + Typed("C"),
+      {"End goes after the last character", "AB   ", 5, FieldRule::kAny, std::vector<Key>{kEnd} + Typed("C"),
        "ABC  ", 3},
-      {"Home goes to the start", "ABC", 3, FieldRule::kAny, std::vector<int>{kEnd, kHome} + Typed("x"), "xBC", 1},
+      {"Home goes to the start", "ABC", 3, FieldRule::kAny, std::vector<Key>{kEnd, kHome} + Typed("x"), "xBC", 1},
       {"Backspace deletes to the left", "ABCD", 6, FieldRule::kAny, {kRight, kRight, kBackspace}, "ACD   ", 1},
       {"Backspace at the start does nothing", "AB", 2, FieldRule::kAny, {kBackspace}, "AB", 0},
       {"Backspace after filling the field takes its last character", "", 3, FieldRule::kAny,
-       Typed("abc") + std::vector<int>{kBackspace}, "ab ", 2},
+       Typed("abc") + std::vector<Key>{kBackspace}, "ab ", 2},
       {"Backspace twice after filling the field", "", 3, FieldRule::kAny,
-       Typed("abc") + std::vector<int>{kBackspace, kBackspace}, "a  ", 1},
+       Typed("abc") + std::vector<Key>{kBackspace, kBackspace}, "a  ", 1},
       {"a character typed after Backspace in a full field goes last", "", 3, FieldRule::kAny,
-       Typed("abc") + std::vector<int>{kBackspace} + Typed("z"), "abz", 2},
+       Typed("abc") + std::vector<Key>{kBackspace} + Typed("z"), "abz", 2},
       {"Backspace after End in a full field", "ABC", 3, FieldRule::kAny, {kEnd, kBackspace}, "AB ", 2},
       {"Left after End in a full field comes onto the last place", "ABC", 3, FieldRule::kAny,
        {kEnd, kLeft, kBackspace}, "AC ", 1},
       {"Delete after filling the field takes its last character", "", 3, FieldRule::kAny,
-       Typed("abc") + std::vector<int>{kDelete}, "ab ", 2},
+       Typed("abc") + std::vector<Key>{kDelete}, "ab ", 2},
       {"Delete deletes at the cursor", "ABCD", 4, FieldRule::kAny, {kRight, kDelete}, "ACD ", 1},
       {"Ctrl+End clears to the end", "ABCDE", 5, FieldRule::kAny, {kRight, kRight, kCtrlEnd}, "AB   ", 2},
       {"Ctrl+Right to the next word, then after the last", "ONE TWO THREE", 15, FieldRule::kAny,
        {kCtrlRight, kCtrlRight}, "ONE TWO THREE  ", 8},
       {"Ctrl+Right from the last word", "ONE TWO", 10, FieldRule::kAny, {kCtrlRight, kCtrlRight}, "ONE TWO   ", 7},
       {"Ctrl+Left to the start of a word", "ONE TWO THREE", 15, FieldRule::kAny,
-       std::vector<int>{kEnd, kCtrlLeft, kCtrlLeft} + Typed("x"), "ONE xWO THREE  ", 5},
-      {"control characters and bytes above 126 are refused", "A", 3, FieldRule::kAny, {9, 1, 0xC3, 0xA9},
+       std::vector<Key>{kEnd, kCtrlLeft, kCtrlLeft} + Typed("x"), "ONE xWO THREE  ", 5},
+      {"control characters and bytes above 126 are refused", "A", 3, FieldRule::kAny, {Key('\t'), Key('\x01'), Key('\xC3'), Key('\xA9')},
        "A  ", 0},
   };
   for (const EditCase& c : cases) {
     FieldBuffer b(c.text, c.width, c.rule);
-    for (int key : c.keys) EXPECT_TRUE(b.Apply(key)) << c.what << ": key " << key;
+    for (Key key : c.keys) EXPECT_TRUE(b.Apply(key)) << c.what << ": key " << testing::PrintToString(key);
     EXPECT_EQ(b.text(), c.want) << c.what;
     EXPECT_EQ(b.cursor(), c.want_cursor) << c.what;
   }
 }
 
 TEST(FieldBuffer, EndsOnEnterEscAndExtendedKeysItDoesNotUse) {
-  for (int key : {kEnter, kEsc, kUp, kDown, KeyCode(NamedKey::kPageUp), KeyCode(NamedKey::kPageDown),
-                  KeyCode(NamedKey::kF1), KeyCode(NamedKey::kInsert)}) {
+  for (Key key : {kEnter, kEsc, kUp, kDown, Key(NamedKey::kPageUp), Key(NamedKey::kPageDown), Key(NamedKey::kF1),
+                  Key(NamedKey::kInsert)}) {
     FieldBuffer b("AB", 4, FieldRule::kAny);
-    EXPECT_FALSE(b.Apply(key)) << key;
+    EXPECT_FALSE(b.Apply(key)) << testing::PrintToString(key);
     EXPECT_EQ(b.text(), "AB  ");
   }
 }
@@ -86,7 +93,7 @@ TEST(FieldBuffer, ATextLongerThanTheFieldScrollsAndKeepsItsTail) {
   b.Apply(kEnd);
   EXPECT_EQ(b.cursor(), 7);
   EXPECT_EQ(b.view(), 4);
-  b.Apply('z');
+  b.Apply(Key('z'));
   EXPECT_EQ(b.text(), "ABCDEFGz");
   b.Apply(kHome);
   EXPECT_EQ(b.view(), 0);
@@ -98,7 +105,7 @@ TEST(EditField, DrawsTheFieldInItsColoursAndReturnsTheEndingKey) {
   test::FakePlatform p;
   test::KeyScript keys;
   ThePlatform().keyboard = &keys;
-  keys.Type("jo").Extended('P');
+  keys.Type("jo").Named(NamedKey::kDown);
   const FieldEdit e = EditField("SMITH", {5, 34, 8, 0, 7}, FieldRule::kCapitals);
   EXPECT_EQ(e.text, "JOITH   ");
   EXPECT_EQ(e.key, kDown);
@@ -120,7 +127,7 @@ TEST(EditField, ShowsTheViewOfATextLongerThanTheField) {
   test::FakePlatform p;
   test::KeyScript keys;
   ThePlatform().keyboard = &keys;
-  keys.Extended('O').Enter();
+  keys.Named(NamedKey::kEnd).Enter();
   const FieldEdit e = EditField("ABCDEFGHIJ", {8, 32, 4, 0, 7}, FieldRule::kAny);
   EXPECT_EQ(e.text, "ABCDEFGHIJ");
   EXPECT_EQ(p.Row(8).substr(31, 5), "GHIJ ");

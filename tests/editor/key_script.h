@@ -22,27 +22,27 @@ class KeyScript : public Keyboard {
 
   // Ordinary keys, one character each.
   KeyScript& Type(const std::string& text) {
-    for (char c : text) keys_.push_back(std::string(1, c));
+    for (char c : text) keys_.push_back(Key(c));
     return *this;
   }
-  // An extended key by its scan character ('H' Up, 'P' Down, 's' Ctrl+Left ...).
-  KeyScript& Extended(char scan, int times = 1) {
-    for (int i = 0; i < times; ++i) keys_.push_back(ExtendedKey(scan));
+  // A named key (Up, Down, Ctrl+Left ...).
+  KeyScript& Named(NamedKey key, int times = 1) {
+    for (int i = 0; i < times; ++i) keys_.push_back(key);
     return *this;
   }
   KeyScript& Esc() {
-    keys_.push_back("\x1b");
+    keys_.push_back(kEscKey);
     return *this;
   }
   KeyScript& Enter(int times = 1) {
-    for (int i = 0; i < times; ++i) keys_.push_back("\r");
+    for (int i = 0; i < times; ++i) keys_.push_back(kEnterKey);
     return *this;
   }
 
-  std::string ReadKey() override {
-    if (clock_ != nullptr && clock_->Monotonic() < from_) return "";
+  Key ReadKey() override {
+    if (clock_ != nullptr && clock_->Monotonic() < from_) return {};
     if (keys_.empty()) throw OutOfKeys{};
-    std::string k = keys_.front();
+    const Key k = keys_.front();
     keys_.pop_front();
     return k;
   }
@@ -51,7 +51,7 @@ class KeyScript : public Keyboard {
  private:
   Clock* clock_;
   double from_;
-  std::deque<std::string> keys_;
+  std::deque<Key> keys_;
 };
 
 // Runs a tool until the script runs out (true) or the program ends (false).

@@ -8,6 +8,7 @@
 
 #include <deque>
 #include <filesystem>
+#include <ostream>
 #include <string>
 
 #include "common/retry.h"
@@ -24,6 +25,18 @@
 #include "door/platform.h"
 #include "door/terminal.h"
 #include "door/visit_clock.h"
+
+namespace qd {
+
+// A key in a failed assertion's message: its character's code, or the scan
+// character of a named key.
+inline void PrintTo(Key key, std::ostream* os) {
+  if (key.empty()) *os << "no key";
+  else if (key.IsNamed()) *os << "named key, scan " << static_cast<int>(static_cast<unsigned char>(key.Text()[1]));
+  else *os << "key " << static_cast<int>(static_cast<unsigned char>(key.Character()));
+}
+
+}  // namespace qd
 
 namespace qd::test {
 

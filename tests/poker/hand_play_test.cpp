@@ -20,13 +20,13 @@ class HandPlayTest : public TableTest {
   // Plays one hand from the bet stage; keys that are not play keys are
   // collected.
   HandEnd Play(Money& score) {
-    return BetStage(score, [this](const std::string& key, TableStage) {
+    return BetStage(score, [this](Key key, TableStage) {
       other_keys_.push_back(key);
       return KeyOutcome::kContinue;
     });
   }
 
-  std::vector<std::string> other_keys_;
+  std::vector<Key> other_keys_;
 };
 
 TEST_F(HandPlayTest, DiscardsAreReplacedFromPositionSixInOrder) {
@@ -45,7 +45,7 @@ TEST_F(HandPlayTest, DiscardsAreReplacedFromPositionSixInOrder) {
   EXPECT_EQ(CardShown(3), Face("5D"));
   EXPECT_EQ(CardShown(4), Face("7C"));
   EXPECT_EQ(CardShown(5), Face("TS"));  // position 7
-  EXPECT_EQ(other_keys_, std::vector<std::string>{"X"});
+  EXPECT_EQ(other_keys_, std::vector<Key>{Key('X')});
   // Labels: card 2 still selected, card 5 left in the normal colours.
   EXPECT_EQ(Text(kLabelRow, 48, 4), "DISC");
   EXPECT_EQ(Foreground(kLabelRow, 48), 12);

@@ -47,9 +47,10 @@ TableTest::TableTest(bool real_screens) : dir_(real_screens) {
 TableTest::~TableTest() = default;
 
 void TableTest::Keys(const std::vector<std::string>& keys) {
+  // Each text is one key's character, or empty for a read that finds none.
   for (const std::string& k : keys) {
-    platform_.keyboard.Type("");
-    platform_.keyboard.Type(k);
+    platform_.keyboard.Gap();
+    platform_.keyboard.Type(k.empty() ? Key() : Key(k[0]));
   }
 }
 

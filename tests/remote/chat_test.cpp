@@ -34,12 +34,12 @@ class ChatScript : public Keyboard {
     for (char c : keys) passes_.push_back({"", std::string(1, c)});
   }
   void Both(const std::string& sysop, const std::string& caller) { passes_.push_back({sysop, caller}); }
-  std::string ReadKey() override {
+  Key ReadKey() override {
     if (passes_.empty()) throw OutOfKeys{};
     Pass p = passes_.front();
     passes_.erase(passes_.begin());
     line_->Type(p.second);
-    return p.first;
+    return Key::FromText(p.first);
   }
   int PollFd() const override { return -1; }
 

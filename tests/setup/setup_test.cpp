@@ -75,7 +75,7 @@ TEST_F(Setup, TheFormShowsTheFileAndALongValueRunsOnBeyondItsField) {
 
 TEST_F(Setup, ALongValueIsKeptWhenItsFieldIsLeftAndEditedWhenItIsChanged) {
   WriteExisting();
-  keys.Extended('H').Type("X").Extended('O').Type("Z").Esc().Type("Y");  // Up: field 14, the comment
+  keys.Named(NamedKey::kUp).Type("X").Named(NamedKey::kEnd).Type("Z").Esc().Type("Y");  // Up: field 14, the comment
   ASSERT_TRUE(RunUntilKeysRunOut());
   std::vector<std::string> want = kExisting;
   want[10] = "X" + std::string(58, 'c') + "Z";

@@ -70,13 +70,13 @@ TEST_F(BoardTest, DealAndDrawScreensFollowTheHand) {
   Money score = MoneyFromUnits(500);
   Keys({" ", "X"});
   std::string stage_keys;
-  const TableKeyHandler after_deal = [&](const std::string& key, TableStage) {
+  const TableKeyHandler after_deal = [&](Key key, TableStage) {
     // Seen in the hold stage, just after the deal.
     stage_keys = Text(15, 5, 23);
     EXPECT_EQ(Text(8, 42, 28), "HOLD  HOLD  HOLD  HOLD  HOLD");
     EXPECT_EQ(Foreground(8, 42), 12);
     EXPECT_EQ(Foreground(8, 48), 10);
-    EXPECT_EQ(key, "X");
+    EXPECT_EQ(key, Key('X'));
     Keys({" "});
     return KeyOutcome::kContinue;
   };

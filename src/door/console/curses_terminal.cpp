@@ -151,10 +151,10 @@ class CursesKeyboard : public Keyboard {
  public:
   explicit CursesKeyboard(std::shared_ptr<Shown> shown) : shown_(std::move(shown)) {}
 
-  std::string ReadKey() override {
+  Key ReadKey() override {
     for (;;) {
       int code = getch();
-      if (code == ERR) return "";
+      if (code == ERR) return {};
       if (code == KEY_RESIZE) {
         if (shown_->drawn) Paint(*shown_);
         continue;
@@ -163,11 +163,11 @@ class CursesKeyboard : public Keyboard {
       if (code == 27) {
         // Alt-letter arrives as ESC and the letter; ESC alone is Esc.
         int next = getch();
-        if (next == ERR) return "\x1b";
+        if (next == ERR) return kEscKey;
         code = next;
         after_escape = true;
       }
-      std::string key = DecodeCursesKey(code, after_escape);
+      const Key key = DecodeCursesKey(code, after_escape);
       if (!key.empty()) return key;
     }
   }
@@ -179,35 +179,35 @@ class CursesKeyboard : public Keyboard {
 
 }  // namespace
 
-std::string DecodeCursesKey(int code, bool after_escape) {
+Key DecodeCursesKey(int code, bool after_escape) {
   if (after_escape) {
-    if (code == 'k' || code == 'K') return KeyText(NamedKey::kAltK);  // Alt-K
-    return "";
+    if (code == 'k' || code == 'K') return NamedKey::kAltK;  // Alt-K
+    return {};
   }
-  if (code == g_ctrl_left && code > 0) return KeyText(NamedKey::kCtrlLeft);
-  if (code == g_ctrl_right && code > 0) return KeyText(NamedKey::kCtrlRight);
-  if (code == g_ctrl_end && code > 0) return KeyText(NamedKey::kCtrlEnd);
+  if (code == g_ctrl_left && code > 0) return NamedKey::kCtrlLeft;
+  if (code == g_ctrl_right && code > 0) return NamedKey::kCtrlRight;
+  if (code == g_ctrl_end && code > 0) return NamedKey::kCtrlEnd;
   switch (code) {
-    case KEY_F(1): return KeyText(NamedKey::kF1);
-    case KEY_F(2): return KeyText(NamedKey::kF2);
-    case KEY_F(7): return KeyText(NamedKey::kF7);
-    case KEY_F(10): return KeyText(NamedKey::kF10);
-    case KEY_UP: return KeyText(NamedKey::kUp);
-    case KEY_DOWN: return KeyText(NamedKey::kDown);
-    case KEY_LEFT: return KeyText(NamedKey::kLeft);
-    case KEY_RIGHT: return KeyText(NamedKey::kRight);
-    case KEY_HOME: return KeyText(NamedKey::kHome);
-    case KEY_END: return KeyText(NamedKey::kEnd);
-    case KEY_PPAGE: return KeyText(NamedKey::kPageUp);
-    case KEY_NPAGE: return KeyText(NamedKey::kPageDown);
-    case KEY_IC: return KeyText(NamedKey::kInsert);
-    case KEY_DC: return KeyText(NamedKey::kDelete);
-    case KEY_BACKSPACE: case 127: return "\b";
-    case KEY_ENTER: case '\n': return "\r";
+    case KEY_F(1): return NamedKey::kF1;
+    case KEY_F(2): return NamedKey::kF2;
+    case KEY_F(7): return NamedKey::kF7;
+    case KEY_F(10): return NamedKey::kF10;
+    case KEY_UP: return NamedKey::kUp;
+    case KEY_DOWN: return NamedKey::kDown;
+    case KEY_LEFT: return NamedKey::kLeft;
+    case KEY_RIGHT: return NamedKey::kRight;
+    case KEY_HOME: return NamedKey::kHome;
+    case KEY_END: return NamedKey::kEnd;
+    case KEY_PPAGE: return NamedKey::kPageUp;
+    case KEY_NPAGE: return NamedKey::kPageDown;
+    case KEY_IC: return NamedKey::kInsert;
+    case KEY_DC: return NamedKey::kDelete;
+    case KEY_BACKSPACE: case 127: return kBackspaceKey;
+    case KEY_ENTER: case '\n': return kEnterKey;
     default: break;
   }
-  if (code >= 0 && code < 256) return std::string(1, static_cast<char>(code));
-  return "";
+  if (code >= 0 && code < 256) return Key(static_cast<char>(code));
+  return {};
 }
 
 std::string TerminalTooSmall(int cols, int rows) {

@@ -38,9 +38,9 @@ class CursesSession {
 // smaller than 80 x 25.
 std::string TerminalTooSmall(int cols, int rows);
 
-// Maps a curses key code (as wgetch returns it) to a key text: an ordinary
-// key as its character, an extended key as character 0 and the PC scan
-// character. Empty for keys the game has no use for.
-std::string DecodeCursesKey(int code, bool after_escape);
+// Maps a curses key code (as wgetch returns it) to a key: an ordinary key
+// as its character, a cursor, function or editing key as its named key. No
+// key for keys the game has no use for.
+Key DecodeCursesKey(int code, bool after_escape);
 
 }  // namespace qd

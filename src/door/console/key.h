@@ -1,10 +1,9 @@
-// The keys the door knows by name, and the one table that gives each its
-// key text. A key reaches the game as a text: one character, or for a named
-// key the PC's character 0 followed by the key's scan character (Up is
-// "\0H", F1 "\0;"), the same whether the sysop's keyboard
+// Keys as the game takes them. A Key is one value: a character, or a named
+// key (cursor, function and editing keys), whether the sysop's keyboard
 // (curses_terminal.cpp) or the caller's escape sequences (key_decoder.cpp)
-// produced it. Code names a key by NamedKey and asks KeyText, NamedKeyOf or
-// KeyCode; only the table below spells the scan characters.
+// produced it. Code compares keys by value (`key == Key('Y')`,
+// `key == NamedKey::kF1`); the one table below gives each named key the PC's
+// scan character, which the watch's key messages carry.
 #pragma once
 
 #include <optional>
@@ -46,16 +45,47 @@ constexpr char ScanOf(NamedKey key) {
 
 }  // namespace key_table
 
-// The key text of a named key.
-std::string KeyText(NamedKey key);
-// Whether a key text is a named key's (character 0 and a scan character).
-bool IsNamedKeyText(std::string_view text);
-// The named key a key text stands for; none for a character (or a text no
-// named key has).
-std::optional<NamedKey> NamedKeyOf(std::string_view text);
-// A key as the sysop's tools read keys (ReadConsoleKeyCode): a character's
-// code, or 256 plus a named key's scan character.
-constexpr int KeyCode(NamedKey key) { return 256 + static_cast<unsigned char>(key_table::ScanOf(key)); }
-int KeyCodeOf(std::string_view text);
+// One key: a character (any byte, the caller's NUL included), a named key,
+// or no key at all (the default). A named key is held by its scan
+// character, so one the table does not list (a watcher may send any) still
+// passes through as a named key that nothing acts on.
+class Key {
+ public:
+  constexpr Key() = default;
+  constexpr explicit Key(char c) : code_(static_cast<unsigned char>(c)) {}
+  constexpr Key(NamedKey key) : code_(kNamedBase + static_cast<unsigned char>(key_table::ScanOf(key))) {}
+
+  // The key of the watch's key message: one character, or character 0 and
+  // a scan character; no key for any other text.
+  static Key FromText(std::string_view text);
+  std::string Text() const;
+
+  constexpr bool empty() const { return code_ < 0; }
+  constexpr bool IsCharacter() const { return code_ >= 0 && code_ < kNamedBase; }
+  constexpr bool IsNamed() const { return code_ >= kNamedBase; }
+  // The character of a character key; 0 for any other key.
+  constexpr char Character() const { return IsCharacter() ? static_cast<char>(code_) : '\0'; }
+  // The named key, when the table lists it.
+  std::optional<NamedKey> Named() const;
+  // Whether the key is a character among `characters`.
+  constexpr bool In(std::string_view characters) const {
+    return IsCharacter() && characters.find(Character()) != std::string_view::npos;
+  }
+
+  friend constexpr bool operator==(const Key&, const Key&) = default;
+
+ private:
+  static constexpr int kNamedBase = 256;
+
+  int code_ = -1;  // a character's code, 256 + a named key's scan character, or -1
+};
+
+// The key with a letter upper-cased; any other key as it is.
+Key Upper(Key key);
+
+// Keys that are characters but have names on the keyboard.
+inline constexpr Key kEnterKey('\r');
+inline constexpr Key kEscKey('\x1b');
+inline constexpr Key kBackspaceKey('\b');
 
 }  // namespace qd

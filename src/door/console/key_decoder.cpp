@@ -1,10 +1,5 @@
 #include "door/console/key_decoder.h"
 
-#include <optional>
-#include <utility>
-
-#include "door/console/key.h"
-
 namespace qd {
 namespace {
 
@@ -63,12 +58,12 @@ constexpr CharacterSequence kKeypadSequences[] = {
 // The navigation keys and the keypad digit that shares each one's key.
 struct KeypadDigitOf {
   NamedKey key;
-  std::string_view digit;
+  char digit;
 };
 constexpr KeypadDigitOf kKeypadDigits[] = {
-    {NamedKey::kUp, "8"sv},   {NamedKey::kDown, "2"sv},     {NamedKey::kLeft, "4"sv},
-    {NamedKey::kRight, "6"sv}, {NamedKey::kHome, "7"sv},    {NamedKey::kPageUp, "9"sv},
-    {NamedKey::kEnd, "1"sv},  {NamedKey::kPageDown, "3"sv}, {NamedKey::kInsert, "0"sv},
+    {NamedKey::kUp, '8'},    {NamedKey::kDown, '2'},   {NamedKey::kLeft, '4'},
+    {NamedKey::kRight, '6'}, {NamedKey::kHome, '7'},   {NamedKey::kPageUp, '9'},
+    {NamedKey::kEnd, '1'},   {NamedKey::kPageDown, '3'}, {NamedKey::kInsert, '0'},
 };
 
 // The byte classes of a control sequence: parameters and intermediates
@@ -78,19 +73,17 @@ bool Final(unsigned char b) { return b >= 0x40 && b <= 0x7E; }
 
 }  // namespace
 
-std::string KeyOfSequence(std::string_view sequence) {
+Key KeyOfSequence(std::string_view sequence) {
   for (const NamedSequence& s : kNamedSequences)
-    if (s.bytes == sequence) return KeyText(s.key);
+    if (s.bytes == sequence) return s.key;
   for (const CharacterSequence& s : kKeypadSequences)
-    if (s.bytes == sequence) return std::string(1, s.character);
-  return "";
+    if (s.bytes == sequence) return Key(s.character);
+  return {};
 }
 
-std::string_view KeypadDigit(std::string_view key) {
-  const std::optional<NamedKey> named = NamedKeyOf(key);
-  if (!named) return {};
+Key KeypadDigit(Key key) {
   for (const KeypadDigitOf& d : kKeypadDigits)
-    if (d.key == *named) return d.digit;
+    if (key == d.key) return Key(d.digit);
   return {};
 }
 
@@ -101,7 +94,7 @@ void KeyDecoder::Add(unsigned char byte) {
         state_ = State::kEscape;
         held_.assign(1, static_cast<char>(byte));
       } else {
-        keys_.emplace_back(1, static_cast<char>(byte));
+        keys_.emplace_back(static_cast<char>(byte));
       }
       return;
     case State::kEscape:
@@ -111,7 +104,7 @@ void KeyDecoder::Add(unsigned char byte) {
         return;
       }
       // ESC and another key (Alt with a key): the Esc key, then that key.
-      keys_.emplace_back(1, static_cast<char>(kEsc));
+      keys_.emplace_back(static_cast<char>(kEsc));
       state_ = State::kText;
       held_.clear();
       Add(byte);
@@ -131,8 +124,8 @@ void KeyDecoder::Add(unsigned char byte) {
 }
 
 void KeyDecoder::Finish() {
-  std::string key = too_long_ ? std::string() : KeyOfSequence(held_);
-  if (!key.empty()) keys_.push_back(std::move(key));
+  const Key key = too_long_ ? Key() : KeyOfSequence(held_);
+  if (!key.empty()) keys_.push_back(key);
   state_ = State::kText;
   held_.clear();
   too_long_ = false;
@@ -145,15 +138,15 @@ void KeyDecoder::Drop(unsigned char byte) {
   Add(byte);
 }
 
-std::string KeyDecoder::Next() {
-  if (keys_.empty()) return "";
-  std::string key = std::move(keys_.front());
+Key KeyDecoder::Next() {
+  if (keys_.empty()) return {};
+  const Key key = keys_.front();
   keys_.pop_front();
   return key;
 }
 
 void KeyDecoder::EndWait() {
-  if (state_ == State::kEscape) keys_.emplace_back(1, static_cast<char>(kEsc));
+  if (state_ == State::kEscape) keys_.emplace_back(static_cast<char>(kEsc));
   state_ = State::kText;
   held_.clear();
   too_long_ = false;

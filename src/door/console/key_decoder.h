@@ -1,5 +1,5 @@
 // The caller's keys: the bytes a caller's terminal sends, decoded into the
-// key texts the sysop's keyboard gives (keyboard.h). Terminals send cursor
+// keys the sysop's keyboard gives (keyboard.h). Terminals send cursor
 // and function keys as escape sequences (ESC "[A", ESC "OA", ESC "[5~"
 // ...); each known sequence becomes one key, an unknown one is dropped
 // whole, so none of its bytes reaches the game as a letter. An ESC that may
@@ -11,14 +11,16 @@
 #include <string>
 #include <string_view>
 
+#include "door/console/key.h"
+
 namespace qd {
 
 class KeyDecoder {
  public:
   // Takes one byte from the caller.
   void Add(unsigned char byte);
-  // The oldest whole key, or "" when none is complete.
-  std::string Next();
+  // The oldest whole key, or no key when none is complete.
+  Key Next();
   // Bytes of a sequence are held, waiting for the rest.
   bool Holding() const { return state_ != State::kText; }
   // Nothing more came in time: a held ESC alone is the Esc key, an
@@ -33,15 +35,15 @@ class KeyDecoder {
   State state_ = State::kText;
   std::string held_;
   bool too_long_ = false;
-  std::deque<std::string> keys_;
+  std::deque<Key> keys_;
 };
 
-// The key text a whole escape sequence stands for; "" for none.
-std::string KeyOfSequence(std::string_view sequence);
+// The key a whole escape sequence stands for; no key for none.
+Key KeyOfSequence(std::string_view sequence);
 
 // The digit of the numeric keypad on the same key as a navigation key (Up
 // is 8, Page Up 9, Insert 0 ...), as the menus and the table take those
-// keys; "" for any other key.
-std::string_view KeypadDigit(std::string_view key);
+// keys; no key for any other key.
+Key KeypadDigit(Key key);
 
 }  // namespace qd

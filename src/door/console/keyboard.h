@@ -1,17 +1,18 @@
-// The sysop's keyboard. Ordinary keys come as one character; named keys
-// (cursor, function and editing keys) as their key texts (key.h).
+// The sysop's keyboard: ordinary keys and named keys (cursor, function and
+// editing keys) alike come as Keys (key.h).
 #pragma once
 
 #include <deque>
-#include <string>
+
+#include "door/console/key.h"
 
 namespace qd {
 
 class Keyboard {
  public:
   virtual ~Keyboard() = default;
-  // The next key, or an empty text when none is waiting. Never waits.
-  virtual std::string ReadKey() = 0;
+  // The next key, or no key when none is waiting. Never waits.
+  virtual Key ReadKey() = 0;
   // A descriptor to poll for keys, or -1 when there is none.
   virtual int PollFd() const = 0;
 };
@@ -19,7 +20,7 @@ class Keyboard {
 // No keyboard (headless console): no key ever arrives.
 class NoKeyboard : public Keyboard {
  public:
-  std::string ReadKey() override { return ""; }
+  Key ReadKey() override { return {}; }
   int PollFd() const override { return -1; }
 };
 
@@ -27,11 +28,11 @@ class NoKeyboard : public Keyboard {
 // as when the sysop types after the door has started waiting.
 class ScriptedKeyboard : public Keyboard {
  public:
-  void Type(const std::string& key) { keys_.push_back(key); }
-  void Gap() { keys_.push_back(""); }
-  std::string ReadKey() override {
-    if (keys_.empty()) return "";
-    std::string k = keys_.front();
+  void Type(Key key) { keys_.push_back(key); }
+  void Gap() { keys_.push_back(Key()); }
+  Key ReadKey() override {
+    if (keys_.empty()) return {};
+    const Key k = keys_.front();
     keys_.pop_front();
     return k;
   }
@@ -39,10 +40,7 @@ class ScriptedKeyboard : public Keyboard {
   bool Empty() const { return keys_.empty(); }
 
  private:
-  std::deque<std::string> keys_;
+  std::deque<Key> keys_;
 };
-
-// Extended key texts.
-inline std::string ExtendedKey(char scan) { return std::string(1, '\0') + scan; }
 
 }  // namespace qd

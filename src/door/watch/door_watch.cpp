@@ -154,6 +154,6 @@ void PublishToWatchers() {
   g_watch->PublishScreen(now);
 }
 
-std::string TakeWatcherKey() { return g_watch ? g_watch->TakeKey() : ""; }
+Key TakeWatcherKey() { return g_watch ? Key::FromText(g_watch->TakeKey()) : Key(); }
 
 }  // namespace qd

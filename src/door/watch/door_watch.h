@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "door/console/key.h"
+
 namespace qd {
 
 // The node this visit runs on: the drop file's node number, else the n of
@@ -39,8 +41,8 @@ void ServiceWatch(const std::vector<pollfd>& ready);
 double SecondsToWatchDeadline();
 // Sends the watchers the console grid and the status when they changed.
 void PublishToWatchers();
-// The steering watcher's next key, as the sysop's keyboard gives keys; ""
-// when none waits.
-std::string TakeWatcherKey();
+// The steering watcher's next key, as the sysop's keyboard gives keys; no
+// key when none waits.
+Key TakeWatcherKey();
 
 }  // namespace qd

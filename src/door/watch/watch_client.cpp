@@ -49,7 +49,7 @@ class WatchClient {
         return Ending{"WATCH ended by a signal; the visit on node " + std::to_string(node_) + " goes on.",
                       SignalExitStatus(signal)};
       // Keys, and the repaint after a resize, which the keyboard handles.
-      for (std::string key = keyboard_->ReadKey(); !key.empty(); key = keyboard_->ReadKey())
+      for (Key key = keyboard_->ReadKey(); !key.empty(); key = keyboard_->ReadKey())
         if (auto ending = OnKey(key)) return *ending;
       if (fds[1].revents != 0)
         if (auto ending = Receive()) return *ending;
@@ -68,12 +68,12 @@ class WatchClient {
     return Ending{"The visit on node " + std::to_string(node_) + " has ended."};
   }
 
-  std::optional<Ending> OnKey(const std::string& key) {
-    if (key == std::string(1, kDetachKey)) {
+  std::optional<Ending> OnKey(Key key) {
+    if (key == Key(kDetachKey)) {
       Send(EncodeRequest(WatchRequest::kDetach));
       return Ending{"Detached from node " + std::to_string(node_) + "; the visit goes on."};
     }
-    if (key == std::string(1, kSteerKey)) {
+    if (key == Key(kSteerKey)) {
       if (!Send(EncodeRequest(WatchRequest::kSteer))) return Lost();
       return std::nullopt;
     }
@@ -81,7 +81,7 @@ class WatchClient {
       renderer_->Beep();  // watching only: Ctrl-T takes the keys
       return std::nullopt;
     }
-    if (!Send(EncodeKey(key))) return Lost();
+    if (!Send(EncodeKey(key.Text()))) return Lost();
     return std::nullopt;
   }
 
