@@ -39,7 +39,7 @@ class VisitsTest : public test::RecordsTest {
     ResetCurrentPlayer();
     ResetVisitChampion();
     ResetMenus();
-    ResetVisitClock();
+    TheVisitClock() = VisitClock{};
     SetLeagueActive(false);
     Hooks().end_visit = [](int reason) { EndVisit(reason); };
     VisitState& visit = TheVisitState();
