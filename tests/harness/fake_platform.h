@@ -23,7 +23,7 @@
 #include "door/line/line.h"
 #include "door/line_control.h"
 #include "door/platform.h"
-#include "door/run_state.h"
+#include "visit/run.h"
 #include "door/terminal.h"
 #include "door/visit_clock.h"
 
@@ -97,7 +97,7 @@ class FakePlatform {
   explicit FakePlatform(bool remote = false) : saved_(ThePlatform()) {
     ThePlatform() = Platform{&console, &keyboard, &line, &clock};
     clock.Set(Date{2026, 3, 21}, 12 * 3600);
-    ResetDoorRun();
+    ResetRun();
     InstallErrorHandler(nullptr);
     Hooks() = DoorHooks{};
     Terminal().local_only = !remote;
