@@ -103,8 +103,8 @@ void HandleRunTimeError(int number) {
 
 void ReportFatalError(int number) {
   MarkVisitEnding();
-  if (!TheErrorHandlerState().error_reported) {
-    TheErrorHandlerState().error_reported = true;
+  if (bool& reported = TheErrorHandlerState().error_reported; !reported) {
+    reported = true;
     // The status first: a failure inside the report itself is not reported
     // again, and the program ends with the failure's status all the same.
     const std::string line = ErrorLogLine(number);

@@ -34,9 +34,10 @@ void TellCaller() {
 }  // namespace
 
 void SetFailureSubject(int exit_status, const std::string& subject) {
-  TheFailureReport().subject_status = exit_status;
-  TheFailureReport().subject = subject;
-  TheFailureReport().detail.clear();
+  FailureReportState& report = TheFailureReport();
+  report.subject_status = exit_status;
+  report.subject = subject;
+  report.detail.clear();
 }
 
 void ClearFailureSubject() { SetFailureSubject(kExitOk, ""); }
@@ -52,8 +53,9 @@ std::string ErrorLogEntry(const std::string& what, const std::string& detail) {
 }
 
 std::string ErrorLogLine(int number) {
+  const FailureReportState& report = TheFailureReport();
   return ErrorLogEntry("ERROR " + std::to_string(number),
-                       TheFailureReport().subject.empty() ? "" : TheFailureReport().subject + (TheFailureReport().detail.empty() ? "" : ": " + TheFailureReport().detail));
+                       report.subject.empty() ? "" : report.subject + (report.detail.empty() ? "" : ": " + report.detail));
 }
 
 bool AppendErrorLog(const std::string& line) {
@@ -78,13 +80,15 @@ void ReportStartUpFailure(int number) {
 
 void NoteFatalFailure(const std::string& line) {
   WriteStandardError(line);
-  NoteRunExitStatus(TheFailureReport().subject.empty() ? kExitFailure : TheFailureReport().subject_status);
+  const FailureReportState& report = TheFailureReport();
+  NoteRunExitStatus(report.subject.empty() ? kExitFailure : report.subject_status);
 }
 
 int RunExitStatus() { return TheFailureReport().run_status; }
 
 void NoteRunExitStatus(int status) {
-  if (TheFailureReport().run_status == kExitOk) TheFailureReport().run_status = status;
+  int& run_status = TheFailureReport().run_status;
+  if (run_status == kExitOk) run_status = status;
 }
 
 }  // namespace qd

@@ -18,8 +18,9 @@ namespace qd {
 namespace {
 
 void NoteCallerTaking() {
-  TheLineControl().delivered = TheLine().Delivered();
-  TheLineControl().taking_since = TheClock().Monotonic();
+  LineControlState& control = TheLineControl();
+  control.delivered = TheLine().Delivered();
+  control.taking_since = TheClock().Monotonic();
 }
 
 // A caller who takes none of the door's output for the idle limit (a

@@ -51,18 +51,20 @@ int SelectedBackground(int colour_background) { return MonoDisplay() ? kGrey : c
 
 // The bet amount with its leading space; reversed, the digits alone.
 void WriteBetAmount(bool selected) {
-  const std::string amount = std::to_string(TheTable().bet_amount);
+  const TableState& table = TheTable();
+  const std::string amount = std::to_string(table.bet_amount);
   if (selected && MonoDisplay())
-    PrintAt(amount, kBetRow, TheTable().bet_column, SelectedForeground(), SelectedBackground(kBlack));
+    PrintAt(amount, kBetRow, table.bet_column, SelectedForeground(), SelectedBackground(kBlack));
   else
-    PrintAt(" " + amount, kBetRow, TheTable().bet_column - 1, selected ? kSelected : kNormal, kBlack);
+    PrintAt(" " + amount, kBetRow, table.bet_column - 1, selected ? kSelected : kNormal, kBlack);
 }
 
 void SelectBet(int index) {
-  TheTable().bet_index = static_cast<std::int16_t>(index);
-  TheTable().bet_amount = BetChoiceOf(index).amount;
-  TheTable().bet_column = BetChoiceOf(index).column;
-  TheTable().bet = MoneyFromUnits(TheTable().bet_amount);
+  TableState& table = TheTable();
+  table.bet_index = static_cast<std::int16_t>(index);
+  table.bet_amount = BetChoiceOf(index).amount;
+  table.bet_column = BetChoiceOf(index).column;
+  table.bet = MoneyFromUnits(table.bet_amount);
 }
 
 void ChangeBet(bool raise, Money score) {
@@ -72,8 +74,9 @@ void ChangeBet(bool raise, Money score) {
 }
 
 void SetCursor(int card) {
-  TheTable().cursor = static_cast<std::int16_t>(card);
-  TheTable().label_column = static_cast<std::int16_t>(43 + 6 * (card - 1));
+  TableState& table = TheTable();
+  table.cursor = static_cast<std::int16_t>(card);
+  table.label_column = static_cast<std::int16_t>(43 + 6 * (card - 1));
 }
 
 void WriteLabel(int card, bool selected) {
@@ -249,14 +252,15 @@ DealResult DealOrDraw(Money& score) {
 }
 
 void SettleHand(Money& score) {
-  TheTable().win = static_cast<std::int32_t>(MoneyToUnits(TheTable().bet)) * PayoutMultiplier(TheTable().payout_code);
-  score += MoneyFromUnits(TheTable().win);
+  TableState& table = TheTable();
+  table.win = static_cast<std::int32_t>(MoneyToUnits(table.bet)) * PayoutMultiplier(table.payout_code);
+  score += MoneyFromUnits(table.win);
   PrintAt(Spaces(kWinWidth), kWinRow, kWinCol, kBlack, kBlack);
-  const std::string text = " " + std::to_string(TheTable().win);
+  const std::string text = " " + std::to_string(table.win);
   PrintAt(text, kWinRow, CentredColumn(text, 12), kYellow, kBlack);
   ShowBank(score);
-  TheTable().win = 0;
-  TheTable().payout_code = 0;
+  table.win = 0;
+  table.payout_code = 0;
 }
 
 void RedrawHeldHand() {

@@ -74,10 +74,11 @@ void WritePlayerRecord(int number, const PlayerRecord& record) {
 }
 
 void SavePlayer() {
-  if (CurrentPlayer().number < 1) return;
-  WritePlayerRecord(CurrentPlayer().number, CurrentPlayer().record);
+  const CurrentPlayerState& current = CurrentPlayer();
+  if (current.number < 1) return;
+  WritePlayerRecord(current.number, current.record);
   ResetSharingRetries();
-  UpdateAllTimeChampion(CurrentPlayer().record);
+  UpdateAllTimeChampion(current.record);
 }
 
 std::int64_t CountPlayers(const RecordFile& file) { return file.Count(); }
