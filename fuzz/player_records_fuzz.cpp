@@ -72,8 +72,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   platform.clock.Set(today, 10 * 3600);
   Config().ascii_bulletin = "QDBULL.ASC";
   Config().ansi_bulletin = "QDBULL.ANS";
-  ResetVisitChampion();
-  ResetCurrentPlayer();
 
   const RankedPlayerFile ranking(kPlayerFile);
   const std::vector<PlayerRecord> ranked = ranking.Records(0, ranking.size());

@@ -7,13 +7,6 @@
 
 namespace qd {
 
-DoorConfig& Config() {
-  static DoorConfig config;
-  return config;
-}
-
-void ResetConfig() { Config() = DoorConfig{}; }
-
 Share SharedMode() { return Config().multi_node ? Share::kShared : Share::kNone; }
 Share ExclusiveMode() { return Config().multi_node ? Share::kExclusive : Share::kNone; }
 

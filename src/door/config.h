@@ -36,8 +36,7 @@ struct DoorConfig {
   bool local = false;
 };
 
-DoorConfig& Config();
-void ResetConfig();
+DoorConfig& Config();  // the run's (run_state.h)
 
 // Fills lines 1 to 11 of a configuration into `config` (trimming, the
 // texts that are shown without control characters, the multi-node flag,

@@ -8,13 +8,6 @@
 
 namespace qd {
 
-CallerInfo& Caller() {
-  static CallerInfo caller;
-  return caller;
-}
-
-void ResetCaller() { Caller() = CallerInfo{}; }
-
 namespace {
 
 // No kind needs more than the first 60 lines.

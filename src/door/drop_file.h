@@ -25,8 +25,7 @@ struct CallerInfo {
   int node = 0;
 };
 
-CallerInfo& Caller();
-void ResetCaller();
+CallerInfo& Caller();  // the run's (run_state.h)
 
 // The kinds of drop file, chosen by the configured name.
 enum class DropKind { kUnknown, kDoorSys, kCallInfo, kSfDoors, kChainTxt, kDorInfo, kDoor32 };

@@ -22,9 +22,6 @@ using namespace colour;
 
 namespace {
 
-bool g_end_after_screen = false;
-bool g_error_reported = false;
-
 // The error screen of each start-up step.
 int StepScreen(int step) {
   switch (step) {
@@ -69,15 +66,8 @@ std::string ExitReasonText(int reason) {
   }
 }
 
-bool EndAfterScreen() { return g_end_after_screen; }
-void SetEndAfterScreen(bool on) { g_end_after_screen = on; }
-
-void ResetErrorHandler() {
-  g_end_after_screen = false;
-  g_error_reported = false;
-  ResetSharingRetries();
-  ResetRunExitStatus();
-}
+bool EndAfterScreen() { return TheErrorHandlerState().end_after_screen; }
+void SetEndAfterScreen(bool on) { TheErrorHandlerState().end_after_screen = on; }
 
 void InstallErrorTrap() {
   InstallErrorHandler([](const RunTimeError& e) {
@@ -113,8 +103,8 @@ void HandleRunTimeError(int number) {
 
 void ReportFatalError(int number) {
   MarkVisitEnding();
-  if (!g_error_reported) {
-    g_error_reported = true;
+  if (bool& reported = TheErrorHandlerState().error_reported; !reported) {
+    reported = true;
     // The status first: a failure inside the report itself is not reported
     // again, and the program ends with the failure's status all the same.
     const std::string line = ErrorLogLine(number);

@@ -33,9 +33,16 @@ void HandleRunTimeError(int number);
 [[noreturn]] void ReportFatalError(int number);
 void WriteActivityLog(int reason);
 
+// What the error handler has done in this run: set the next screen shown
+// to end the program, reported a fatal error (which is reported once).
+struct ErrorHandlerState {
+  bool end_after_screen = false;
+  bool error_reported = false;
+};
+ErrorHandlerState& TheErrorHandlerState();  // the run's (run_state.h)
+
 // Set by the error handler: the next screen shown ends the program.
 bool EndAfterScreen();
 void SetEndAfterScreen(bool on);
-void ResetErrorHandler();
 
 }  // namespace qd

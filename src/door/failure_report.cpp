@@ -15,11 +15,6 @@
 namespace qd {
 namespace {
 
-int g_subject_status = kExitOk;
-std::string g_subject;
-std::string g_detail;
-int g_run_status = kExitOk;
-
 // The caller hears of the failure on the line when it is open, or straight
 // on standard output when that is the caller's connection and the door has
 // not opened it yet.
@@ -39,14 +34,15 @@ void TellCaller() {
 }  // namespace
 
 void SetFailureSubject(int exit_status, const std::string& subject) {
-  g_subject_status = exit_status;
-  g_subject = subject;
-  g_detail.clear();
+  FailureReportState& report = TheFailureReport();
+  report.subject_status = exit_status;
+  report.subject = subject;
+  report.detail.clear();
 }
 
 void ClearFailureSubject() { SetFailureSubject(kExitOk, ""); }
 
-void NoteFailureDetail(const std::string& detail) { g_detail = detail; }
+void NoteFailureDetail(const std::string& detail) { TheFailureReport().detail = detail; }
 
 std::string ErrorLogEntry(const std::string& what, const std::string& detail) {
   Clock& clock = TheClock();
@@ -57,8 +53,9 @@ std::string ErrorLogEntry(const std::string& what, const std::string& detail) {
 }
 
 std::string ErrorLogLine(int number) {
+  const FailureReportState& report = TheFailureReport();
   return ErrorLogEntry("ERROR " + std::to_string(number),
-                       g_subject.empty() ? "" : g_subject + (g_detail.empty() ? "" : ": " + g_detail));
+                       report.subject.empty() ? "" : report.subject + (report.detail.empty() ? "" : ": " + report.detail));
 }
 
 bool AppendErrorLog(const std::string& line) {
@@ -71,10 +68,10 @@ bool AppendErrorLog(const std::string& line) {
 }
 
 void ReportStartUpFailure(int number) {
-  if (g_subject.empty()) return;
+  if (TheFailureReport().subject.empty()) return;
   const std::string line = ErrorLogLine(number);
   WriteStandardError(line);
-  NoteRunExitStatus(g_subject_status);
+  NoteRunExitStatus(TheFailureReport().subject_status);
   ClearFailureSubject();
   // Standard error has the line even when the error log cannot take it.
   AppendErrorLog(line);
@@ -83,18 +80,15 @@ void ReportStartUpFailure(int number) {
 
 void NoteFatalFailure(const std::string& line) {
   WriteStandardError(line);
-  NoteRunExitStatus(g_subject.empty() ? kExitFailure : g_subject_status);
+  const FailureReportState& report = TheFailureReport();
+  NoteRunExitStatus(report.subject.empty() ? kExitFailure : report.subject_status);
 }
 
-int RunExitStatus() { return g_run_status; }
+int RunExitStatus() { return TheFailureReport().run_status; }
 
 void NoteRunExitStatus(int status) {
-  if (g_run_status == kExitOk) g_run_status = status;
-}
-
-void ResetRunExitStatus() {
-  g_run_status = kExitOk;
-  ClearFailureSubject();
+  int& run_status = TheFailureReport().run_status;
+  if (run_status == kExitOk) run_status = status;
 }
 
 }  // namespace qd

@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "common/exit_status.h"
+
 namespace qd {
 
 // What the program is working on (the start-up's configuration, drop file
@@ -44,7 +46,16 @@ void NoteFatalFailure(const std::string& line);
 // or a signal ends the visit, then the status of the first of them.
 int RunExitStatus();
 void NoteRunExitStatus(int status);
-void ResetRunExitStatus();
+
+// The failure being reported (its exit status, subject and detail) and the
+// status the run ends with.
+struct FailureReportState {
+  int subject_status = kExitOk;
+  std::string subject;
+  std::string detail;
+  int run_status = kExitOk;
+};
+FailureReportState& TheFailureReport();  // the run's (run_state.h)
 
 // What a caller is told when the door cannot start.
 inline constexpr const char* kCallerNotice = "Sorry, the game cannot start just now. Please tell the sysop.";

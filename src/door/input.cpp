@@ -27,18 +27,6 @@ namespace {
 // means the caller pressed Esc.
 constexpr double kEscapeWait = 0.5;
 
-// The caller's keys as they are decoded, and since when an ESC or a part of
-// a sequence has waited for its rest (negative: nothing waits).
-struct LineKeys {
-  KeyDecoder decoder;
-  double held_since = -1;
-};
-
-LineKeys& TheLineKeys() {
-  static LineKeys keys;
-  return keys;
-}
-
 // Acts on a sysop function key. Alt-K only counts in the main loop.
 void ActOnSysopKey(Key key, bool allow_alt_k) {
   const std::optional<NamedKey> named = key.Named();
@@ -105,8 +93,6 @@ double SecondsUntilEscapeWaitEnds() {
   if (keys.held_since < 0) return kNoDeadline;
   return keys.held_since + kEscapeWait - TheClock().Monotonic();
 }
-
-void ResetLineKeys() { TheLineKeys() = LineKeys{}; }
 
 Key MenuKey(Key key) { return key.IsNamed() ? KeypadDigit(key) : key; }
 

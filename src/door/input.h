@@ -6,6 +6,7 @@
 #include <string>
 
 #include "door/console/key.h"
+#include "door/console/key_decoder.h"
 
 namespace qd {
 
@@ -32,8 +33,13 @@ Key ReadLineKey();
 // Seconds until a held ESC counts as the Esc key (a large number when none
 // is held): a key wait must look again then.
 double SecondsUntilEscapeWaitEnds();
-// Forgets what the caller's keys left half decoded (tests).
-void ResetLineKeys();
+// The caller's keys as they are decoded, and since when an ESC or a part of
+// a sequence has waited for its rest (negative: nothing waits).
+struct LineKeys {
+  KeyDecoder decoder;
+  double held_since = -1;
+};
+LineKeys& TheLineKeys();  // the run's (run_state.h)
 // A key as the menus and the table take it: a navigation key is the keypad
 // digit on the same key (Up 8, Page Up 9 ...), another named key is no key,
 // every other key stays as it is.

@@ -17,17 +17,10 @@
 namespace qd {
 namespace {
 
-bool g_line_open = false;
-bool g_ending = false;
-bool g_tool_running = false;
-// How much the caller had taken at the last check, and since when that
-// count has not moved while output waited.
-std::uint64_t g_delivered = 0;
-double g_taking_since = 0;
-
 void NoteCallerTaking() {
-  g_delivered = TheLine().Delivered();
-  g_taking_since = TheClock().Monotonic();
+  LineControlState& control = TheLineControl();
+  control.delivered = TheLine().Delivered();
+  control.taking_since = TheClock().Monotonic();
 }
 
 // A caller who takes none of the door's output for the idle limit (a
@@ -35,11 +28,11 @@ void NoteCallerTaking() {
 // surely as one who hung up.
 bool CallerTookNothing() {
   const Line& line = TheLine();
-  if (line.Unsent() == 0 || line.Delivered() != g_delivered) {
+  if (line.Unsent() == 0 || line.Delivered() != TheLineControl().delivered) {
     NoteCallerTaking();
     return false;
   }
-  return TheClock().Monotonic() - g_taking_since >= kIdleLimitSeconds;
+  return TheClock().Monotonic() - TheLineControl().taking_since >= kIdleLimitSeconds;
 }
 
 bool CarrierGone() {
@@ -50,23 +43,17 @@ bool CarrierGone() {
 
 }  // namespace
 
-bool LineOpen() { return g_line_open; }
+bool LineOpen() { return TheLineControl().line_open; }
 
 void SetLineOpen(bool open) {
-  g_line_open = open;
+  TheLineControl().line_open = open;
   if (open) NoteCallerTaking();
 }
 
-void MarkVisitEnding() { g_ending = true; }
-
-void ResetLineControl() {
-  g_line_open = false;
-  g_ending = false;
-  g_tool_running = false;
-}
+void MarkVisitEnding() { TheLineControl().ending = true; }
 
 void CheckCarrier() {
-  if (g_line_open && !Terminal().local_only && CarrierGone()) {
+  if (TheLineControl().line_open && !Terminal().local_only && CarrierGone()) {
     MarkVisitEnding();
     Terminal().local_only = true;
     TheConsole().SetWindow(1, 25);
@@ -79,29 +66,29 @@ void CheckCarrier() {
 
 void EndOnSignal() {
   const int signal = EndSignalReceived();
-  if (signal == 0 || g_ending) return;
+  if (signal == 0 || TheLineControl().ending) return;
   NoteRunExitStatus(SignalExitStatus(signal));
-  if (g_tool_running) ShutDown();
+  if (TheLineControl().tool_running) ShutDown();
   EndVisitFromDoor(kEndedBySignal);
 }
 
-void MarkToolRunning() { g_tool_running = true; }
+void MarkToolRunning() { TheLineControl().tool_running = true; }
 
 double SecondsUntilCallerGivenUp() {
-  if (!g_line_open || Terminal().local_only || TheLine().Unsent() == 0) return kNoDeadline;
-  return g_taking_since + kIdleLimitSeconds - TheClock().Monotonic();
+  if (!TheLineControl().line_open || Terminal().local_only || TheLine().Unsent() == 0) return kNoDeadline;
+  return TheLineControl().taking_since + kIdleLimitSeconds - TheClock().Monotonic();
 }
 
 double SecondsUntilCarrierLook() {
   constexpr double kCarrierLookSeconds = 0.25;
-  if (!g_line_open || Terminal().local_only || !TheLine().CarrierNeedsLooking()) return kNoDeadline;
+  if (!TheLineControl().line_open || Terminal().local_only || !TheLine().CarrierNeedsLooking()) return kNoDeadline;
   return kCarrierLookSeconds;
 }
 
 void ShutDown() {
-  if (g_line_open) {
+  if (TheLineControl().line_open) {
     TheLine().Close();
-    g_line_open = false;
+    TheLineControl().line_open = false;
   }
   throw ProgramExit{RunExitStatus()};
 }

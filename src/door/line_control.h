@@ -2,7 +2,22 @@
 // a visit), and releasing it at the end.
 #pragma once
 
+#include <cstdint>
+
 namespace qd {
+
+// What the door knows of the caller's line: whether it is open, whether the
+// visit is ending or a tool runs instead, and how much the caller had taken
+// at the last check and since when that count has not moved while output
+// waited.
+struct LineControlState {
+  bool line_open = false;
+  bool ending = false;
+  bool tool_running = false;
+  std::uint64_t delivered = 0;
+  double taking_since = 0;
+};
+LineControlState& TheLineControl();  // the run's (run_state.h)
 
 void OpenLine();
 // Ends the visit when the caller has hung up (carrier dropped, also from
@@ -34,7 +49,5 @@ double SecondsUntilCarrierLook();
 bool LineOpen();
 // Marks the line open once OpenLine has installed it on the platform.
 void SetLineOpen(bool open);
-// Forgets the line, the ending and the tool (tests).
-void ResetLineControl();
 
 }  // namespace qd

@@ -6,6 +6,12 @@
 
 namespace qd {
 
+struct StartUpState {
+  int step = 0;
+  std::string in_line;
+};
+StartUpState& TheStartUpState();  // the run's (run_state.h)
+
 int StartUpStep();
 void SetStartUpStep(int step);
 

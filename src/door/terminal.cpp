@@ -20,13 +20,6 @@ namespace qd {
 
 using namespace colour;
 
-TerminalState& Terminal() {
-  static TerminalState state;
-  return state;
-}
-
-void ResetTerminal() { Terminal() = TerminalState{}; }
-
 bool CallerConnected() { return !Terminal().local_only; }
 
 namespace {

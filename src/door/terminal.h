@@ -24,8 +24,7 @@ struct TerminalState {
   std::string hot_keys;             // the characters that stop a screen in hot-key mode
 };
 
-TerminalState& Terminal();
-void ResetTerminal();
+TerminalState& Terminal();  // the run's (run_state.h)
 // A caller is on the line: output goes there too and keys come from it.
 bool CallerConnected();
 // The colour/mono switch: flips the display mode and returns the new one.

@@ -21,13 +21,6 @@ namespace qd {
 
 using namespace colour;
 
-VisitClock& TheVisitClock() {
-  static VisitClock clock;
-  return clock;
-}
-
-void ResetVisitClock() { TheVisitClock() = VisitClock{}; }
-
 void NoteInput() { TheVisitClock().last_input = TheClock().Monotonic(); }
 
 double IdleSeconds() { return TheClock().Monotonic() - TheVisitClock().last_input; }

@@ -30,8 +30,7 @@ struct VisitClock {
   int pending_exit_reason = 0;  // time ran out during the start-up
 };
 
-VisitClock& TheVisitClock();
-void ResetVisitClock();
+VisitClock& TheVisitClock();  // the run's (run_state.h)
 
 // What SecondsToNextDeadline gives when no deadline is ahead.
 inline constexpr double kNoDeadline = 86400;

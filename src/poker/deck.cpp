@@ -14,20 +14,9 @@ constexpr std::int16_t kSuitOrder[] = {kHearts, kDiamonds, kClubs, kSpades};
 // Ace first, then Two to King.
 constexpr std::int16_t kRankOrder[] = {kAce, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13};
 
-Deck g_deck;
-HandSlots g_hand_slots;
-
 bool IsRedSuit(std::int16_t suit) { return suit == kHearts || suit == kDiamonds; }
 
 }  // namespace
-
-Deck& TheDeck() { return g_deck; }
-HandSlots& TheHandSlots() { return g_hand_slots; }
-
-void ResetDeck() {
-  g_deck = Deck{};
-  g_hand_slots = HandSlots{};
-}
 
 Deck BuildDeck(int display_mode) {
   const std::int16_t red = RedSuitColour(display_mode);
@@ -55,8 +44,8 @@ void ShuffleDeck(Deck& deck) {
 }
 
 void NewShuffledDeck(int display_mode) {
-  g_deck = BuildDeck(display_mode);
-  ShuffleDeck(g_deck);
+  TheDeck() = BuildDeck(display_mode);
+  ShuffleDeck(TheDeck());
 }
 
 void LoadHandSlots(const Deck& deck, HandSlots& slots) {

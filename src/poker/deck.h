@@ -62,9 +62,8 @@ class HandSlots {
 };
 
 // The hand in play: one deck and one set of hand slots for the run.
-Deck& TheDeck();
-HandSlots& TheHandSlots();
-void ResetDeck();
+Deck& TheDeck();            // the run's (run_state.h)
+HandSlots& TheHandSlots();  // the run's (run_state.h)
 
 // The deck in its built order: hearts, diamonds, clubs, spades, each Ace,
 // Two ... King, then five jokers. Hearts and diamonds are red, or black when

@@ -32,8 +32,6 @@ constexpr int kMessageCol = 1, kMessageWidth = 32;
 constexpr int kSideCol = 77;      // the screens' side strip
 constexpr int kBoxCol = 5, kBoxWidth = 25;  // the screens' instruction box
 
-TableState g_table;
-
 std::string Spaces(int n) { return std::string(n, ' '); }
 
 std::string TwoDigits(int n) { return n < 10 && n >= 0 ? "0" + std::to_string(n) : std::to_string(n); }
@@ -53,40 +51,43 @@ int SelectedBackground(int colour_background) { return MonoDisplay() ? kGrey : c
 
 // The bet amount with its leading space; reversed, the digits alone.
 void WriteBetAmount(bool selected) {
-  const std::string amount = std::to_string(g_table.bet_amount);
+  const TableState& table = TheTable();
+  const std::string amount = std::to_string(table.bet_amount);
   if (selected && MonoDisplay())
-    PrintAt(amount, kBetRow, g_table.bet_column, SelectedForeground(), SelectedBackground(kBlack));
+    PrintAt(amount, kBetRow, table.bet_column, SelectedForeground(), SelectedBackground(kBlack));
   else
-    PrintAt(" " + amount, kBetRow, g_table.bet_column - 1, selected ? kSelected : kNormal, kBlack);
+    PrintAt(" " + amount, kBetRow, table.bet_column - 1, selected ? kSelected : kNormal, kBlack);
 }
 
 void SelectBet(int index) {
-  g_table.bet_index = static_cast<std::int16_t>(index);
-  g_table.bet_amount = BetChoiceOf(index).amount;
-  g_table.bet_column = BetChoiceOf(index).column;
-  g_table.bet = MoneyFromUnits(g_table.bet_amount);
+  TableState& table = TheTable();
+  table.bet_index = static_cast<std::int16_t>(index);
+  table.bet_amount = BetChoiceOf(index).amount;
+  table.bet_column = BetChoiceOf(index).column;
+  table.bet = MoneyFromUnits(table.bet_amount);
 }
 
 void ChangeBet(bool raise, Money score) {
   WriteBetAmount(false);
-  SelectBet(raise ? RaiseBetIndex(g_table.bet_index, score) : LowerBetIndex(g_table.bet_index, score));
+  SelectBet(raise ? RaiseBetIndex(TheTable().bet_index, score) : LowerBetIndex(TheTable().bet_index, score));
   WriteBetAmount(true);
 }
 
 void SetCursor(int card) {
-  g_table.cursor = static_cast<std::int16_t>(card);
-  g_table.label_column = static_cast<std::int16_t>(43 + 6 * (card - 1));
+  TableState& table = TheTable();
+  table.cursor = static_cast<std::int16_t>(card);
+  table.label_column = static_cast<std::int16_t>(43 + 6 * (card - 1));
 }
 
 void WriteLabel(int card, bool selected) {
-  const bool discard = g_table.hold_state[card - 1] == kDiscard;
+  const bool discard = TheTable().hold_state[card - 1] == kDiscard;
   PrintAt(discard ? "DISC" : "HOLD", kLabelRow, 43 + 6 * (card - 1) - 1, selected ? SelectedForeground() : kNormal,
           selected ? SelectedBackground(kLabelBackground) : kLabelBackground);
 }
 
 void MoveCursor(int step) {
-  WriteLabel(g_table.cursor, false);
-  int card = g_table.cursor + step;
+  WriteLabel(TheTable().cursor, false);
+  int card = TheTable().cursor + step;
   if (card < 1) card = 5;
   if (card > 5) card = 1;
   SetCursor(card);
@@ -94,9 +95,9 @@ void MoveCursor(int step) {
 }
 
 void ToggleHold() {
-  std::int16_t& state = g_table.hold_state[g_table.cursor - 1];
+  std::int16_t& state = TheTable().hold_state[TheTable().cursor - 1];
   state = state == kHold ? kDiscard : kHold;
-  WriteLabel(g_table.cursor, true);
+  WriteLabel(TheTable().cursor, true);
 }
 
 void BlankColumn(int col, int first_row, int last_row, int width) {
@@ -123,7 +124,7 @@ void ShowScreensAfterCards() {
   ShowScreen(54, false);
   ShowScreen(61, false);
   // The screen draws the first label selected in colour; mono needs it reversed.
-  if (MonoDisplay()) WriteLabel(g_table.cursor, true);
+  if (MonoDisplay()) WriteLabel(TheTable().cursor, true);
   BlankRows(kBoxCol, 14, 17, kBoxWidth);
   ShowScreen(33, false);
 }
@@ -140,7 +141,7 @@ void DrawReplacements() {
   HandSlots& slots = TheHandSlots();
   int next = 5;
   for (int card = 1; card <= 5; ++card) {
-    if (g_table.hold_state[card - 1] != kDiscard) continue;
+    if (TheTable().hold_state[card - 1] != kDiscard) continue;
     ++next;
     DrawCard(next, kCardRow, CardColumn(card));
     slots[card] = HandSlot{static_cast<std::int16_t>(next), TheDeck()[next].rank};
@@ -152,7 +153,7 @@ void NameTheHand() {
   const std::int16_t value = EvaluateHand(slots, TheDeck());
   EraseHandName();
   const HandName named = NameHand(value, slots[1].rank);
-  g_table.payout_code = named.payout_code;
+  TheTable().payout_code = named.payout_code;
   PrintAt(named.name, kNameRow, CentredColumn(named.name, 10), kYellow, kBlack);
 }
 
@@ -166,7 +167,7 @@ HandEnd HoldStage(Money& score, const TableKeyHandler& other_keys) {
       key = Upper(WaitKey(kAnyKey));
     }
     if (key == Key(' ') || key == Key('5')) {
-      g_table.first_deal_pending = false;
+      TheTable().first_deal_pending = false;
       SetCursor(1);
       DealOrDraw(score);
       return HandEnd::kPaid;
@@ -181,8 +182,6 @@ HandEnd HoldStage(Money& score, const TableKeyHandler& other_keys) {
 
 }  // namespace
 
-TableState& TheTable() { return g_table; }
-void ResetTable() { g_table = TableState{}; }
 
 int CardColumn(int card) { return 41 + 6 * (card - 1); }
 
@@ -196,11 +195,11 @@ void ResetBet() {
   SelectBet(1);
   SetCursor(1);
   PrintAt("1", kBetRow, 11, SelectedForeground(), SelectedBackground(kBlack));
-  g_table.first_deal_pending = true;
+  TheTable().first_deal_pending = true;
 }
 
 void StartHand() {
-  g_table.first_deal_pending = true;
+  TheTable().first_deal_pending = true;
   NewShuffledDeck(Terminal().display_mode);
 }
 
@@ -217,7 +216,7 @@ HandEnd BetStage(Money& score, const TableKeyHandler& other_keys) {
   for (;;) {
     const Key key = Upper(WaitKey(kAnyKey));
     if (key == Key(' ') || key == Key('5')) {
-      g_table.hold_state.fill(kHold);
+      TheTable().hold_state.fill(kHold);
       SetCursor(1);
       if (DealOrDraw(score) == DealResult::kDealt) return HoldStage(score, other_keys);
     } else if (key == Key('2') || key == Key('8')) {
@@ -230,13 +229,13 @@ HandEnd BetStage(Money& score, const TableKeyHandler& other_keys) {
 
 DealResult DealOrDraw(Money& score) {
   ShowScreensBeforeCards();
-  const bool deal = g_table.first_deal_pending;
+  const bool deal = TheTable().first_deal_pending;
   if (deal) {
-    if (score < g_table.bet) {
+    if (score < TheTable().bet) {
       RefuseBet();
       return DealResult::kRefused;
     }
-    score -= g_table.bet;
+    score -= TheTable().bet;
     ShowBank(score);
     for (int card = 1; card <= 5; ++card) DrawCard(card, kCardRow, CardColumn(card));
   } else {
@@ -253,14 +252,15 @@ DealResult DealOrDraw(Money& score) {
 }
 
 void SettleHand(Money& score) {
-  g_table.win = static_cast<std::int32_t>(MoneyToUnits(g_table.bet)) * PayoutMultiplier(g_table.payout_code);
-  score += MoneyFromUnits(g_table.win);
+  TableState& table = TheTable();
+  table.win = static_cast<std::int32_t>(MoneyToUnits(table.bet)) * PayoutMultiplier(table.payout_code);
+  score += MoneyFromUnits(table.win);
   PrintAt(Spaces(kWinWidth), kWinRow, kWinCol, kBlack, kBlack);
-  const std::string text = " " + std::to_string(g_table.win);
+  const std::string text = " " + std::to_string(table.win);
   PrintAt(text, kWinRow, CentredColumn(text, 12), kYellow, kBlack);
   ShowBank(score);
-  g_table.win = 0;
-  g_table.payout_code = 0;
+  table.win = 0;
+  table.payout_code = 0;
 }
 
 void RedrawHeldHand() {
@@ -269,7 +269,7 @@ void RedrawHeldHand() {
     DrawCard(TheHandSlots()[card].position, kCardRow, CardColumn(card));
   }
   ShowScreensAfterCards();
-  for (int card = 1; card <= 5; ++card) WriteLabel(card, card == g_table.cursor);
+  for (int card = 1; card <= 5; ++card) WriteLabel(card, card == TheTable().cursor);
 }
 
 }  // namespace qd

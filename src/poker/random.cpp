@@ -11,24 +11,20 @@ namespace {
 constexpr std::uint32_t kMultiplier = 16598013;
 constexpr std::uint32_t kIncrement = 12820163;
 
-RandomState g_random;
-
 std::uint32_t Advance() {
-  g_random.seed = static_cast<std::uint32_t>(
-      (std::uint64_t{g_random.seed} * kMultiplier + kIncrement) % kSeedModulus);
-  return g_random.seed;
+  std::uint32_t& seed = TheRandom().seed;
+  seed = static_cast<std::uint32_t>((std::uint64_t{seed} * kMultiplier + kIncrement) % kSeedModulus);
+  return seed;
 }
 
 }  // namespace
-
-RandomState& TheRandom() { return g_random; }
-void ResetRandom() { g_random = RandomState{}; }
 
 void SeedRandom(double seconds_since_midnight) {
   const double widened = static_cast<float>(seconds_since_midnight);
   const std::uint64_t bits = std::bit_cast<std::uint64_t>(widened);
   const std::uint32_t high_words = ((bits >> 48) ^ (bits >> 32)) & 0xFFFF;
-  g_random.seed = (high_words << 8) | (g_random.seed & 0xFF);
+  std::uint32_t& seed = TheRandom().seed;
+  seed = (high_words << 8) | (seed & 0xFF);
 }
 
 float NextRandom() { return static_cast<float>(Advance()) / static_cast<float>(kSeedModulus); }

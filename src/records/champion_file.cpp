@@ -6,13 +6,6 @@
 
 namespace qd {
 
-namespace {
-ChampionRecord g_visit_champion;
-}  // namespace
-
-ChampionRecord& VisitChampion() { return g_visit_champion; }
-void ResetVisitChampion() { g_visit_champion = ChampionRecord{}; }
-
 std::optional<ChampionRecord> ReadChampionFile() {
   std::optional<ChampionRecord> out = RunFileStep([]() -> std::optional<ChampionRecord> {
     if (!FileExists(kChampionFile)) return std::nullopt;
@@ -20,7 +13,7 @@ std::optional<ChampionRecord> ReadChampionFile() {
     if (file.Count() < 1) return std::nullopt;
     return DecodeChampionRecord(file.Read(1));
   });
-  if (out) g_visit_champion = *out;
+  if (out) VisitChampion() = *out;
   return out;
 }
 
@@ -35,7 +28,7 @@ void UpdateAllTimeChampion(const PlayerRecord& player) {
       champion.all_time_score = player.score;
       file.Write(1, EncodeChampionRecord(champion));
     }
-    g_visit_champion = champion;
+    VisitChampion() = champion;
   });
   ResetSharingRetries();
 }

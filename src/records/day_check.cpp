@@ -24,8 +24,6 @@ namespace qd {
 
 namespace {
 
-bool g_league_active = false;
-
 // One attempt to take the champion file alone: nothing when another node
 // holds it (only possible in multi-node operation).
 std::unique_ptr<RecordFile> TryHoldChampionFile() {
@@ -137,10 +135,10 @@ void DayCheck() {
   visit.today = static_cast<std::int16_t>(today.day);
   visit.day_in_play = visit.today;
   RunDayMaintenance(today, [] { ShowScreen(34, true); });
-  g_league_active = FileExists(kLeagueFile);
+  TheVisitState().league_active = FileExists(kLeagueFile);
 }
 
-bool LeagueActive() { return g_league_active; }
-void SetLeagueActive(bool active) { g_league_active = active; }
+bool LeagueActive() { return TheVisitState().league_active; }
+void SetLeagueActive(bool active) { TheVisitState().league_active = active; }
 
 }  // namespace qd

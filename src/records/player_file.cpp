@@ -11,8 +11,6 @@ namespace qd {
 
 namespace {
 
-CurrentPlayerState g_current;
-
 // A search of the player file for a caller's record.
 struct Search {
   FoundPlayer found;           // number 0: not found
@@ -38,12 +36,6 @@ Search FindByName(RecordFile& file, std::string_view name, std::int64_t first = 
 }
 
 }  // namespace
-
-CurrentPlayerState& CurrentPlayer() { return g_current; }
-void ResetCurrentPlayer() {
-  g_current = CurrentPlayerState{};
-  ReleasePlayer();
-}
 
 FoundPlayer FindOrCreatePlayer(std::string_view caller_name, std::int16_t hands_per_day, const Date& today) {
   const Search shared = RunFileStep([&] {
@@ -82,10 +74,11 @@ void WritePlayerRecord(int number, const PlayerRecord& record) {
 }
 
 void SavePlayer() {
-  if (g_current.number < 1) return;
-  WritePlayerRecord(g_current.number, g_current.record);
+  const CurrentPlayerState& current = CurrentPlayer();
+  if (current.number < 1) return;
+  WritePlayerRecord(current.number, current.record);
   ResetSharingRetries();
-  UpdateAllTimeChampion(g_current.record);
+  UpdateAllTimeChampion(current.record);
 }
 
 std::int64_t CountPlayers(const RecordFile& file) { return file.Count(); }

@@ -23,9 +23,7 @@ struct CurrentPlayerState {
   PlayerRecord record;
   int number = 0;
 };
-CurrentPlayerState& CurrentPlayer();
-// No record loaded, and the player's hold (records/player_lock.h) given up.
-void ResetCurrentPlayer();
+CurrentPlayerState& CurrentPlayer();  // the run's (run_state.h)
 
 struct FoundPlayer {
   PlayerRecord record;

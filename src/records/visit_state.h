@@ -35,9 +35,14 @@ struct VisitState {
   // This system's node number in the league (0: not a member), found when
   // the player is loaded and posted with the league entry.
   std::int16_t league_node = 0;
+  // The league file was there at the day check: the league's screens and
+  // posts are on.
+  bool league_active = false;
+  // The sysop's own visit: the start menu offers reading and killing the
+  // feedback.
+  bool sysop_mode = false;
 };
 
-VisitState& TheVisitState();
-void ResetVisitState();
+VisitState& TheVisitState();  // the run's (run_state.h)
 
 }  // namespace qd

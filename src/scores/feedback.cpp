@@ -25,8 +25,6 @@ constexpr int kTextCol = 10;
 // so it cannot wrap over the rows below.
 constexpr std::size_t kShownWidth = 80 - kTextCol + 1;
 
-bool g_sysop_mode = false;
-
 void PrintStarLine(int row, int col, const std::string& key, const std::string& text) {
   PrintAt("* ", row, col, kLightRed, kUnchanged);
   PrintHere("Press ", kWhite, kUnchanged);
@@ -90,13 +88,12 @@ bool NextFeedbackPage() {
 
 }  // namespace
 
-bool SysopMode() { return g_sysop_mode; }
-void ResetSysopMode() { g_sysop_mode = false; }
+bool SysopMode() { return TheVisitState().sysop_mode; }
 
 void UpdateSysopMode() {
   const std::string sysop = PlayerNameKey(TheVisitState().sysop_name_key);
   if (!sysop.empty() && NameKey(CurrentPlayer().record.name) == sysop && FileExists(kFeedbackFile))
-    g_sysop_mode = true;
+    TheVisitState().sysop_mode = true;
 }
 
 void ShowSysopLines() {
@@ -143,7 +140,7 @@ void ReadFeedback() {
 
 void KillFeedback() {
   RunFileStep([] { DeleteFile(kFeedbackFile); });
-  g_sysop_mode = false;
+  TheVisitState().sysop_mode = false;
 }
 
 }  // namespace qd

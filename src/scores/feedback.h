@@ -16,7 +16,6 @@ inline constexpr int kFeedbackLineLength = 65;
 // while feedback is waiting; only KillFeedback clears it.
 bool SysopMode();
 void UpdateSysopMode();
-void ResetSysopMode();
 // The two lines the start menu adds in sysop mode (rows 22 and 23).
 void ShowSysopLines();
 

@@ -82,8 +82,6 @@ void RunScoresMenu(bool from_start_menu) {
 
 }  // namespace
 
-void ResetMenus() { ResetSysopMode(); }
-
 void StartMenu() {
   bool draw = true;
   for (;;) {

@@ -18,7 +18,4 @@ void ScoresMenu();
 // Returns when the caller answers "N"; "Y" ends the visit.
 void QuitBeforePlaying();
 
-// Puts the menus' own state back to the start of a visit (tests).
-void ResetMenus();
-
 }  // namespace qd

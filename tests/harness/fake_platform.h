@@ -23,6 +23,7 @@
 #include "door/line/line.h"
 #include "door/line_control.h"
 #include "door/platform.h"
+#include "visit/run.h"
 #include "door/terminal.h"
 #include "door/visit_clock.h"
 
@@ -96,13 +97,7 @@ class FakePlatform {
   explicit FakePlatform(bool remote = false) : saved_(ThePlatform()) {
     ThePlatform() = Platform{&console, &keyboard, &line, &clock};
     clock.Set(Date{2026, 3, 21}, 12 * 3600);
-    ResetTerminal();
-    ResetConfig();
-    ResetCaller();
-    ResetVisitClock();
-    ResetErrorHandler();
-    ResetLineControl();
-    ResetLineKeys();
+    ResetRun();
     InstallErrorHandler(nullptr);
     Hooks() = DoorHooks{};
     Terminal().local_only = !remote;
@@ -111,7 +106,7 @@ class FakePlatform {
     console.SetWindow(1, 23);
   }
   ~FakePlatform() {
-    ResetLineControl();
+    TheLineControl() = LineControlState{};
     Hooks() = DoorHooks{};
     ThePlatform() = saved_;
   }

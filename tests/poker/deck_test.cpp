@@ -7,16 +7,14 @@
 #include <string>
 
 #include "poker/random.h"
+#include "visit/run.h"
 
 namespace qd {
 namespace {
 
 class DeckTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    ResetRandom();
-    ResetDeck();
-  }
+  void SetUp() override { ResetRun(); }
 };
 
 // Two characters a card: rank letter and H, D, C or S; "**" for a joker.
@@ -63,7 +61,7 @@ TEST_F(DeckTest, SeedComesFromTheSinglePrecisionTimeOfDay) {
   const Case cases[] = {{43200.0, 0x58E500}, {12345.678, 0x5C1E00}, {45296.99999, 0x5EC600},
                         {86399.9, 0x570B00}, {0.0, 0x000000}};
   for (const Case& c : cases) {
-    ResetRandom();
+    TheRandom() = RandomState{};
     SeedRandom(c.seconds);
     EXPECT_EQ(TheRandom().seed, c.seed) << c.seconds;
   }

@@ -10,6 +10,7 @@
 #include "poker/deck.h"
 #include "poker/random.h"
 #include "records/player_record.h"
+#include "visit/run.h"
 
 namespace qd::test {
 namespace {
@@ -23,7 +24,7 @@ std::string FaceText(const Card& card) {
 
 TEST(HandEndToEnd, LocalVisitDealsTheCardsOfTheSeed) {
   // The first deck of a run seeded at 12:00:00.
-  ResetRandom();
+  ResetRun();
   SeedRandom(12 * 3600.0);
   NewShuffledDeck(1);
   const Deck deck = TheDeck();

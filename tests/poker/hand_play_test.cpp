@@ -89,7 +89,7 @@ TEST_F(HandPlayTest, NameWinAndBankStandAtTheirColumns) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ResetTable();
+    TheTable() = TableState{};
     ResetBet();
     TheDeck() = BuildDeck(1);
     StackDeck(c.cards);

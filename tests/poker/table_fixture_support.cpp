@@ -32,12 +32,6 @@ Card ParseCard(const std::string& code) {
 
 TableTest::TableTest(bool real_screens) : dir_(real_screens) {
   if (!real_screens) WriteEmptyScreens();
-  ResetRandom();
-  ResetDeck();
-  ResetTable();
-  ResetVisitState();
-  ResetCurrentPlayer();
-  ResetMenus();
   // A run whose keys have run out ends at the time limit instead of
   // waiting for ever.
   TheVisitClock().door_phase = 2;

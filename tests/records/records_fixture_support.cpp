@@ -119,9 +119,6 @@ std::vector<int> RunInProcesses(int count, const std::function<void(int)>& body)
 }
 
 RecordsTest::RecordsTest() {
-  ResetCurrentPlayer();
-  ResetVisitChampion();
-  ResetVisitState();
   SetLeagueActive(false);
   TheRecordHooks() = RecordHooks{};
 }

@@ -155,7 +155,7 @@ TEST(VisitNode, TheDropFilesNumberThenTheNodeTextThenOne) {
     EXPECT_EQ(VisitNode(), c.node);
   }
   Config() = DoorConfig{};
-  ResetCaller();
+  Caller() = CallerInfo{};
 }
 
 TEST(DropKindOf, NamesInAnyCase) {

@@ -147,10 +147,6 @@ class ScoresTest : public ::testing::Test {
     ThePlatform().clock = &clock_;
     ThePlatform().line = &line_;
     clock_.Set(Date{2026, 3, 21}, 12 * 3600);
-    ResetCurrentPlayer();
-    ResetVisitState();
-    ResetVisitChampion();
-    ResetMenus();
     SetLeagueActive(false);
     Config().bbs_name = "The Quiet Harbour BBS";
     Config().bbs_software = "Harbourside";

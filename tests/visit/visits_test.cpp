@@ -14,6 +14,7 @@
 #include "records/day_check.h"
 #include "records/player_file.h"
 #include "records/records_fixture.h"
+#include "records/run_state.h"
 #include "records/visit_state.h"
 #include "scores/end_visit.h"
 #include "visit/end_of_play.h"
@@ -35,11 +36,10 @@ class VisitsTest : public test::RecordsTest {
   // reason the activity log gives for the end of the visit.
   std::string Visit(const Date& date, const std::string& caller, int play_ahead_start_day,
                     const std::vector<int>& tables, const std::string& keys) {
-    ResetVisitState();
-    ResetCurrentPlayer();
-    ResetVisitChampion();
-    ResetMenus();
-    ResetVisitClock();
+    // Each visit is a run of its own: the records' state and the clock
+    // start afresh, the configuration and the line stay.
+    ResetRecordsRun();
+    TheVisitClock() = VisitClock{};
     SetLeagueActive(false);
     Hooks().end_visit = [](int reason) { EndVisit(reason); };
     VisitState& visit = TheVisitState();

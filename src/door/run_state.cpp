@@ -1,0 +1,27 @@
+#include "door/run_state.h"
+
+#include "common/retry.h"
+
+namespace qd {
+
+DoorRun& TheDoorRun() {
+  static DoorRun run;
+  return run;
+}
+
+void ResetDoorRun() {
+  TheDoorRun() = DoorRun{};
+  ResetSharingRetries();
+}
+
+DoorConfig& Config() { return TheDoorRun().config; }
+CallerInfo& Caller() { return TheDoorRun().caller; }
+TerminalState& Terminal() { return TheDoorRun().terminal; }
+VisitClock& TheVisitClock() { return TheDoorRun().clock; }
+LineKeys& TheLineKeys() { return TheDoorRun().line_keys; }
+LineControlState& TheLineControl() { return TheDoorRun().line_control; }
+ErrorHandlerState& TheErrorHandlerState() { return TheDoorRun().error_handler; }
+FailureReportState& TheFailureReport() { return TheDoorRun().failure_report; }
+StartUpState& TheStartUpState() { return TheDoorRun().start_up; }
+
+}  // namespace qd
