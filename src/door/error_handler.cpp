@@ -8,6 +8,7 @@
 #include "common/retry.h"
 #include "common/text.h"
 #include "door/config.h"
+#include "door/error_log.h"
 #include "door/failure_report.h"
 #include "door/line_control.h"
 #include "door/platform.h"
@@ -22,7 +23,6 @@ using namespace colour;
 
 namespace {
 
-bool g_end_after_screen = false;
 bool g_error_reported = false;
 
 // The error screen of each start-up step.
@@ -51,32 +51,12 @@ std::string ErrorText(int number) {
 
 }  // namespace
 
-std::string ExitReasonText(int reason) {
-  switch (reason) {
-    case kAlreadyPlayedToday: return "Already Played Today";
-    case kQuitBeforePlaying: return "Quit Before Playing";
-    case kNormalExit: return "Normal Exit";
-    case kNoneAnsiAborted: return "None ANSI - Aborted Game";
-    case kNoToTimeAdjustment: return "Selected No, To Time Adjustment";
-    case kNoInputTimeOut: return "No-Input Time-Out";
-    case kCarrierDropped: return "Carrier Dropped";
-    case kTimeLimitExceeded: return "Time Limit Exceeded";
-    case kForcedOffBySysop: return "Forced Off By Sysop";
-    case kEndedBySignal: return "Ended By Signal";
-    case kInGameOnAnotherNode: return "Already In Game On Another Node";
-    case kMaintenanceTimeOut: return "Maintenance Time-Out";
-    default: return "";
-  }
-}
-
-bool EndAfterScreen() { return g_end_after_screen; }
-void SetEndAfterScreen(bool on) { g_end_after_screen = on; }
-
 void ResetErrorHandler() {
-  g_end_after_screen = false;
+  SetEndAfterScreen(false);
   g_error_reported = false;
   ResetSharingRetries();
   ResetRunExitStatus();
+  ClearFailureSubject();
 }
 
 void InstallErrorTrap() {
@@ -128,17 +108,6 @@ void ReportFatalError(int number) {
     AppendErrorLog(line);
   }
   ShutDown();
-}
-
-void WriteActivityLog(int reason) {
-  if (Upper(Config().log_setting) != "LOG") return;
-  std::vector<std::string> record = {
-      std::string(58, '='), InLine(),
-      "OUT: " + FormatTimeHm(TheClock().SecondsSinceMidnight()) + " " + ExitReasonText(reason)};
-  // Other nodes may read the log but not write it while this record goes in.
-  RunFileStep([&] {
-    AppendLines(kLogFile, record, Config().multi_node ? Share::kDenyWrite : Share::kNone);
-  });
 }
 
 }  // namespace qd

@@ -7,6 +7,7 @@
 #include "common/files.h"
 #include "common/identity.h"
 #include "door/config.h"
+#include "door/error_log.h"
 #include "door/line/make_line.h"
 #include "door/line_control.h"
 #include "door/platform.h"
@@ -18,7 +19,6 @@ namespace {
 int g_subject_status = kExitOk;
 std::string g_subject;
 std::string g_detail;
-int g_run_status = kExitOk;
 
 // The caller hears of the failure on the line when it is open, or straight
 // on standard output when that is the caller's connection and the door has
@@ -48,26 +48,9 @@ void ClearFailureSubject() { SetFailureSubject(kExitOk, ""); }
 
 void NoteFailureDetail(const std::string& detail) { g_detail = detail; }
 
-std::string ErrorLogEntry(const std::string& what, const std::string& detail) {
-  Clock& clock = TheClock();
-  std::string line = std::string(kTitle) + " " + what + " on " + FormatDate(clock.Today()) + " at " +
-                     FormatTimeHms(clock.SecondsSinceMidnight());
-  if (!detail.empty()) line += ": " + detail;
-  return line;
-}
-
 std::string ErrorLogLine(int number) {
   return ErrorLogEntry("ERROR " + std::to_string(number),
                        g_subject.empty() ? "" : g_subject + (g_detail.empty() ? "" : ": " + g_detail));
-}
-
-bool AppendErrorLog(const std::string& line) {
-  try {
-    AppendLines(kErrorLogFile, {line}, SharedMode());
-    return true;
-  } catch (const RunTimeError&) {
-    return false;
-  }
 }
 
 void ReportStartUpFailure(int number) {
@@ -84,17 +67,6 @@ void ReportStartUpFailure(int number) {
 void NoteFatalFailure(const std::string& line) {
   WriteStandardError(line);
   NoteRunExitStatus(g_subject.empty() ? kExitFailure : g_subject_status);
-}
-
-int RunExitStatus() { return g_run_status; }
-
-void NoteRunExitStatus(int status) {
-  if (g_run_status == kExitOk) g_run_status = status;
-}
-
-void ResetRunExitStatus() {
-  g_run_status = kExitOk;
-  ClearFailureSubject();
 }
 
 }  // namespace qd

@@ -5,16 +5,15 @@
 
 #include "common/colours.h"
 #include "common/text.h"
+#include "door/activity_log.h"
 #include "door/chat.h"
 #include "door/console/key.h"
 #include "door/console/key_decoder.h"
-#include "door/error_handler.h"
 #include "door/hooks.h"
 #include "door/line_control.h"
 #include "door/platform.h"
 #include "door/terminal.h"
 #include "door/visit_clock.h"
-#include "door/watch/door_watch.h"
 
 namespace qd {
 
@@ -73,7 +72,7 @@ bool KeyInClass(Key key, int key_class) {
 // The steering watcher types at the sysop's keyboard too.
 Key ReadLocalKey() {
   const Key key = TheKeyboard().ReadKey();
-  return key.empty() ? TakeWatcherKey() : key;
+  return key.empty() ? TakeWaitSourceKey() : key;
 }
 
 Key ReadLineKey() {

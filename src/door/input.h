@@ -16,8 +16,6 @@ enum KeyClass {
   kDigits = 3,
 };
 
-inline constexpr int kIdleLimitSeconds = 300;
-
 // Reads a line of up to `max_len` characters of the class at the place and
 // returns the text typed.
 std::string ReadField(int row, int col, int fg, int bg, int max_len, int key_class, int echo_mode);

@@ -4,15 +4,12 @@
 
 #include "common/errors.h"
 #include "common/exit_status.h"
+#include "door/activity_log.h"
 #include "door/end_signals.h"
-#include "door/error_handler.h"
-#include "door/failure_report.h"
 #include "door/hooks.h"
-#include "door/input.h"
 #include "door/platform.h"
 #include "door/screen.h"
 #include "door/terminal.h"
-#include "door/visit_clock.h"
 
 namespace qd {
 namespace {
@@ -20,6 +17,7 @@ namespace {
 bool g_line_open = false;
 bool g_ending = false;
 bool g_tool_running = false;
+int g_run_status = kExitOk;
 // How much the caller had taken at the last check, and since when that
 // count has not moved while output waited.
 std::uint64_t g_delivered = 0;
@@ -96,6 +94,22 @@ double SecondsUntilCarrierLook() {
   constexpr double kCarrierLookSeconds = 0.25;
   if (!g_line_open || Terminal().local_only || !TheLine().CarrierNeedsLooking()) return kNoDeadline;
   return kCarrierLookSeconds;
+}
+
+int RunExitStatus() { return g_run_status; }
+
+void NoteRunExitStatus(int status) {
+  if (g_run_status == kExitOk) g_run_status = status;
+}
+
+void ResetRunExitStatus() { g_run_status = kExitOk; }
+
+void EndVisitFromDoor(int reason) {
+  MarkVisitEnding();
+  if (Hooks().end_visit) Hooks().end_visit(reason);
+  // Without the game's closing procedure (tools, tests): log and end.
+  WriteActivityLog(reason);
+  ShutDown();
 }
 
 void ShutDown() {

@@ -4,6 +4,10 @@
 
 namespace qd {
 
+// Seconds without a key from the caller, or without the caller taking any
+// output, after which the caller counts as gone.
+inline constexpr int kIdleLimitSeconds = 300;
+
 void OpenLine();
 // Ends the visit when the caller has hung up (carrier dropped, also from
 // inside another ending, as the closing procedure checks the carrier before
@@ -28,6 +32,15 @@ double SecondsUntilCallerGivenUp();
 // for a line whose carrier loss poll() does not report, a large number
 // otherwise).
 double SecondsUntilCarrierLook();
+// The status the program ends with: kExitOk until a failure is reported
+// or a signal ends the visit, then the status of the first of them.
+int RunExitStatus();
+void NoteRunExitStatus(int status);
+void ResetRunExitStatus();
+// Ends the visit through the game's closing procedure (the end_visit
+// hook); without one (tools, tests) the visit is logged and the program
+// ends. Never returns.
+[[noreturn]] void EndVisitFromDoor(int reason);
 // Releases the line and ends the program, with the exit status noted (a
 // reported failure's, a signal's), kExitOk otherwise.
 [[noreturn]] void ShutDown();

@@ -11,9 +11,9 @@
 #include "common/text.h"
 #include "door/ansi.h"
 #include "door/config.h"
-#include "door/error_handler.h"
 #include "door/input.h"
 #include "door/line_control.h"
+#include "door/platform.h"
 #include "door/screen_file.h"
 #include "door/terminal.h"
 #include "door/visit_clock.h"
@@ -23,6 +23,8 @@ namespace qd {
 using namespace colour;
 
 namespace {
+
+bool g_end_after_screen = false;
 
 MacroValues CurrentMacroValues() {
   const DoorConfig& config = Config();
@@ -57,6 +59,9 @@ class DoorPainter : public ScreenPainter {
 };
 
 }  // namespace
+
+bool EndAfterScreen() { return g_end_after_screen; }
+void SetEndAfterScreen(bool on) { g_end_after_screen = on; }
 
 void ShowScreen(int number, bool clear_first) {
   // A menu drawn in hot-key mode starts with no key.
@@ -97,6 +102,41 @@ void ShowHelpFile(int fg) {
   WaitKey(kLettersDigits);
   EraseLines(23, 26, 23);
   ResetSharingRetries();
+}
+
+void ShowTitleFile() {
+  TerminalState& t = Terminal();
+  if (t.display_mode == kUnknownDisplay) return;
+  const std::string name = t.display_mode == kColourDisplay ? kColourTitleFile : kPlainTitleFile;
+  if (!FileExists(name)) return;
+  PrintAt("", 1, 1, kClear, kBlack);
+  ResetSharingRetries();
+  std::string text(WithoutByteOrderMark(RunFileStep([&] { return ReadWholeFile(name, SharedMode()); })));
+  if (!text.empty()) text.pop_back();  // the file's last byte is its end mark
+  std::size_t clear = text.find(ansi::ClearScreen());
+  if (clear != std::string::npos) text.erase(clear, ansi::ClearScreen().size());
+  std::size_t p = text.size() / 23;
+  // The grid renders each chunk as the caller's terminal will.
+  auto show = [&](const std::string& chunk) {
+    TheConsole().RenderAnsi(chunk);
+    ShowChange({.kind = ScreenChange::kAnsiText, .text = chunk}, TheConsole());
+  };
+  for (std::size_t i = 0; i < 23; ++i) {
+    t.last_key = ReadLocalKey();
+    if (CallerConnected()) {
+      CheckCarrier();
+      t.last_key = ReadLineKey();
+    }
+    show(text.substr(i * p, p));
+    if (Upper(t.last_key) == Key('S')) {
+      ResetSharingRetries();
+      return;
+    }
+  }
+  if (CallerConnected()) CheckCarrier();
+  show(text.substr(23 * p));
+  ResetSharingRetries();
+  Pause(5, true);
 }
 
 }  // namespace qd

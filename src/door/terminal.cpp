@@ -3,10 +3,6 @@
 #include <algorithm>
 
 #include "common/colours.h"
-#include "common/file_names.h"
-#include "common/files.h"
-#include "common/identity.h"
-#include "common/retry.h"
 #include "common/text.h"
 #include "door/ansi.h"
 #include "door/config.h"
@@ -14,7 +10,6 @@
 #include "door/line/line_viewer.h"
 #include "door/line_control.h"
 #include "door/platform.h"
-#include "door/visit_clock.h"
 
 namespace qd {
 
@@ -151,41 +146,6 @@ void AnnounceChange(const ScreenChange& change) {
 void ScrollWindow(int top, int left, int bottom, int right, int lines, int fill_colour) {
   if (lines >= 1) lines %= 256;
   TheConsole().ScrollRect(top, left, bottom, right, lines, static_cast<std::uint8_t>(fill_colour));
-}
-
-void ShowTitleFile() {
-  TerminalState& t = Terminal();
-  if (t.display_mode == kUnknownDisplay) return;
-  const std::string name = t.display_mode == kColourDisplay ? kColourTitleFile : kPlainTitleFile;
-  if (!FileExists(name)) return;
-  PrintAt("", 1, 1, kClear, kBlack);
-  ResetSharingRetries();
-  std::string text(WithoutByteOrderMark(RunFileStep([&] { return ReadWholeFile(name, SharedMode()); })));
-  if (!text.empty()) text.pop_back();  // the file's last byte is its end mark
-  std::size_t clear = text.find(ansi::ClearScreen());
-  if (clear != std::string::npos) text.erase(clear, ansi::ClearScreen().size());
-  std::size_t p = text.size() / 23;
-  // The grid renders each chunk as the caller's terminal will.
-  auto show = [&](const std::string& chunk) {
-    TheConsole().RenderAnsi(chunk);
-    Show({.kind = ScreenChange::kAnsiText, .text = chunk});
-  };
-  for (std::size_t i = 0; i < 23; ++i) {
-    t.last_key = ReadLocalKey();
-    if (CallerConnected()) {
-      CheckCarrier();
-      t.last_key = ReadLineKey();
-    }
-    show(text.substr(i * p, p));
-    if (Upper(t.last_key) == Key('S')) {
-      ResetSharingRetries();
-      return;
-    }
-  }
-  if (CallerConnected()) CheckCarrier();
-  show(text.substr(23 * p));
-  ResetSharingRetries();
-  Pause(5, true);
 }
 
 Date Today() { return TheClock().Today(); }

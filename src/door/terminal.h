@@ -38,7 +38,6 @@ void PrintAt(const std::string& text, int row, int col, int fg, int bg, int line
 void PrintHere(const std::string& text, int fg, int bg);
 void EraseLines(int first, int col, int last);
 void ScrollWindow(int top, int left, int bottom, int right, int lines, int fill_colour);
-void ShowTitleFile();
 // Hands the viewers a change whose grid side the caller has made itself
 // (the echo of a typed key, the chat), after checking the carrier.
 void AnnounceChange(const ScreenChange& change);

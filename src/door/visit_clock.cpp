@@ -6,10 +6,9 @@
 
 #include "common/colours.h"
 #include "common/identity.h"
+#include "door/activity_log.h"
 #include "door/config.h"
 #include "door/drop_file.h"
-#include "door/error_handler.h"
-#include "door/hooks.h"
 #include "door/input.h"
 #include "door/line_control.h"
 #include "door/platform.h"

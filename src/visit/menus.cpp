@@ -6,7 +6,7 @@
 #include "common/colours.h"
 #include "common/money.h"
 #include "common/text.h"
-#include "door/error_handler.h"
+#include "door/activity_log.h"
 #include "door/input.h"
 #include "door/screen.h"
 #include "door/terminal.h"

@@ -11,6 +11,7 @@
 #include "door/failure_report.h"
 #include "door/hooks.h"
 #include "door/platform.h"
+#include "door/screen.h"
 #include "door/startup.h"
 #include "door/terminal.h"
 #include "door/visit_clock.h"

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "door/activity_log.h"
 #include "door/terminal.h"
 #include "harness/fake_platform.h"
 #include "harness/harness.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "door/error_handler.h"
+#include "door/activity_log.h"
 #include "door/terminal.h"
 #include "scores_fixture.h"
 
