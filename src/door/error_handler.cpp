@@ -10,12 +10,12 @@
 #include "door/config.h"
 #include "door/error_log.h"
 #include "door/failure_report.h"
+#include "door/input.h"
 #include "door/line_control.h"
 #include "door/platform.h"
 #include "door/screen.h"
 #include "door/startup_state.h"
 #include "door/terminal.h"
-#include "door/visit_clock.h"
 
 namespace qd {
 

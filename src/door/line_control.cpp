@@ -8,7 +8,6 @@
 #include "door/end_signals.h"
 #include "door/hooks.h"
 #include "door/platform.h"
-#include "door/screen.h"
 #include "door/terminal.h"
 
 namespace qd {
@@ -63,18 +62,6 @@ void ResetLineControl() {
   g_tool_running = false;
 }
 
-void CheckCarrier() {
-  if (g_line_open && !Terminal().local_only && CarrierGone()) {
-    MarkVisitEnding();
-    Terminal().local_only = true;
-    TheConsole().SetWindow(1, 25);
-    ShowScreen(21, true);
-    EndVisitFromDoor(kCarrierDropped);
-  }
-  // A hang-up signal on an open line was the lost carrier above.
-  EndOnSignal();
-}
-
 void EndOnSignal() {
   const int signal = EndSignalReceived();
   if (signal == 0 || g_ending) return;
@@ -82,6 +69,8 @@ void EndOnSignal() {
   if (g_tool_running) ShutDown();
   EndVisitFromDoor(kEndedBySignal);
 }
+
+bool CallerGone() { return g_line_open && !Terminal().local_only && CarrierGone(); }
 
 void MarkToolRunning() { g_tool_running = true; }
 

@@ -9,12 +9,9 @@ namespace qd {
 inline constexpr int kIdleLimitSeconds = 300;
 
 void OpenLine();
-// Ends the visit when the caller has hung up (carrier dropped, also from
-// inside another ending, as the closing procedure checks the carrier before
-// it sends), has taken none of the door's output for the idle limit
-// (handled as a hang-up too), or a terminating signal has arrived that is
-// not a caller's hang-up on an open line (EndOnSignal).
-void CheckCarrier();
+// The caller has hung up (the carrier dropped) or has taken none of the
+// door's output for the idle limit, on an open line of a caller.
+bool CallerGone();
 // When a terminating signal has arrived, notes the exit status 128 plus
 // its number and ends the visit through the closing procedure ("Ended By
 // Signal"), or a sysop's tool through the normal shutdown, which gives the

@@ -21,6 +21,7 @@
 #include "door/line_control.h"
 #include "door/platform.h"
 #include "door/screen.h"
+#include "door/status_line.h"
 #include "door/terminal.h"
 #include "door/visit_clock.h"
 #include "door/watch/door_watch.h"

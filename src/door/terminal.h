@@ -31,6 +31,11 @@ bool CallerConnected();
 // The colour/mono switch: flips the display mode and returns the new one.
 std::int16_t SwitchDisplayMode();
 
+// The check the writer makes before output may go to the caller: the
+// carrier's (carrier.h), which ends the visit when the caller has gone.
+// Installed when the program starts; without it the writer only writes.
+void SetCarrierCheck(void (*check)());
+
 void SetColours(int fg, int bg);
 // Writes `text` at (row, col) (row <= 0: at the current position) in the
 // colours (negative: unchanged); line_end 1 ends the line.

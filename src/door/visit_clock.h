@@ -47,12 +47,5 @@ double IdleSeconds();
 double SecondsToNextDeadline();
 
 void SetTimeLimit(int minutes);
-void RefreshTime(bool force, bool no_warning);
-void AddMinute();
-void RemoveMinute();
-void Pause(double seconds, bool key_ends_it);
-void DrawStatusLine();
-void ToggleKeyboardMark();
-[[noreturn]] void ForceBackToBbs();
 
 }  // namespace qd

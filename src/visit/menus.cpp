@@ -7,6 +7,7 @@
 #include "common/money.h"
 #include "common/text.h"
 #include "door/activity_log.h"
+#include "door/file_screens.h"
 #include "door/input.h"
 #include "door/screen.h"
 #include "door/terminal.h"

@@ -8,6 +8,7 @@
 #include "door/input.h"
 #include "door/line_control.h"
 #include "door/screen.h"
+#include "door/status_line.h"
 #include "door/terminal.h"
 #include "door/visit_clock.h"
 #include "poker/hand_play.h"

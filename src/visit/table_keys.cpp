@@ -4,8 +4,8 @@
 
 #include "common/colours.h"
 #include "common/text.h"
+#include "door/file_screens.h"
 #include "door/input.h"
-#include "door/screen.h"
 #include "door/terminal.h"
 #include "door/visit_clock.h"
 #include "poker/deck.h"

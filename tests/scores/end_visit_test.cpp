@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "door/activity_log.h"
+#include "door/line_control.h"
 #include "door/terminal.h"
 #include "scores_fixture.h"
 
