@@ -75,7 +75,7 @@ void RunVisit(const std::vector<std::string>& words) {
   // 10-11. The record's name field kept for the league entry; today's hands,
   // or an extra day for a caller who has played today.
   StartPlay();
-  SetUpTable();
+  SetUpTable(GameTableHooks());
 }
 
 }  // namespace qd
