@@ -1,5 +1,6 @@
 // Opening the caller's line, watching its carrier (and the signals that end
-// a visit), and releasing it at the end.
+// a visit), and the end: the exit status, the visit's end through the game's
+// closing procedure, and the release of the line.
 #pragma once
 
 namespace qd {
