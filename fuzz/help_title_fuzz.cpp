@@ -7,7 +7,7 @@
 
 #include "common/identity.h"
 #include "door/console/console.h"
-#include "door/screen.h"
+#include "door/file_screens.h"
 #include "door/terminal.h"
 #include "fuzz_support.h"
 #include "harness/fake_platform.h"

@@ -4,10 +4,11 @@
 #include <string>
 
 #include "common/colours.h"
-#include "door/input.h"
-#include "door/line_control.h"
+#include "door/carrier.h"
+#include "door/keys.h"
 #include "door/platform.h"
 #include "door/screen.h"
+#include "door/status_line.h"
 #include "door/terminal.h"
 #include "door/visit_clock.h"
 

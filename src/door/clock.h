@@ -8,6 +8,12 @@
 
 namespace qd {
 
+// What a look for the next deadline gives when none is ahead.
+inline constexpr double kNoDeadline = 86400;
+// How long after a moment a wait for it ends: a millisecond, so that the
+// change it waits for has happened when it looks.
+inline constexpr double kJustAfter = 0.001;
+
 class Clock {
  public:
   virtual ~Clock() = default;

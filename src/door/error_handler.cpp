@@ -8,13 +8,14 @@
 #include "common/retry.h"
 #include "common/text.h"
 #include "door/config.h"
+#include "door/error_log.h"
 #include "door/failure_report.h"
+#include "door/input.h"
 #include "door/line_control.h"
 #include "door/platform.h"
 #include "door/screen.h"
 #include "door/startup_state.h"
 #include "door/terminal.h"
-#include "door/visit_clock.h"
 
 namespace qd {
 
@@ -48,26 +49,6 @@ std::string ErrorText(int number) {
 
 }  // namespace
 
-std::string ExitReasonText(int reason) {
-  switch (reason) {
-    case kAlreadyPlayedToday: return "Already Played Today";
-    case kQuitBeforePlaying: return "Quit Before Playing";
-    case kNormalExit: return "Normal Exit";
-    case kNoneAnsiAborted: return "None ANSI - Aborted Game";
-    case kNoToTimeAdjustment: return "Selected No, To Time Adjustment";
-    case kNoInputTimeOut: return "No-Input Time-Out";
-    case kCarrierDropped: return "Carrier Dropped";
-    case kTimeLimitExceeded: return "Time Limit Exceeded";
-    case kForcedOffBySysop: return "Forced Off By Sysop";
-    case kEndedBySignal: return "Ended By Signal";
-    case kInGameOnAnotherNode: return "Already In Game On Another Node";
-    case kMaintenanceTimeOut: return "Maintenance Time-Out";
-    default: return "";
-  }
-}
-
-bool EndAfterScreen() { return TheErrorHandlerState().end_after_screen; }
-void SetEndAfterScreen(bool on) { TheErrorHandlerState().end_after_screen = on; }
 
 void InstallErrorTrap() {
   InstallErrorHandler([](const RunTimeError& e) {
@@ -118,17 +99,6 @@ void ReportFatalError(int number) {
     AppendErrorLog(line);
   }
   ShutDown();
-}
-
-void WriteActivityLog(int reason) {
-  if (Upper(Config().log_setting) != "LOG") return;
-  std::vector<std::string> record = {
-      std::string(58, '='), InLine(),
-      "OUT: " + FormatTimeHm(TheClock().SecondsSinceMidnight()) + " " + ExitReasonText(reason)};
-  // Other nodes may read the log but not write it while this record goes in.
-  RunFileStep([&] {
-    AppendLines(kLogFile, record, Config().multi_node ? Share::kDenyWrite : Share::kNone);
-  });
 }
 
 }  // namespace qd

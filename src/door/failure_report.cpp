@@ -7,6 +7,7 @@
 #include "common/files.h"
 #include "common/identity.h"
 #include "door/config.h"
+#include "door/error_log.h"
 #include "door/line/make_line.h"
 #include "door/line_control.h"
 #include "door/platform.h"
@@ -44,27 +45,10 @@ void ClearFailureSubject() { SetFailureSubject(kExitOk, ""); }
 
 void NoteFailureDetail(const std::string& detail) { TheFailureReport().detail = detail; }
 
-std::string ErrorLogEntry(const std::string& what, const std::string& detail) {
-  Clock& clock = TheClock();
-  std::string line = std::string(kTitle) + " " + what + " on " + FormatDate(clock.Today()) + " at " +
-                     FormatTimeHms(clock.SecondsSinceMidnight());
-  if (!detail.empty()) line += ": " + detail;
-  return line;
-}
-
 std::string ErrorLogLine(int number) {
   const FailureReportState& report = TheFailureReport();
   return ErrorLogEntry("ERROR " + std::to_string(number),
                        report.subject.empty() ? "" : report.subject + (report.detail.empty() ? "" : ": " + report.detail));
-}
-
-bool AppendErrorLog(const std::string& line) {
-  try {
-    AppendLines(kErrorLogFile, {line}, SharedMode());
-    return true;
-  } catch (const RunTimeError&) {
-    return false;
-  }
 }
 
 void ReportStartUpFailure(int number) {
@@ -82,13 +66,6 @@ void NoteFatalFailure(const std::string& line) {
   WriteStandardError(line);
   const FailureReportState& report = TheFailureReport();
   NoteRunExitStatus(report.subject.empty() ? kExitFailure : report.subject_status);
-}
-
-int RunExitStatus() { return TheFailureReport().run_status; }
-
-void NoteRunExitStatus(int status) {
-  int& run_status = TheFailureReport().run_status;
-  if (run_status == kExitOk) run_status = status;
 }
 
 }  // namespace qd

@@ -21,17 +21,10 @@ void ClearFailureSubject();
 // error trap before it handles a failure.
 void NoteFailureDetail(const std::string& detail);
 
-// A line of the error log: the title, a space, `what` ("ERROR 53",
-// "WARNING"), " on " the date, " at " the time, then ": " and `detail`
-// when there is one.
-std::string ErrorLogEntry(const std::string& what, const std::string& detail = "");
 // The error log's line for failure `number`: the title, " ERROR", the
 // number, the date and the time, then, while there is a subject,
 // ": ", the subject, ": " and the failure's own words.
 std::string ErrorLogLine(int number);
-// Appends `line` to QUORR-DR.ERR; false when it cannot be written (a
-// read-only or full disk), which is never a failure of its own.
-bool AppendErrorLog(const std::string& line);
 
 // Reports a failure of the start-up (nothing when no subject is set): its
 // line in QUORR-DR.ERR and on standard error, a short plain line to the
@@ -42,18 +35,11 @@ void ReportStartUpFailure(int number);
 // and its exit status (the subject's, otherwise kExitFailure).
 void NoteFatalFailure(const std::string& line);
 
-// The status the program ends with: kExitOk until a failure is reported
-// or a signal ends the visit, then the status of the first of them.
-int RunExitStatus();
-void NoteRunExitStatus(int status);
-
-// The failure being reported (its exit status, subject and detail) and the
-// status the run ends with.
+// The failure being reported: its exit status, subject and detail.
 struct FailureReportState {
   int subject_status = kExitOk;
   std::string subject;
   std::string detail;
-  int run_status = kExitOk;
 };
 FailureReportState& TheFailureReport();  // the run's (run_state.h)
 

@@ -26,7 +26,4 @@ struct DoorHooks {
 
 DoorHooks& Hooks();
 
-// Runs the closing procedure; never returns.
-[[noreturn]] void EndVisitFromDoor(int reason);
-
 }  // namespace qd

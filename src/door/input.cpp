@@ -5,16 +5,18 @@
 
 #include "common/colours.h"
 #include "common/text.h"
+#include "door/activity_log.h"
+#include "door/carrier.h"
 #include "door/chat.h"
 #include "door/console/key.h"
-#include "door/console/key_decoder.h"
-#include "door/error_handler.h"
 #include "door/hooks.h"
+#include "door/keys.h"
 #include "door/line_control.h"
 #include "door/platform.h"
+#include "door/screen.h"
+#include "door/status_line.h"
 #include "door/terminal.h"
 #include "door/visit_clock.h"
-#include "door/watch/door_watch.h"
 
 namespace qd {
 
@@ -22,10 +24,22 @@ using namespace colour;
 
 namespace {
 
-// How long an ESC from the caller waits for the rest of a sequence: the
-// bytes of one key arrive together, even over a slow modem, so a longer gap
-// means the caller pressed Esc.
-constexpr double kEscapeWait = 0.5;
+// How long the caller is shown that the sysop sends them back to the BBS.
+constexpr double kForcedNoticeSeconds = 2;
+
+// The sysop sends the caller back to the BBS (F10).
+[[noreturn]] void ForceBackToBbs() {
+  // The notice stands in a box of its own over whatever was on the screen,
+  // and long enough to be read before the closing screen replaces it.
+  ShowScreen(24, false);
+  PrintAt("* ", 12, 24, kYellow, kBlack);
+  PrintHere("Sysop Forcing You Back To BBS", kWhite, kUnchanged);
+  PrintHere(" *", kYellow, kUnchanged);
+  Pause(kForcedNoticeSeconds, false);
+  // The caller's play of this visit is kept: the closing procedure saves
+  // the record and the bulletins for this exit reason.
+  EndVisitFromDoor(kForcedOffBySysop);
+}
 
 // Acts on a sysop function key. Alt-K only counts in the main loop.
 void ActOnSysopKey(Key key, bool allow_alt_k) {
@@ -57,44 +71,6 @@ bool KeyInClass(Key key, int key_class) {
   if (key_class == kAnyKey || key_class < 0 || key_class > 3) return true;
   return Upper(key).In(kSets[key_class]);
 }
-
-// The steering watcher types at the sysop's keyboard too.
-Key ReadLocalKey() {
-  const Key key = TheKeyboard().ReadKey();
-  return key.empty() ? TakeWatcherKey() : key;
-}
-
-Key ReadLineKey() {
-  LineKeys& keys = TheLineKeys();
-  Line& line = TheLine();
-  Key key = keys.decoder.Next();
-  while (key.empty() && line.CharWaiting()) {
-    const int c = line.ReadChar();
-    if (c < 0) break;
-    keys.decoder.Add(static_cast<unsigned char>(c));
-    key = keys.decoder.Next();
-  }
-  if (!keys.decoder.Holding()) {
-    keys.held_since = -1;
-    return key;
-  }
-  const double now = TheClock().Monotonic();
-  if (keys.held_since < 0) keys.held_since = now;
-  if (key.empty() && now - keys.held_since >= kEscapeWait) {
-    keys.decoder.EndWait();
-    keys.held_since = -1;
-    key = keys.decoder.Next();
-  }
-  return key;
-}
-
-double SecondsUntilEscapeWaitEnds() {
-  const LineKeys& keys = TheLineKeys();
-  if (keys.held_since < 0) return kNoDeadline;
-  return keys.held_since + kEscapeWait - TheClock().Monotonic();
-}
-
-Key MenuKey(Key key) { return key.IsNamed() ? KeypadDigit(key) : key; }
 
 namespace {
 
@@ -191,6 +167,29 @@ std::string ReadField(int row, int col, int fg, int bg, int max_len, int key_cla
 Key WaitKey(int key_class) {
   std::string unused;
   return ReadInput(-1, -1, kUnchanged, kUnchanged, 1, key_class, 0, unused);
+}
+
+void Pause(double seconds, bool key_ends_it) {
+  TerminalState& t = Terminal();
+  Clock& clock = TheClock();
+  if (key_ends_it) DrainKeys();
+  const double target = clock.Monotonic() + static_cast<float>(seconds);
+  for (;;) {
+    double now = clock.Monotonic();
+    if (now >= target) return;
+    if (key_ends_it) {
+      const Key k = t.local_only ? ReadLocalKey() : ReadLineKey();
+      if (!k.empty()) {
+        // Any key ends it; a navigation key stays as its keypad digit, as
+        // the menu that may take it next reads keys.
+        t.last_key = MenuKey(k);
+        return;
+      }
+      WaitForInput(std::min(target - now, SecondsUntilEscapeWaitEnds()));
+    } else {
+      WaitForOutputRoom(target - now);
+    }
+  }
 }
 
 void DrainKeys() {

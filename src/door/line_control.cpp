@@ -4,15 +4,11 @@
 
 #include "common/errors.h"
 #include "common/exit_status.h"
+#include "door/activity_log.h"
 #include "door/end_signals.h"
-#include "door/error_handler.h"
-#include "door/failure_report.h"
 #include "door/hooks.h"
-#include "door/input.h"
 #include "door/platform.h"
-#include "door/screen.h"
 #include "door/terminal.h"
-#include "door/visit_clock.h"
 
 namespace qd {
 namespace {
@@ -52,18 +48,6 @@ void SetLineOpen(bool open) {
 
 void MarkVisitEnding() { TheLineControl().ending = true; }
 
-void CheckCarrier() {
-  if (TheLineControl().line_open && !Terminal().local_only && CarrierGone()) {
-    MarkVisitEnding();
-    Terminal().local_only = true;
-    TheConsole().SetWindow(1, 25);
-    ShowScreen(21, true);
-    EndVisitFromDoor(kCarrierDropped);
-  }
-  // A hang-up signal on an open line was the lost carrier above.
-  EndOnSignal();
-}
-
 void EndOnSignal() {
   const int signal = EndSignalReceived();
   if (signal == 0 || TheLineControl().ending) return;
@@ -71,6 +55,8 @@ void EndOnSignal() {
   if (TheLineControl().tool_running) ShutDown();
   EndVisitFromDoor(kEndedBySignal);
 }
+
+bool CallerGone() { return TheLineControl().line_open && !Terminal().local_only && CarrierGone(); }
 
 void MarkToolRunning() { TheLineControl().tool_running = true; }
 
@@ -83,6 +69,21 @@ double SecondsUntilCarrierLook() {
   constexpr double kCarrierLookSeconds = 0.25;
   if (!TheLineControl().line_open || Terminal().local_only || !TheLine().CarrierNeedsLooking()) return kNoDeadline;
   return kCarrierLookSeconds;
+}
+
+int RunExitStatus() { return TheLineControl().run_status; }
+
+void NoteRunExitStatus(int status) {
+  int& run_status = TheLineControl().run_status;
+  if (run_status == kExitOk) run_status = status;
+}
+
+void EndVisitFromDoor(int reason) {
+  MarkVisitEnding();
+  if (Hooks().end_visit) Hooks().end_visit(reason);
+  // Without the game's closing procedure (tools, tests): log and end.
+  WriteActivityLog(reason);
+  ShutDown();
 }
 
 void ShutDown() {

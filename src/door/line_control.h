@@ -1,31 +1,36 @@
 // Opening the caller's line, watching its carrier (and the signals that end
-// a visit), and releasing it at the end.
+// a visit), and the end: the exit status, the visit's end through the game's
+// closing procedure, and the release of the line.
 #pragma once
 
 #include <cstdint>
 
+#include "common/exit_status.h"
+
 namespace qd {
 
+// Seconds without a key from the caller, or without the caller taking any
+// output, after which the caller counts as gone.
+inline constexpr int kIdleLimitSeconds = 300;
+
 // What the door knows of the caller's line: whether it is open, whether the
-// visit is ending or a tool runs instead, and how much the caller had taken
+// visit is ending or a tool runs instead, how much the caller had taken
 // at the last check and since when that count has not moved while output
-// waited.
+// waited, and the status the program ends with.
 struct LineControlState {
   bool line_open = false;
   bool ending = false;
   bool tool_running = false;
   std::uint64_t delivered = 0;
   double taking_since = 0;
+  int run_status = kExitOk;
 };
 LineControlState& TheLineControl();  // the run's (run_state.h)
 
 void OpenLine();
-// Ends the visit when the caller has hung up (carrier dropped, also from
-// inside another ending, as the closing procedure checks the carrier before
-// it sends), has taken none of the door's output for the idle limit
-// (handled as a hang-up too), or a terminating signal has arrived that is
-// not a caller's hang-up on an open line (EndOnSignal).
-void CheckCarrier();
+// The caller has hung up (the carrier dropped) or has taken none of the
+// door's output for the idle limit, on an open line of a caller.
+bool CallerGone();
 // When a terminating signal has arrived, notes the exit status 128 plus
 // its number and ends the visit through the closing procedure ("Ended By
 // Signal"), or a sysop's tool through the normal shutdown, which gives the
@@ -43,6 +48,14 @@ double SecondsUntilCallerGivenUp();
 // for a line whose carrier loss poll() does not report, a large number
 // otherwise).
 double SecondsUntilCarrierLook();
+// The status the program ends with: kExitOk until a failure is reported
+// or a signal ends the visit, then the status of the first of them.
+int RunExitStatus();
+void NoteRunExitStatus(int status);
+// Ends the visit through the game's closing procedure (the end_visit
+// hook); without one (tools, tests) the visit is logged and the program
+// ends. Never returns.
+[[noreturn]] void EndVisitFromDoor(int reason);
 // Releases the line and ends the program, with the exit status noted (a
 // reported failure's, a signal's), kExitOk otherwise.
 [[noreturn]] void ShutDown();

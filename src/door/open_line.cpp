@@ -7,12 +7,12 @@
 #include "door/config.h"
 #include "door/drop_file.h"
 #include "door/failure_report.h"
+#include "door/input.h"
 #include "door/line/make_line.h"
 #include "door/line/stdio_line.h"
 #include "door/line_control.h"
 #include "door/platform.h"
 #include "door/startup_state.h"
-#include "door/visit_clock.h"
 
 namespace qd {
 namespace {

@@ -1,18 +1,5 @@
 #include "door/platform.h"
 
-#include <memory>
-#include <string>
-#include <vector>
-
-#include "common/cp437.h"
-#include "common/text.h"
-#include "door/end_signals.h"
-
-#include "door/console/curses_terminal.h"
-#include "door/console/renderer_viewer.h"
-#include "door/console/viewer.h"
-#include "door/watch/door_watch.h"
-
 #include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -26,6 +13,8 @@
 #include "common/cp437.h"
 #include "common/text.h"
 #include "door/console/curses_terminal.h"
+#include "door/console/renderer_viewer.h"
+#include "door/console/viewer.h"
 #include "door/end_signals.h"
 
 namespace qd {
@@ -116,6 +105,8 @@ void ShowOutput() {
 
 namespace {
 
+WaitSource* g_wait_source = nullptr;
+
 // What a wait watches: the sysop's keys and the caller's bytes (when it
 // waits for keys), room on the line for output the caller has not taken
 // yet, and the signals that end the door. A new source of wake-ups joins
@@ -129,9 +120,9 @@ std::vector<pollfd> WatchedDescriptors(bool for_keys) {
   if (for_keys && p.keyboard) watch(p.keyboard->PollFd(), POLLIN);
   if (for_keys && p.line) watch(p.line->PollFd(), POLLIN);
   if (p.line) watch(p.line->OutputPollFd(), POLLOUT);
-  // The node's watch socket and its watchers, when the visit has them:
-  // what arrives there is taken at once, in any wait.
-  AddWatchPollFds(&fds);
+  // The wait source (the node's watch socket and its watchers, when the
+  // visit has them): what arrives there is taken at once, in any wait.
+  if (g_wait_source) g_wait_source->AddPollFds(&fds);
   return fds;
 }
 
@@ -147,15 +138,19 @@ void Wait(double max_seconds, bool for_keys) {
   }
   if (EndSignalWakeFd() >= 0) fds.push_back(pollfd{EndSignalWakeFd(), POLLIN, 0});
   // The screen just shown is due to the watchers a moment later.
-  max_seconds = std::min(max_seconds, SecondsToWatchDeadline());
+  if (g_wait_source) max_seconds = std::min(max_seconds, g_wait_source->SecondsToDeadline());
   // Rounded up, so that the wait does not end just before its deadline.
   const double ms = std::ceil(std::max(max_seconds, 0.0) * 1000);
   poll(fds.data(), fds.size(), ms >= kLongestPollMs ? kLongestPollMs : static_cast<int>(ms));
   TakeEndSignalWakes();
-  ServiceWatch(fds);
+  if (g_wait_source) g_wait_source->Service(fds);
 }
 
 }  // namespace
+
+void SetWaitSource(WaitSource* source) { g_wait_source = source; }
+
+Key TakeWaitSourceKey() { return g_wait_source ? g_wait_source->TakeKey() : Key(); }
 
 void WaitForInput(double max_seconds) { Wait(max_seconds, true); }
 

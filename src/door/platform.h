@@ -3,10 +3,14 @@
 // sysop's keyboard, the caller's line and the clock only through these.
 #pragma once
 
+#include <poll.h>
+
 #include <string>
+#include <vector>
 
 #include "door/clock.h"
 #include "door/console/console.h"
+#include "door/console/key.h"
 #include "door/console/keyboard.h"
 #include "door/line/line.h"
 
@@ -52,6 +56,26 @@ void PrintConsoleTranscript();
 // Brings every view up to date before a wait: the caller's queued bytes go
 // out on the line and the viewers that draw the grid draw it.
 void ShowOutput();
+
+// Something beside the keyboard and the line that the waits watch: the
+// node's watch socket and its watchers, which the watch installs for the
+// length of a visit. Every wait also polls its descriptors and hands it
+// what they brought; its keys come as keys of the sysop's keyboard.
+class WaitSource {
+ public:
+  virtual ~WaitSource() = default;
+  virtual void AddPollFds(std::vector<pollfd>* fds) = 0;
+  // Acts on what the wait found ready; never waits.
+  virtual void Service(const std::vector<pollfd>& ready) = 0;
+  // Seconds until the source must be served without anything arriving.
+  virtual double SecondsToDeadline() = 0;
+  // Its next key, as the sysop's keyboard gives keys; none when none waits.
+  virtual Key TakeKey() = 0;
+};
+// Installs the wait source (nullptr: none).
+void SetWaitSource(WaitSource* source);
+// The wait source's next key (none when there is no source, or no key waits).
+Key TakeWaitSourceKey();
 
 // Shows the output, then sleeps until a key or a received byte may be
 // waiting, the line has room for output the caller has not taken yet, a

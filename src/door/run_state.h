@@ -11,7 +11,7 @@
 #include "door/drop_file.h"
 #include "door/error_handler.h"
 #include "door/failure_report.h"
-#include "door/input.h"
+#include "door/keys.h"
 #include "door/line_control.h"
 #include "door/startup_state.h"
 #include "door/terminal.h"

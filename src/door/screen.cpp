@@ -11,9 +11,8 @@
 #include "common/text.h"
 #include "door/ansi.h"
 #include "door/config.h"
-#include "door/error_handler.h"
-#include "door/input.h"
 #include "door/line_control.h"
+#include "door/platform.h"
 #include "door/screen_file.h"
 #include "door/terminal.h"
 #include "door/visit_clock.h"
@@ -58,6 +57,9 @@ class DoorPainter : public ScreenPainter {
 
 }  // namespace
 
+bool EndAfterScreen() { return Terminal().end_after_screen; }
+void SetEndAfterScreen(bool on) { Terminal().end_after_screen = on; }
+
 void ShowScreen(int number, bool clear_first) {
   // A menu drawn in hot-key mode starts with no key.
   if (Terminal().hot_key_mode) Terminal().last_key = Key();
@@ -70,33 +72,6 @@ void ShowScreen(int number, bool clear_first) {
     SetColours(kGrey, kBlack);
     ShutDown();
   }
-}
-
-void ShowHelpFile(int fg) {
-  TheVisitClock().table_on_screen = false;
-  ShowScreen(18, true);
-  std::vector<std::string> lines =
-      RunFileStep([] { return ReadLines(kHelpFile, SharedMode()); });
-  int count = 0, col = 1;
-  for (std::string line : lines) {
-    ++count;
-    if (!line.empty() && line[0] == '~') {
-      line[0] = ' ';
-      col = std::max(1, 40 - static_cast<int>(line.size() / 2));
-    }
-    PrintAt(line, count + 3, col, fg, kUnchanged);
-    if (count == 18) {
-      count = 0;
-      ShowScreen(19, false);
-      if (Upper(WaitKey(kLettersDigits)) == Key('A')) return;
-      EraseLines(4, 1, 21);
-      EraseLines(23, 1, 23);
-    }
-  }
-  ShowScreen(20, false);
-  WaitKey(kLettersDigits);
-  EraseLines(23, 26, 23);
-  ResetSharingRetries();
 }
 
 }  // namespace qd

@@ -1,10 +1,13 @@
-// The screen library (numbered screens with colour, position and macro
-// codes) and the paged help text.
+// The screen library: numbered screens with colour, position and macro
+// codes.
 #pragma once
 
 namespace qd {
 
 void ShowScreen(int number, bool clear_first);
-void ShowHelpFile(int fg);
+
+// Set by the error handler: the next screen shown ends the program.
+bool EndAfterScreen();
+void SetEndAfterScreen(bool on);
 
 }  // namespace qd

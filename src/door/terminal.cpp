@@ -3,18 +3,12 @@
 #include <algorithm>
 
 #include "common/colours.h"
-#include "common/file_names.h"
-#include "common/files.h"
-#include "common/identity.h"
-#include "common/retry.h"
 #include "common/text.h"
 #include "door/ansi.h"
 #include "door/config.h"
-#include "door/input.h"
+#include "door/keys.h"
 #include "door/line/line_viewer.h"
-#include "door/line_control.h"
 #include "door/platform.h"
-#include "door/visit_clock.h"
 
 namespace qd {
 
@@ -28,6 +22,12 @@ namespace {
 // program: it sends while a caller is connected.
 LineViewer g_caller_viewer([]() -> Line* { return CallerConnected() ? ThePlatform().line : nullptr; });
 const bool g_caller_viewer_added = (AddViewer(&g_caller_viewer), true);
+
+void (*g_carrier_check)() = nullptr;
+
+void RunCarrierCheck() {
+  if (g_carrier_check) g_carrier_check();
+}
 
 // Hands a change made on the console's grid to the viewers.
 void Show(const ScreenChange& change) { ShowChange(change, TheConsole()); }
@@ -61,6 +61,8 @@ void SetMonochromeConsoleColours(int f, int b) {
 
 }  // namespace
 
+void SetCarrierCheck(void (*check)()) { g_carrier_check = check; }
+
 std::int16_t SwitchDisplayMode() {
   TerminalState& t = Terminal();
   t.display_mode = OtherDisplayMode(t.display_mode);
@@ -87,7 +89,7 @@ void SetColours(int f, int b) {
   if (t.local_display_kind == kMonoDisplay) SetMonochromeConsoleColours(f, b);
   if (f == kClear) con.ClearWindow();
   if (f < 0 && (b < 0 || b > 7)) return;
-  if (CallerConnected()) CheckCarrier();
+  if (CallerConnected()) RunCarrierCheck();
   Show({.kind = ScreenChange::kColours, .fg = f, .bg = b});
 }
 
@@ -95,7 +97,7 @@ void PrintAt(const std::string& text, int row, int col, int fg, int bg, int line
   TerminalState& t = Terminal();
   Console& con = TheConsole();
   SetColours(fg, bg);
-  CheckCarrier();
+  RunCarrierCheck();
   ScreenChange change{.kind = ScreenChange::kPrint, .row = row, .col = col, .line_end = line_end == 1};
   // A bell with a caller connected sounds nowhere.
   std::string local = text == "\x07" && CallerConnected() ? "" : text;
@@ -128,7 +130,7 @@ void PrintHere(const std::string& text, int fg, int bg) { PrintAt(text, -1, -1, 
 void EraseLines(int first, int col, int last) {
   Console& con = TheConsole();
   for (int row = first; row <= last; ++row) {
-    if (CallerConnected()) CheckCarrier();
+    if (CallerConnected()) RunCarrierCheck();
     con.MoveTo(row, col);
     con.ShowCursor(false);
     con.Write(std::string(static_cast<std::size_t>(81 - col), ' '));
@@ -137,48 +139,13 @@ void EraseLines(int first, int col, int last) {
 }
 
 void AnnounceChange(const ScreenChange& change) {
-  if (CallerConnected()) CheckCarrier();
+  if (CallerConnected()) RunCarrierCheck();
   Show(change);
 }
 
 void ScrollWindow(int top, int left, int bottom, int right, int lines, int fill_colour) {
   if (lines >= 1) lines %= 256;
   TheConsole().ScrollRect(top, left, bottom, right, lines, static_cast<std::uint8_t>(fill_colour));
-}
-
-void ShowTitleFile() {
-  TerminalState& t = Terminal();
-  if (t.display_mode == kUnknownDisplay) return;
-  const std::string name = t.display_mode == kColourDisplay ? kColourTitleFile : kPlainTitleFile;
-  if (!FileExists(name)) return;
-  PrintAt("", 1, 1, kClear, kBlack);
-  ResetSharingRetries();
-  std::string text(WithoutByteOrderMark(RunFileStep([&] { return ReadWholeFile(name, SharedMode()); })));
-  if (!text.empty()) text.pop_back();  // the file's last byte is its end mark
-  std::size_t clear = text.find(ansi::ClearScreen());
-  if (clear != std::string::npos) text.erase(clear, ansi::ClearScreen().size());
-  std::size_t p = text.size() / 23;
-  // The grid renders each chunk as the caller's terminal will.
-  auto show = [&](const std::string& chunk) {
-    TheConsole().RenderAnsi(chunk);
-    Show({.kind = ScreenChange::kAnsiText, .text = chunk});
-  };
-  for (std::size_t i = 0; i < 23; ++i) {
-    t.last_key = ReadLocalKey();
-    if (CallerConnected()) {
-      CheckCarrier();
-      t.last_key = ReadLineKey();
-    }
-    show(text.substr(i * p, p));
-    if (Upper(t.last_key) == Key('S')) {
-      ResetSharingRetries();
-      return;
-    }
-  }
-  if (CallerConnected()) CheckCarrier();
-  show(text.substr(23 * p));
-  ResetSharingRetries();
-  Pause(5, true);
 }
 
 Date Today() { return TheClock().Today(); }

@@ -22,6 +22,7 @@ struct TerminalState {
   Key last_key;                     // the newest key a wait or a hot-key screen took
   bool hot_key_mode = false;
   std::string hot_keys;             // the characters that stop a screen in hot-key mode
+  bool end_after_screen = false;    // the next screen shown ends the program (screen.h)
 };
 
 TerminalState& Terminal();  // the run's (run_state.h)
@@ -30,6 +31,11 @@ bool CallerConnected();
 // The colour/mono switch: flips the display mode and returns the new one.
 std::int16_t SwitchDisplayMode();
 
+// The check the writer makes before output may go to the caller: the
+// carrier's (carrier.h), which ends the visit when the caller has gone.
+// Installed when the program starts; without it the writer only writes.
+void SetCarrierCheck(void (*check)());
+
 void SetColours(int fg, int bg);
 // Writes `text` at (row, col) (row <= 0: at the current position) in the
 // colours (negative: unchanged); line_end 1 ends the line.
@@ -37,7 +43,6 @@ void PrintAt(const std::string& text, int row, int col, int fg, int bg, int line
 void PrintHere(const std::string& text, int fg, int bg);
 void EraseLines(int first, int col, int last);
 void ScrollWindow(int top, int left, int bottom, int right, int lines, int fill_colour);
-void ShowTitleFile();
 // Hands the viewers a change whose grid side the caller has made itself
 // (the echo of a typed key, the chat), after checking the carrier.
 void AnnounceChange(const ScreenChange& change);

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "door/clock.h"
+
 namespace qd {
 
 // Durations (the time limit, the minutes used, the idle limit, pauses) run
@@ -32,12 +34,6 @@ struct VisitClock {
 
 VisitClock& TheVisitClock();  // the run's (run_state.h)
 
-// What SecondsToNextDeadline gives when no deadline is ahead.
-inline constexpr double kNoDeadline = 86400;
-// How long after a moment a wait for it ends: a millisecond, so that the
-// change it waits for has happened when it looks.
-inline constexpr double kJustAfter = 0.001;
-
 void NoteInput();  // the last input is now
 // Seconds since the last key or sysop action.
 double IdleSeconds();
@@ -50,12 +46,5 @@ double IdleSeconds();
 double SecondsToNextDeadline();
 
 void SetTimeLimit(int minutes);
-void RefreshTime(bool force, bool no_warning);
-void AddMinute();
-void RemoveMinute();
-void Pause(double seconds, bool key_ends_it);
-void DrawStatusLine();
-void ToggleKeyboardMark();
-[[noreturn]] void ForceBackToBbs();
 
 }  // namespace qd

@@ -7,9 +7,9 @@
 #include "common/identity.h"
 #include "common/retry.h"
 #include "door/console/console.h"
+#include "door/input.h"
 #include "door/platform.h"
 #include "door/screen_file.h"
-#include "door/visit_clock.h"
 
 namespace qd {
 

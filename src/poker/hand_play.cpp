@@ -7,7 +7,6 @@
 #include "door/input.h"
 #include "door/screen.h"
 #include "door/terminal.h"
-#include "door/visit_clock.h"
 #include "poker/bets.h"
 #include "poker/card_face.h"
 #include "poker/deck.h"

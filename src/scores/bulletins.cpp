@@ -9,7 +9,7 @@
 #include "common/text.h"
 #include "door/ansi.h"
 #include "door/config.h"
-#include "door/failure_report.h"
+#include "door/error_log.h"
 #include "records/champion_file.h"
 #include "records/player_file.h"
 #include "scores/standings.h"

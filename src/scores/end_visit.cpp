@@ -1,8 +1,8 @@
 #include "scores/end_visit.h"
 
 #include "common/colours.h"
+#include "door/activity_log.h"
 #include "door/config.h"
-#include "door/error_handler.h"
 #include "door/line_control.h"
 #include "door/terminal.h"
 #include "records/player_file.h"

@@ -9,7 +9,6 @@
 #include "door/input.h"
 #include "door/screen.h"
 #include "door/terminal.h"
-#include "door/visit_clock.h"
 #include "records/player_file.h"
 #include "records/visit_state.h"
 

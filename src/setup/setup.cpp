@@ -14,7 +14,6 @@
 #include "door/line_control.h"
 #include "door/screen.h"
 #include "door/terminal.h"
-#include "door/visit_clock.h"
 #include "editor/field_editor.h"
 #include "editor/local_console.h"
 #include "setup/setup_form.h"

@@ -4,9 +4,9 @@
 
 #include "common/colours.h"
 #include "common/text.h"
-#include "door/error_handler.h"
-#include "door/hooks.h"
+#include "door/activity_log.h"
 #include "door/input.h"
+#include "door/line_control.h"
 #include "door/terminal.h"
 #include "records/allowance.h"
 #include "records/calendar.h"

@@ -49,14 +49,17 @@ void InstallGameHooks() {
     return LayOutGameDirectory(Config().words.Value("INSTALL"));
   };
 
-  TableHooks& table = TheTableHooks();
-  table.end_of_play = [] { EndOfPlay(); };
-  table.end_of_visit_prompt = [] { EndOfVisitPrompt(); };
-  table.leave_feedback = [] { LeaveFeedback(); };
-
   RecordHooks& records = TheRecordHooks();
   records.find_league_node = FindLeagueNode;
   records.record_league_champion = [] { RecordLeagueChampion(); };
+}
+
+TableHooks GameTableHooks() {
+  TableHooks table;
+  table.end_of_play = [] { EndOfPlay(); };
+  table.end_of_visit_prompt = [] { EndOfVisitPrompt(); };
+  table.leave_feedback = [] { LeaveFeedback(); };
+  return table;
 }
 
 }  // namespace qd

@@ -4,10 +4,11 @@
 
 #include "common/colours.h"
 #include "common/text.h"
-#include "door/error_handler.h"
-#include "door/hooks.h"
+#include "door/activity_log.h"
 #include "door/input.h"
+#include "door/line_control.h"
 #include "door/screen.h"
+#include "door/status_line.h"
 #include "door/terminal.h"
 #include "door/visit_clock.h"
 #include "poker/hand_play.h"
@@ -44,7 +45,7 @@ void GiveBankruptCarryOver(PlayerRecord& record) {
 // Counts the hand about to start. When the day's hands are used up the
 // end-of-play offer follows; when the money is gone the visit ends. Returns
 // false when the hands are used up and an extra day was taken.
-bool CountHand(PlayerRecord& record) {
+bool CountHand(PlayerRecord& record, const TableHooks& hooks) {
   if (record.hands_left > 0 && record.score > 0) {
     ++record.hands_played;
     --record.hands_left;
@@ -54,7 +55,7 @@ bool CountHand(PlayerRecord& record) {
     PrintAt("Game Finished.", 20, 6, kLightRed, kBlack);
     PrintHere(" Press Any Key...", kUnchanged, kUnchanged);
     WaitKey(kLettersDigits);
-    RunEndOfPlay();
+    RunEndOfPlay(hooks);
     return false;
   }
   record.hands_left = 0;
@@ -62,23 +63,18 @@ bool CountHand(PlayerRecord& record) {
   PrintAt(" You've Bankrupted!", 21, 6, kYellow, kBlack);
   PrintAt(" Press Any Key...", 22, 7, kLightRed, kBlack);
   WaitKey(kLettersDigits);
-  RunEndOfVisitPrompt();
+  RunEndOfVisitPrompt(hooks);
 }
 
 }  // namespace
 
-TableHooks& TheTableHooks() {
-  static TableHooks hooks;
-  return hooks;
+void RunEndOfPlay(const TableHooks& hooks) {
+  if (!hooks.end_of_play) RunEndOfVisitPrompt(hooks);
+  hooks.end_of_play();
 }
 
-void RunEndOfPlay() {
-  if (!TheTableHooks().end_of_play) RunEndOfVisitPrompt();
-  TheTableHooks().end_of_play();
-}
-
-void RunEndOfVisitPrompt() {
-  if (TheTableHooks().end_of_visit_prompt) TheTableHooks().end_of_visit_prompt();
+void RunEndOfVisitPrompt(const TableHooks& hooks) {
+  if (hooks.end_of_visit_prompt) hooks.end_of_visit_prompt();
   EndVisitFromDoor(kNormalExit);
 }
 
@@ -97,7 +93,7 @@ void ShowTableHandNumber() {
   ShowHandNumber(CurrentPlayer().record.hands_played, TheVisitState().hands_per_day);
 }
 
-void SetUpTable() {
+void SetUpTable(const TableHooks& hooks) {
   TableStep step = TableStep::kBoard;
   for (;;) {
     VisitState& visit = TheVisitState();
@@ -110,7 +106,7 @@ void SetUpTable() {
     }
     if (!redraw) {
       StartHand();
-      if (!CountHand(record)) {
+      if (!CountHand(record, hooks)) {
         step = TableStep::kBoard;  // an extra day: a new table
         continue;
       }
@@ -120,7 +116,8 @@ void SetUpTable() {
       visit.redraw_only = false;
       ShowSelectedBet();
     }
-    const HandEnd end = BetStage(record.score, TableKey);
+    auto other_keys = [&hooks](Key key, TableStage stage) { return TableKey(key, stage, hooks); };
+    const HandEnd end = BetStage(record.score, other_keys);
     step = end == HandEnd::kPaid ? TableStep::kNextHand : TableStep::kBoard;
   }
 }

@@ -8,8 +8,9 @@
 
 namespace qd {
 
-// Where the table meets the parts of the visit around it. The visit driver
-// installs them; left empty, the table ends the visit normally instead.
+// Where the table meets the parts of the visit around it, handed to the
+// table by the visit driver; left empty, the table ends the visit normally
+// instead.
 struct TableHooks {
   // After the day's hands: offers make-up or play-ahead days. Returns only
   // when an extra day has been taken (record saved, hands given); the table
@@ -21,11 +22,9 @@ struct TableHooks {
   std::function<void()> leave_feedback;
 };
 
-TableHooks& TheTableHooks();
-
 // Sets up the table and plays hands until the visit leaves it (through the
 // end-of-play offer or the end-of-visit prompt, which end the program).
-[[noreturn]] void SetUpTable();
+[[noreturn]] void SetUpTable(const TableHooks& hooks);
 
 // The board with the day's texts, the bank and the time displays (the
 // first steps of every set-up; also the hold stage's redraw).
@@ -34,7 +33,7 @@ void DrawBoard();
 void ShowTableHandNumber();
 
 // The hooks, with their fall-backs.
-void RunEndOfPlay();
-[[noreturn]] void RunEndOfVisitPrompt();
+void RunEndOfPlay(const TableHooks& hooks);
+[[noreturn]] void RunEndOfVisitPrompt(const TableHooks& hooks);
 
 }  // namespace qd

@@ -4,8 +4,8 @@
 
 #include "common/colours.h"
 #include "common/text.h"
+#include "door/file_screens.h"
 #include "door/input.h"
-#include "door/screen.h"
 #include "door/terminal.h"
 #include "door/visit_clock.h"
 #include "poker/deck.h"
@@ -42,10 +42,10 @@ void RedrawHoldStage() {
 
 }  // namespace
 
-KeyOutcome TableKey(Key key, TableStage stage) {
+KeyOutcome TableKey(Key key, TableStage stage, const TableHooks& hooks) {
   const bool bet_stage = stage == TableStage::kBetStage;
   if (key == Key('Q')) {
-    QuitGamePrompt();
+    QuitGamePrompt(hooks);
     return KeyOutcome::kContinue;
   }
   if (key == Key('A')) {
@@ -60,7 +60,7 @@ KeyOutcome TableKey(Key key, TableStage stage) {
     return LeaveForRedraw();
   }
   if (key == Key('F')) {
-    if (TheTableHooks().leave_feedback) TheTableHooks().leave_feedback();
+    if (hooks.leave_feedback) hooks.leave_feedback();
     return LeaveForRedraw();
   }
   if (key == Key('H')) {
@@ -70,7 +70,7 @@ KeyOutcome TableKey(Key key, TableStage stage) {
   return KeyOutcome::kContinue;
 }
 
-void QuitGamePrompt() {
+void QuitGamePrompt(const TableHooks& hooks) {
   PrintHere("", kUnchanged, kBlack);
   PrintAt("Quit Game [ ]es / [ ]o", kPromptRow, kPromptCol, kCyan, kBlack);
   PrintAt("Y", kPromptRow, 54, kWhite, kBlack);
@@ -81,7 +81,7 @@ void QuitGamePrompt() {
   PrintAt(std::string(22, ' '), kPromptRow, kPromptCol, kBlack, kBrown);
   if (answer == Key('Y')) {
     ++CurrentPlayer().record.hands_left;
-    RunEndOfVisitPrompt();
+    RunEndOfVisitPrompt(hooks);
   }
 }
 

@@ -6,15 +6,16 @@
 #include <string>
 
 #include "poker/hand_play.h"
+#include "visit/table.h"
 
 namespace qd {
 
 // Acts on a key the bet-stage or hold-stage wait did not take.
-KeyOutcome TableKey(Key key, TableStage stage);
+KeyOutcome TableKey(Key key, TableStage stage, const TableHooks& hooks);
 
 // "Quit Game [Y]es / [N]o" on row 23: "Y" gives the hand in play back and
 // ends the visit; returns on "N".
-void QuitGamePrompt();
+void QuitGamePrompt(const TableHooks& hooks);
 
 // The door kit's key wait runs this when it has asked for a warning.
 void TimeWarning();

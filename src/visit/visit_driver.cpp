@@ -9,6 +9,7 @@
 #include "door/end_signals.h"
 #include "door/error_handler.h"
 #include "door/failure_report.h"
+#include "door/file_screens.h"
 #include "door/hooks.h"
 #include "door/platform.h"
 #include "door/startup.h"
@@ -74,7 +75,7 @@ void RunVisit(const std::vector<std::string>& words) {
   // 10-11. The record's name field kept for the league entry; today's hands,
   // or an extra day for a caller who has played today.
   StartPlay();
-  SetUpTable();
+  SetUpTable(GameTableHooks());
 }
 
 }  // namespace qd

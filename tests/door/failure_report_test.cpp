@@ -8,6 +8,7 @@
 #include "common/exit_status.h"
 #include "common/files.h"
 #include "door/error_handler.h"
+#include "door/line_control.h"
 #include "harness/fake_platform.h"
 
 namespace qd {

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "door/activity_log.h"
+#include "door/keys.h"
 #include "door/terminal.h"
+#include "door/visit_clock.h"
 #include "harness/fake_platform.h"
 #include "harness/harness.h"
 

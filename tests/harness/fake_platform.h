@@ -19,7 +19,7 @@
 #include "door/drop_file.h"
 #include "door/error_handler.h"
 #include "door/hooks.h"
-#include "door/input.h"
+#include "door/keys.h"
 #include "door/line/line.h"
 #include "door/line_control.h"
 #include "door/platform.h"

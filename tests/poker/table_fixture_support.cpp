@@ -1,5 +1,6 @@
 #include "common/files.h"
 #include "door/screen_file.h"
+#include "door/visit_clock.h"
 #include "poker/deck.h"
 #include "poker/hand_play.h"
 #include "poker/random.h"

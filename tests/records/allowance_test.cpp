@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "door/activity_log.h"
 #include "door/drop_file.h"
-#include "door/error_handler.h"
 #include "records/day_check.h"
 #include "records/player_file.h"
 #include "records/record_hooks.h"

@@ -10,6 +10,7 @@
 
 #include "door/ansi.h"
 #include "door/screen_file.h"
+#include "door/visit_clock.h"
 #include "harness/fake_platform.h"
 #include "harness/harness.h"
 

@@ -2,7 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "door/error_handler.h"
+#include "door/activity_log.h"
+#include "door/line_control.h"
 #include "door/terminal.h"
 #include "scores_fixture.h"
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "common/files.h"
+#include "door/activity_log.h"
 #include "door/config.h"
 #include "records/player_file.h"
 #include "records/records_fixture.h"

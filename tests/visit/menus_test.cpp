@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "door/error_handler.h"
 #include "door/terminal.h"
 #include "league/league_file.h"
 #include "league/league_records.h"

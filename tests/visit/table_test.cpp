@@ -41,19 +41,17 @@ class VisitTableTest : public TableTest {
     r.days_played = 3;
     r.hands_left = 10;
     r.hands_played = 0;
-    TableHooks& hooks = TheTableHooks();
-    hooks.end_of_play = [] { throw LeftTable{"end of play"}; };
-    hooks.end_of_visit_prompt = [] { throw LeftTable{"end of visit"}; };
-    hooks.leave_feedback = [this] { ++feedback_calls_; };
+    hooks_.end_of_play = [] { throw LeftTable{"end of play"}; };
+    hooks_.end_of_visit_prompt = [] { throw LeftTable{"end of visit"}; };
+    hooks_.leave_feedback = [this] { ++feedback_calls_; };
   }
-  ~VisitTableTest() override { TheTableHooks() = TableHooks{}; }
 
   static PlayerRecord& Record() { return CurrentPlayer().record; }
 
   // Runs the table until it is left; returns the way out.
   std::string RunTable() {
     try {
-      SetUpTable();
+      SetUpTable(hooks_);
     } catch (const LeftTable& left) {
       return left.way;
     }
@@ -69,6 +67,8 @@ class VisitTableTest : public TableTest {
 
   bool WasSent(const std::string& text) const { return Sent().find(text) != std::string::npos; }
 
+  // What the table calls on its way out: each way throws, so the test sees it.
+  TableHooks hooks_;
   int feedback_calls_ = 0;
 };
 
@@ -99,7 +99,7 @@ TEST_F(VisitTableTest, PaidHandsGoOnWithoutRedrawingUntilTheDayIsUsed) {
 TEST_F(VisitTableTest, AnExtraDayStartsANewTableWithTheFirstBet) {
   Record().hands_left = 1;
   int offers = 0;
-  TheTableHooks().end_of_play = [&offers] {
+  hooks_.end_of_play = [&offers] {
     if (++offers == 2) throw LeftTable{"end of play"};
     PlayerRecord& r = CurrentPlayer().record;
     r.hands_left = 1;

@@ -8,7 +8,7 @@
 #include "door/config.h"
 #include "door/console/viewer.h"
 #include "door/drop_file.h"
-#include "door/failure_report.h"
+#include "door/error_log.h"
 #include "door/platform.h"
 #include "door/visit_clock.h"
 #include "door/watch/watch_server.h"
@@ -84,6 +84,16 @@ class WatchViewer : public Viewer {
 
 WatchViewer g_viewer;
 
+// The waits reach the watch through the platform, which sits below it.
+class WatchWaitSource : public WaitSource {
+ public:
+  void AddPollFds(std::vector<pollfd>* fds) override { AddWatchPollFds(fds); }
+  void Service(const std::vector<pollfd>& ready) override { ServiceWatch(ready); }
+  double SecondsToDeadline() override { return SecondsToWatchDeadline(); }
+  Key TakeKey() override { return TakeWatcherKey(); }
+};
+WatchWaitSource g_wait_source;
+
 void NoteChangeForWatchers() {
   if (!g_watch || g_watch->Watching() == 0) return;
   const double now = Now();
@@ -118,10 +128,12 @@ void StartWatch(int node) {
   g_watch = std::make_unique<WatchServer>(std::move(socket),
                                           WatchSources{ConsoleView, [node] { return VisitStatus(node); }});
   AddViewer(&g_viewer);
+  SetWaitSource(&g_wait_source);
 }
 
 void EndWatch() {
   if (!g_watch) return;
+  SetWaitSource(nullptr);
   RemoveViewer(&g_viewer);
   PublishToWatchers();
   g_watch.reset();

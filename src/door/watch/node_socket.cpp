@@ -11,7 +11,7 @@
 #include <cstring>
 
 #include "common/file_names.h"
-#include "door/failure_report.h"
+#include "door/error_log.h"
 
 namespace qd {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "door/visit_clock.h"
+#include "door/clock.h"
 
 namespace qd {
 namespace {
