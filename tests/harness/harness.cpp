@@ -3,12 +3,19 @@
 
 #include <glob.h>
 
+#include <cstdlib>
+
 namespace qd::test {
 
 std::string GameProgram() { return QD_GAME_DIR "/quorrel-draw"; }
 
 std::string SourcePath(std::string_view rel) {
   return std::string(QD_SOURCE_DIR) + "/" + std::string(rel);
+}
+
+std::string AsanOptionsAllowingPreload() {
+  const char* asan = getenv("ASAN_OPTIONS");
+  return std::string(asan != nullptr ? asan : "") + (asan != nullptr ? ":" : "") + "verify_asan_link_order=0";
 }
 
 std::string FakeTimeLibrary() {

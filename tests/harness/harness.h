@@ -84,6 +84,9 @@ inline constexpr Duration kWait{10000};
 std::string GameProgram();                       // the built quorrel-draw
 std::string SourcePath(std::string_view rel);    // a file of the source tree
 std::string FakeTimeLibrary();                   // libfaketime.so.1, "" when missing
+// ASAN_OPTIONS as the tests run with, plus leave to preload a library (a
+// sanitized build refuses libfaketime otherwise).
+std::string AsanOptionsAllowingPreload();
 
 // ---- Text ------------------------------------------------------------------
 

@@ -88,11 +88,7 @@ Env BuildEnvironment(const Options& options) {
     // keeps running in real time, so a clock that stands still does not
     // stop the game's waits.
     if (options.faketime.find(" x") == std::string::npos) SetVar(env, "FAKETIME_DONT_FAKE_MONOTONIC", "1");
-    // A sanitized build refuses a preloaded library unless told otherwise.
-    const char* asan = getenv("ASAN_OPTIONS");
-    SetVar(env, "ASAN_OPTIONS",
-           std::string(asan != nullptr ? asan : "") + (asan != nullptr ? ":" : "") +
-               "verify_asan_link_order=0");
+    SetVar(env, "ASAN_OPTIONS", AsanOptionsAllowingPreload());
   }
   if (!options.faketime_file.empty()) {
     std::string library = FakeTimeLibrary();

@@ -62,9 +62,12 @@ std::string Hook(const GameDir& game, const Mailer& mailer) {
          " INBOUND=" + mailer.inbound() + " FILE=*F SECURE=*P FROM=*A*";
 }
 
-// The test's date, for the game the hooks run.
+// The test's date, for the game the hooks run (a sanitized game among them).
 std::vector<std::pair<std::string, std::string>> FakeTime() {
-  return {{"LD_PRELOAD", FakeTimeLibrary()}, {"FAKETIME", kMarch}, {"FAKETIME_DONT_FAKE_MONOTONIC", "1"}};
+  return {{"LD_PRELOAD", FakeTimeLibrary()},
+          {"FAKETIME", kMarch},
+          {"FAKETIME_DONT_FAKE_MONOTONIC", "1"},
+          {"ASAN_OPTIONS", AsanOptionsAllowingPreload()}};
 }
 
 // One of the three systems: its game directory and its mailer.

@@ -89,9 +89,7 @@ RunOutcome RunScenario(const GameDir& dir, const Scenario& s, const RunPlan& pla
     options.args = {"-c", "kill -STOP $$; exec " + command};
     // A sanitized build's leak check at exit would trace the program
     // itself, which a traced program refuses.
-    const char* asan = getenv("ASAN_OPTIONS");
-    options.env.push_back({"ASAN_OPTIONS", std::string(asan != nullptr ? asan : "") +
-                                               ":verify_asan_link_order=0:detect_leaks=0"});
+    options.env.push_back({"ASAN_OPTIONS", AsanOptionsAllowingPreload() + ":detect_leaks=0"});
   } else if (s.league_run) {
     options.args = {"IBBS"};
   }
