@@ -31,6 +31,10 @@ class CheckReport {
   int warnings_ = 0;
 };
 
+// Text from a file or the file system, safe and readable on the sysop's
+// terminal.
+std::string Shown(const std::string& text);
+
 // The whole check of the set-up in the working directory: the configuration
 // file and the words of the command line (LOCAL, ALIAS, FOSSIL) are those the
 // start-up left in Config().
