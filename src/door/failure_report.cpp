@@ -121,7 +121,7 @@ void ReportStartUpFailure(int number) {
   WriteSysopLine(line);
   NoteRunExitStatus(TheFailureReport().subject_status);
   ClearFailureSubject();
-  // Standard error has the line even when the error log cannot take it.
+  // The sysop has the line even when the error log cannot take it.
   AppendErrorLog(line);
   TellCaller();
 }

@@ -46,27 +46,33 @@ namespace {
 
 std::string Quoted(const std::string& text) { return "\"" + Shown(text) + "\""; }
 
+// The name of the environment variable a configuration line refers to
+// ("%NAME%"), empty when it refers to none. (A "%" without its partner has
+// stopped the configuration's reader already.)
+std::string ReferenceName(const std::string& raw) {
+  const std::size_t a = raw.find('%');
+  if (a == std::string::npos) return "";
+  const std::size_t b = raw.find('%', a + 1);
+  return raw.substr(a + 1, b - a - 1);
+}
+
 // The environment variable a configuration line refers to in multi-node
 // operation and the BBS has not set here: its name, empty when none.
 std::string UnsetReference(const std::string& raw, const DoorConfig& config) {
-  const std::size_t a = raw.find('%');
-  if (a == std::string::npos || !config.multi_node) return "";
-  const std::size_t b = raw.find('%', a + 1);
-  const std::string name = raw.substr(a + 1, b - a - 1);
+  const std::string name = ReferenceName(raw);
+  if (name.empty() || !config.multi_node) return "";
   const char* value = std::getenv(name.c_str());
   return value == nullptr || Trim(value).empty() ? name : "";
 }
 
 // What an environment reference in a configuration line came to.
 void SayReference(const std::string& raw, const DoorConfig& config, CheckReport* report) {
-  const std::size_t a = raw.find('%');
-  if (a == std::string::npos) return;
+  if (raw.find('%') == std::string::npos) return;
   if (!config.multi_node) {
     report->Say("    single-node operation: the \"%\" is used as it stands");
     return;
   }
-  const std::size_t b = raw.find('%', a + 1);
-  const std::string name = raw.substr(a + 1, b - a - 1);
+  const std::string name = ReferenceName(raw);
   if (UnsetReference(raw, config) == name)
     report->Warn("the environment variable " + name +
                  " is not set here: the BBS sets it for each node when it starts the door, and this line depends "
