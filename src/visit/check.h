@@ -1,5 +1,8 @@
 // The "CHECK" command: reads the configuration and the drop file as a visit
-// would and says, in plain lines, what it found and what would stop a visit.
+// would and says, in plain lines, what it found. Only what would stop a
+// visit is a problem; what a visit plays through but the sysop should see
+// (a bulletin it cannot write, a value the door does not take as written)
+// is a warning.
 #pragma once
 
 #include <string>
