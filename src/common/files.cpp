@@ -30,8 +30,21 @@ int ErrorNumberFromErrno(int err) {
 
 namespace {
 
-[[noreturn]] void Fail(const std::string& what, int err) {
-  throw RunTimeError(ErrorNumberFromErrno(err), what + ": " + std::strerror(err));
+// A failed `operation` ("open", "write") on `file`: its error number, the
+// words the system gives, and the fault for the error handler, whose
+// operation says what the open was for (`purpose`: " for writing").
+[[noreturn]] void Fail(const std::string& operation, const std::string& file, int err, const char* purpose = "") {
+  throw RunTimeError(ErrorNumberFromErrno(err), operation + " " + file + ": " + std::strerror(err),
+                     FileFault{file, operation + purpose, err});
+}
+
+const char* OpenPurpose(OpenFile::Mode mode) {
+  switch (mode) {
+    case OpenFile::kRead: return " for reading";
+    case OpenFile::kReadWrite: return " for writing";
+    case OpenFile::kAppend: return " for appending";
+  }
+  return "";
 }
 
 void SplitPath(const std::string& name, std::string* dir, std::string* base) {
@@ -83,17 +96,20 @@ bool FileExists(const std::string& name) {
 }
 
 std::int64_t FileSize(const std::string& name) {
+  const std::string found = FindFile(name);
   struct stat st;
-  if (::stat(FindFile(name).c_str(), &st) != 0) return -1;
+  if (::stat(found.c_str(), &st) != 0) return -1;
+  // A directory's size is no count of records.
+  if (S_ISDIR(st.st_mode)) Fail("stat", found, EISDIR);
   return st.st_size;
 }
 
 void DeleteFile(const std::string& name) {
-  if (::unlink(FindFile(name).c_str()) != 0 && errno != ENOENT) Fail("delete " + name, errno);
+  if (::unlink(FindFile(name).c_str()) != 0 && errno != ENOENT) Fail("delete", name, errno);
 }
 
 void RenameFile(const std::string& from, const std::string& to) {
-  if (TheFileSystem().Rename(FindFile(from), FindFile(to)) != 0) Fail("rename " + from, errno);
+  if (TheFileSystem().Rename(FindFile(from), FindFile(to)) != 0) Fail("rename", from, errno);
 }
 
 bool WildcardMatch(const std::string& pattern, const std::string& name) {
@@ -127,8 +143,11 @@ OpenFile::OpenFile(const std::string& name, Mode mode, Share share) : name_(Find
   int flags = mode == kRead ? O_RDONLY : (O_RDWR | O_CREAT);
   if (mode == kAppend) flags |= O_APPEND;
   fd_ = ::open(name_.c_str(), flags | O_CLOEXEC, 0644);
-  if (fd_ < 0) Fail("open " + name_, errno);
+  if (fd_ < 0) Fail("open", name_, errno, OpenPurpose(mode));
   try {
+    // A directory opens for reading, but holds no lines or records.
+    struct stat st;
+    if (::fstat(fd_, &st) == 0 && S_ISDIR(st.st_mode)) Fail("open", name_, EISDIR, OpenPurpose(mode));
     Lock(share);
   } catch (...) {
     ::close(fd_);
@@ -149,7 +168,7 @@ void OpenFile::Lock(Share share) {
   }
   if (lock != 0 && ::flock(fd_, lock | LOCK_NB) != 0) {
     int err = errno;
-    Fail("lock " + name_, err == EWOULDBLOCK ? EWOULDBLOCK : err);
+    Fail("lock", name_, err == EWOULDBLOCK ? EWOULDBLOCK : err);
   }
 }
 
@@ -161,11 +180,11 @@ bool OpenFile::TryLockRange(std::int64_t offset, std::int64_t length) {
   region.l_len = static_cast<off_t>(length);
   if (::fcntl(fd_, F_OFD_SETLK, &region) == 0) return true;
   if (errno == EAGAIN || errno == EACCES) return false;
-  Fail("lock bytes of " + name_, errno);
+  Fail("lock bytes of", name_, errno);
 }
 
 void OpenFile::Unlock() {
-  if (::flock(fd_, LOCK_UN) != 0) Fail("unlock " + name_, errno);
+  if (::flock(fd_, LOCK_UN) != 0) Fail("unlock", name_, errno);
 }
 
 OpenFile::OpenFile(std::string name, int fd) : name_(std::move(name)), fd_(fd) {}
@@ -176,13 +195,13 @@ OpenFile::~OpenFile() {
 
 std::int64_t OpenFile::Size() const {
   struct stat st;
-  if (::fstat(fd_, &st) != 0) Fail("stat " + name_, errno);
+  if (::fstat(fd_, &st) != 0) Fail("stat", name_, errno);
   return st.st_size;
 }
 
 FileIdentity OpenFile::Identity() const {
   struct stat st;
-  if (::fstat(fd_, &st) != 0) Fail("stat " + name_, errno);
+  if (::fstat(fd_, &st) != 0) Fail("stat", name_, errno);
   return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
 }
 
@@ -200,9 +219,9 @@ void OpenFile::ReadInto(std::int64_t offset, char* out, std::size_t n) const {
     ssize_t r = ::pread(fd_, out + got, n - got, offset + static_cast<std::int64_t>(got));
     if (r < 0) {
       if (errno == EINTR) continue;
-      Fail("read " + name_, errno);
+      Fail("read", name_, errno);
     }
-    if (r == 0) throw RunTimeError(kInputPastEnd, "read past end of " + name_);
+    if (r == 0) throw RunTimeError(kInputPastEnd, "read past end of " + name_, FileFault{name_, "read", 0});
     got += static_cast<std::size_t>(r);
   }
 }
@@ -219,7 +238,7 @@ void OpenFile::WriteAt(std::int64_t offset, const std::string& bytes) {
         TheFileSystem().PWrite(fd_, bytes.data() + done, bytes.size() - done, offset + static_cast<std::int64_t>(done));
     if (w < 0) {
       if (errno == EINTR) continue;
-      Fail("write " + name_, errno);
+      Fail("write", name_, errno);
     }
     done += static_cast<std::size_t>(w);
   }
@@ -231,18 +250,18 @@ void OpenFile::Append(const std::string& bytes) {
     const long w = TheFileSystem().Write(fd_, bytes.data() + done, bytes.size() - done);
     if (w < 0) {
       if (errno == EINTR) continue;
-      Fail("append " + name_, errno);
+      Fail("append", name_, errno);
     }
     done += static_cast<std::size_t>(w);
   }
 }
 
 void OpenFile::Truncate(std::int64_t size) {
-  if (TheFileSystem().Truncate(fd_, size) != 0) Fail("truncate " + name_, errno);
+  if (TheFileSystem().Truncate(fd_, size) != 0) Fail("truncate", name_, errno);
 }
 
 void OpenFile::Sync() {
-  if (TheFileSystem().Sync(fd_) != 0) Fail("sync " + name_, errno);
+  if (TheFileSystem().Sync(fd_) != 0) Fail("sync", name_, errno);
 }
 
 RecordFile::RecordFile(const std::string& name, std::size_t record_length, Share share, bool writable)
@@ -362,11 +381,11 @@ std::string FollowLinks(std::string path) {
     if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
     std::string target(4096, '\0');
     ssize_t n = ::readlink(path.c_str(), target.data(), target.size());
-    if (n < 0) Fail("readlink " + path, errno);
+    if (n < 0) Fail("readlink", path, errno);
     target.resize(static_cast<std::size_t>(n));
     path = target[0] == '/' ? target : DirectoryOf(path) + "/" + target;
   }
-  Fail("replace " + path, ELOOP);
+  Fail("replace", path, ELOOP);
 }
 
 // The creator's process id of a temporary file of `base` named `name`, or
@@ -435,14 +454,14 @@ void ReplaceFileInBlocks(const std::string& name, const std::function<void(OpenF
   // planted in the directory is never written through.
   std::string temp = target + kTemporaryMark + std::to_string(::getpid()) + ".XXXXXX";
   int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-  if (fd < 0) Fail("create a temporary file for " + target, errno);
+  if (fd < 0) Fail("create a temporary file for", target, errno);
   ::flock(fd, LOCK_EX | LOCK_NB);
   try {
     OpenFile f(temp, fd);
     KeepAttributes(fd, target);
     fill(f);
     f.Sync();
-    if (TheFileSystem().Rename(temp, target) != 0) Fail("replace " + target, errno);
+    if (TheFileSystem().Rename(temp, target) != 0) Fail("replace", target, errno);
   } catch (...) {
     ::unlink(temp.c_str());
     throw;

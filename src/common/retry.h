@@ -1,7 +1,8 @@
 // The one retry helper. Every file operation of the game runs through
 // RunFileStep: a run-time failure goes to the installed error handler, which
 // either returns (a sharing conflict with another node was waited for: the
-// step runs again) or ends the program by throwing ProgramExit.
+// step runs again) or ends the program by throwing ProgramExit. Only a lock
+// another node holds is waited for (RunTimeError::HeldByAnother).
 #pragma once
 
 #include <functional>
@@ -17,6 +18,10 @@ using ErrorHandler = std::function<void(const RunTimeError&)>;
 // Installs the handler; an empty one (the default) rethrows every failure.
 void InstallErrorHandler(ErrorHandler handler);
 void HandleFailure(const RunTimeError& e);
+
+// How many times a step that found its file locked by another node is
+// tried again, a second apart, before the failure is reported.
+inline constexpr int kSharingRetries = 25;
 
 // Resets the count of sharing retries (each operation on shared files starts
 // with a fresh allowance).

@@ -17,6 +17,7 @@ const std::vector<CommandWord> kWords = {
     {"IBBS", WordKind::kCommand, "SEND|RECEIVE|KEY=VALUE",
      "run the InterBBS league, or carry its files (see INTERBBS.TXT)"},
     {"INSTALL", WordKind::kOperand, "DIR", "lay out a new game directory DIR (default: here)"},
+    {"OWNER", WordKind::kValue, "USER", "with INSTALL: hand the game directory to USER and USER's group"},
     {"WATCH", WordKind::kOperand, "N", "watch and steer node N from this terminal (Ctrl-] detaches)"},
     {"NODES", WordKind::kSwitch, "", "list the nodes running here: player, where, minutes left"},
     {"FOSSIL", WordKind::kSwitch, "", "the caller's connection is standard input/output"},

@@ -56,6 +56,7 @@ void ResolveReferences(DoorConfig* config) {
     if (!Trim(value).empty()) {
       config->drop_file_full_name.replace(a, b - a + 1, value);
       config->node_text = ShownText(value);
+      config->node_variable = name;
     }
   }
 }
@@ -76,6 +77,7 @@ void ParseConfiguration(const std::vector<std::string>& lines, DoorConfig* confi
   config->bbs_software = ShownText(lines[9]);
   config->comment = ShownText(lines[10]).substr(0, 50);
   config->node_text.clear();
+  config->node_variable.clear();
   if (config->multi_node) ResolveReferences(config);
   config->drop_file_full_name = LinuxPath(config->drop_file_full_name);
   config->ascii_bulletin = LinuxPath(config->ascii_bulletin);

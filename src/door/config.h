@@ -26,6 +26,7 @@ struct DoorConfig {
   std::string bbs_software;
   std::string comment;
   std::string node_text;
+  std::string node_variable;  // the environment variable that gave node_text
   std::string config_file = kDefaultConfigFile;
   // The words of the command line, and the switches noted from them.
   CommandLine words;

@@ -44,6 +44,11 @@ class DropLines {
     if (alias && !Trim(Name(alias_line)).empty()) return Name(alias_line);
     return Name(name_line);
   }
+  // The node number of line `n`, and the line, when it holds one.
+  void Node(std::size_t n, CallerInfo* caller) const {
+    caller->node = NodeNumber((*this)(n));
+    caller->node_line = caller->node > 0 ? static_cast<int>(n) : 0;
+  }
 
  private:
   const std::vector<std::string>& lines_;
@@ -67,7 +72,7 @@ void ReadDoorSys(const DropLines& line, bool alias, FieldsRead* f) {
   f->caller.rip_terminal = line(20) == "RIP";
   f->local = line(1) == "COM0:";
   f->remote_baud = Trim(line(2));
-  f->caller.node = NodeNumber(line(4));
+  line.Node(4, &f->caller);
 }
 
 void ReadCallInfo(const DropLines& line, bool, FieldsRead* f) {
@@ -113,7 +118,7 @@ void ReadDoor32(const DropLines& line, bool alias, FieldsRead* f) {
   c.display_mode = ReadNumber(line(10)) >= 1 ? kColourDisplay : kUnknownDisplay;
   f->local = c.comm_type == 0;
   f->remote_baud = Trim(line(3));
-  f->caller.node = NodeNumber(line(11));
+  line.Node(11, &f->caller);
 }
 
 // The kinds of drop file: the name a BBS writes (in the setup's order: its

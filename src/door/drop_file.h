@@ -20,9 +20,10 @@ struct CallerInfo {
   // inherited descriptor of the connection; -1 when the file names none.
   int comm_type = -1;
   int comm_handle = -1;
-  // The node number the BBS gives (DOOR.SYS line 4, DOOR32.SYS line 11);
-  // 0 when the file names none.
+  // The node number the BBS gives (DOOR.SYS line 4, DOOR32.SYS line 11)
+  // and the line it is on; 0 when the file names none.
   int node = 0;
+  int node_line = 0;
 };
 
 CallerInfo& Caller();  // the run's (run_state.h)

@@ -52,16 +52,22 @@ std::string ErrorText(int number) {
 
 void InstallErrorTrap() {
   InstallErrorHandler([](const RunTimeError& e) {
-    NoteFailureDetail(e.what());
-    HandleRunTimeError(e.number());
+    NoteFailure(e);
+    HandleRunTimeError(e);
   });
 }
 
-void HandleRunTimeError(int number) {
-  if (number == kPermissionDenied && Config().multi_node) {
+void HandleRunTimeError(const RunTimeError& failure) {
+  const int number = failure.number();
+  // Only a lock another node holds goes away by itself, so only that is
+  // waited for. A permission, a missing directory or a full disk fails the
+  // same way every time: it is reported at once.
+  if (failure.HeldByAnother() && Config().multi_node) {
     Pause(1, false);
-    if (CountSharingRetry() > 25) ReportFatalError(number);
-    return;
+    if (CountSharingRetry() <= kSharingRetries) return;
+    NoteFailureDetail(DescribeFailure(failure) + " (still, after " + std::to_string(kSharingRetries) +
+                      " tries a second apart)");
+    ReportFatalError(number);
   }
   Console& con = TheConsole();
   con.SetColours(kGrey, kBlack);
@@ -74,7 +80,10 @@ void HandleRunTimeError(int number) {
   if (screen != 0) {
     // An error screen that cannot itself be shown (a missing screen
     // library) leaves the failure to the plain report.
-    InstallErrorHandler([number](const RunTimeError&) { ReportFatalError(number); });
+    InstallErrorHandler([](const RunTimeError& e) {
+      NoteFailure(e);
+      ReportFatalError(e.number());
+    });
     ReportStartUpFailure(number);
     ShowScreen(screen, false);
     ShutDown();

@@ -1,13 +1,16 @@
 // The single error handler: what a run-time failure does to the visit.
 #pragma once
 
+#include "common/errors.h"
+
 namespace qd {
 
 // Installs HandleRunTimeError as the handler of every run-time failure.
 void InstallErrorTrap();
-// Waits and returns (a sharing conflict in multi-node operation, retried),
-// or ends the program.
-void HandleRunTimeError(int number);
+// Waits and returns (a lock another node holds, in multi-node operation:
+// the failed step is tried again, up to kSharingRetries times), or ends the
+// program.
+void HandleRunTimeError(const RunTimeError& failure);
 // Reports on both screens, writes the error log and ends the program with
 // the failure's status, through the normal shutdown even when the report
 // itself fails.

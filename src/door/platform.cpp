@@ -2,6 +2,7 @@
 
 #include <poll.h>
 #include <sys/stat.h>
+#include <syslog.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -77,10 +78,24 @@ void WriteStandardError(const std::string& line) {
 
 void WriteStandardOutput(const std::string& text) { WriteAll(STDOUT_FILENO, text); }
 
-bool StandardOutputIsStandardError() {
-  struct stat out, err;
-  if (fstat(STDOUT_FILENO, &out) != 0 || fstat(STDERR_FILENO, &err) != 0) return false;
-  return out.st_dev == err.st_dev && out.st_ino == err.st_ino;
+bool StandardOutputIsStandardError() { return StandardErrorIs(STDOUT_FILENO); }
+
+bool StandardErrorIs(int fd) {
+  struct stat other, err;
+  if (fd < 0 || fstat(fd, &other) != 0 || fstat(STDERR_FILENO, &err) != 0) return false;
+  return other.st_dev == err.st_dev && other.st_ino == err.st_ino;
+}
+
+bool StandardErrorIsPath(const std::string& path) {
+  struct stat other, err;
+  if (stat(path.c_str(), &other) != 0 || fstat(STDERR_FILENO, &err) != 0) return false;
+  return other.st_dev == err.st_dev && other.st_ino == err.st_ino;
+}
+
+void WriteSystemLog(const std::string& line) {
+  openlog("quorrel-draw", LOG_PID | LOG_NDELAY, LOG_USER);
+  syslog(LOG_ERR, "%s", line.c_str());
+  closelog();
 }
 
 void PrintConsoleTranscript() {

@@ -47,6 +47,13 @@ void WriteStandardError(const std::string& line);
 void WriteStandardOutput(const std::string& text);
 // Standard output and standard error are one file (a sysop's terminal).
 bool StandardOutputIsStandardError();
+// Standard error is the file open on descriptor `fd`, or the file at
+// `path`: the same terminal, socket or device.
+bool StandardErrorIs(int fd);
+bool StandardErrorIsPath(const std::string& path);
+// A line for the sysop in the system log (syslog, ident "quorrel-draw",
+// so "journalctl -t quorrel-draw" shows it).
+void WriteSystemLog(const std::string& line);
 
 // Writes the text rows of the console (up to the last non-blank one) to
 // standard output as UTF-8 lines: what a run without a screen leaves

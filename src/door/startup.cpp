@@ -92,6 +92,10 @@ void RunToolsBeforeTheConfiguration(DoorConfig* config) {
     throw ProgramExit{kExitOk};
   }
   if (cmd.Has("INSTALL")) RunReport(Hooks().lay_out_game_directory);
+  if (cmd.Has("OWNER")) {
+    WriteStandardError("quorrel-draw: OWNER= goes with INSTALL (quorrel-draw INSTALL DIR OWNER=USER)");
+    throw ProgramExit{kExitUsage};
+  }
   config->config_file = cmd.Value("SETUP");
   if (config->config_file.empty()) config->config_file = cmd.Value("CONFIG");
   if (config->config_file.empty()) config->config_file = kDefaultConfigFile;

@@ -1,5 +1,6 @@
 #include "door/visit_clock.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -43,13 +44,15 @@ constexpr std::int16_t kMinutesNeverShown = -32768;
 
 }  // namespace
 
+int GrantedMinutes(int minutes) {
+  // A grant of fewer than none is none: the time has run out.
+  return std::clamp(minutes, 0, kMaxVisitMinutes);
+}
+
 void SetTimeLimit(int minutes) {
   VisitClock& c = TheVisitClock();
   SetStartUpStep(8);
-  if (minutes > 99) minutes = 99;
-  // A grant of fewer than none is none: the time has run out.
-  if (minutes < 0) minutes = 0;
-  c.seconds_left = 60 * minutes - 5;
+  c.seconds_left = 60 * GrantedMinutes(minutes) - 5;
   // The cut before midnight is a matter of the time of day; from here on
   // the time left runs down on the monotonic clock.
   double to_midnight = 86400 - TheClock().SecondsSinceMidnight() - 5;

@@ -45,6 +45,11 @@ double IdleSeconds();
 // count; a large number when none is ahead. A key wait sleeps until then.
 double SecondsToNextDeadline();
 
+// A visit is given at most this many minutes, whatever the BBS grants.
+inline constexpr int kMaxVisitMinutes = 99;
+// The minutes a visit is given for a grant of `minutes`: at most
+// kMaxVisitMinutes, and none for a grant below none.
+int GrantedMinutes(int minutes);
 void SetTimeLimit(int minutes);
 
 }  // namespace qd

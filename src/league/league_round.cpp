@@ -20,7 +20,7 @@ RoundLedger::RoundLedger(double seconds) {
           file_.emplace(kRoundFile, OpenFile::kReadWrite, Share::kExclusive);
           return true;
         } catch (const RunTimeError& e) {
-          if (e.number() != kPermissionDenied) throw CarryError(std::string("cannot open ROUND.QD: ") + e.what());
+          if (!e.HeldByAnother()) throw CarryError(std::string("cannot open ROUND.QD: ") + e.what());
           return false;
         }
       },

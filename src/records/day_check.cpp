@@ -30,7 +30,7 @@ std::unique_ptr<RecordFile> TryHoldChampionFile() {
   try {
     return std::make_unique<RecordFile>(kChampionFile, kChampionRecordLength, ExclusiveMode());
   } catch (const RunTimeError& e) {
-    if (e.number() == kPermissionDenied && Config().multi_node) return nullptr;
+    if (e.HeldByAnother() && Config().multi_node) return nullptr;
     throw;
   }
 }

@@ -10,6 +10,7 @@
 #include "door/ansi.h"
 #include "door/config.h"
 #include "door/error_log.h"
+#include "door/failure_report.h"
 #include "records/champion_file.h"
 #include "records/player_file.h"
 #include "scores/standings.h"
@@ -71,15 +72,16 @@ void AddPlayerLine(int place, const PlayerRecord& record, Bulletins* out) {
 
 // Replaces one bulletin. A bulletin that cannot be written (a missing
 // directory, no permission, a full disk) is for the sysop to mend and no
-// reason to spoil the visit: it goes to QUORR-DR.ERR with its path, the
-// previous bulletin stays whole, and the visit ends as it would have. No
-// other node locks a bulletin (it is replaced whole), so there is no
-// sharing conflict to wait for.
+// reason to spoil the visit: it goes to QUORR-DR.ERR with its path and
+// why, the previous bulletin stays whole, and the visit ends as it would
+// have. No other node locks a bulletin (it is replaced whole), so there is
+// no sharing conflict to wait for.
 void WriteBulletin(const std::string& path, const std::string& bytes) {
   try {
     ReplaceFile(path, bytes);
   } catch (const RunTimeError& e) {
-    AppendErrorLog(ErrorLogEntry("ERROR " + std::to_string(e.number()), "bulletin " + path + " not written"));
+    AppendErrorLog(
+        ErrorLogEntry("ERROR " + std::to_string(e.number()), "bulletin " + path + " not written: " + DescribeFailure(e)));
   }
 }
 

@@ -1,7 +1,12 @@
 #include "setup/game_directory.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
+#include <optional>
 #include <vector>
 
 #include "common/errors.h"
@@ -10,6 +15,7 @@
 #include "common/files.h"
 #include "common/identity.h"
 #include "common/text.h"
+#include "common/users.h"
 #include "door/platform.h"
 
 namespace qd {
@@ -66,14 +72,46 @@ std::string FindGameTemplate() {
   return "";
 }
 
-int LayOutGameDirectory(const std::string& target) {
+namespace {
+
+// Hands the directory and the files laid out in it to `owner` and the
+// owner's group. A file that is a link keeps what it points to: only the
+// link changes hands.
+[[nodiscard]] int HandOver(const std::vector<fs::path>& paths, const UserIds& owner) {
+  for (std::size_t i = 0; i < paths.size(); ++i) {
+    const std::string path = paths[i].string();
+    const int done = i == 0 ? chown(path.c_str(), owner.uid, owner.gid) : lchown(path.c_str(), owner.uid, owner.gid);
+    if (done != 0)
+      return Fail("cannot hand " + path + " to " + owner.name + " (the program runs as " + ProcessUser() + "): " +
+                  std::strerror(errno));
+  }
+  return kExitOk;
+}
+
+// Run as root without an owner, the directory is root's: the BBS's user is
+// the sysop's to name.
+std::string OwnershipAdvice(const fs::path& dir) {
+  return "The game directory and its files belong to root, and a BBS that runs its doors as another user\n"
+         "cannot write them. Hand them to that user (in place of USER and GROUP, the user and group your\n"
+         "BBS runs its doors as):\n"
+         "  chown -R USER:GROUP " + dir.string() + "\n"
+         "or lay the directory out with quorrel-draw INSTALL " + dir.string() + " OWNER=USER, and run\n"
+         "quorrel-draw CHECK as that user.\n";
+}
+
+}  // namespace
+
+int LayOutGameDirectory(const std::string& target, const std::string& owner_name) {
   const std::string source = FindGameTemplate();
   if (source.empty()) return Fail("the game's template (share/quorrel-draw/game beside the program) is missing");
+  std::optional<UserIds> owner;
+  if (!owner_name.empty() && !(owner = FindUser(owner_name))) return Fail("there is no user " + owner_name);
   const fs::path dir = target.empty() ? fs::path(".") : fs::path(target);
   std::error_code ec;
   fs::create_directories(dir, ec);
   if (!fs::is_directory(dir, ec)) return Fail("cannot make the directory " + dir.string());
   std::string said = "Laying out a game directory in " + dir.string() + " from " + source + "\n";
+  std::vector<fs::path> laid_out = {dir};
   for (const fs::path& file : TemplateFiles(source)) {
     const std::string name = file.filename().string();
     const std::string there = FindFile((dir / name).string());
@@ -87,9 +125,17 @@ int LayOutGameDirectory(const std::string& target) {
     } catch (const RunTimeError& e) {
       return Fail(std::string("cannot copy ") + name + ": " + e.what());
     }
+    laid_out.emplace_back(there);
     said += std::string(exists ? "  updated " : "  copied  ") + name + "\n";
   }
-  said += "Next: cd " + dir.string() + " && quorrel-draw SETUP   (then quorrel-draw CHECK)\n";
+  if (owner) {
+    if (const int status = HandOver(laid_out, *owner); status != kExitOk) return status;
+    said += "Handed " + dir.string() + " and the files laid out to " + owner->name + ":" + GroupName(owner->gid) + "\n";
+    said += "Next: cd " + dir.string() + " && quorrel-draw SETUP   (then quorrel-draw CHECK as " + owner->name + ")\n";
+  } else {
+    if (geteuid() == 0) said += OwnershipAdvice(dir);
+    said += "Next: cd " + dir.string() + " && quorrel-draw SETUP   (then quorrel-draw CHECK)\n";
+  }
   WriteStandardOutput(said);
   return kExitOk;
 }

@@ -1,5 +1,8 @@
 // The "CHECK" command: reads the configuration and the drop file as a visit
-// would and says, in plain lines, what it found and what would stop a visit.
+// would and says, in plain lines, what it found. Only what would stop a
+// visit is a problem; what a visit plays through but the sysop should see
+// (a bulletin it cannot write, a value the door does not take as written)
+// is a warning.
 #pragma once
 
 #include <string>
@@ -30,6 +33,10 @@ class CheckReport {
   int problems_ = 0;
   int warnings_ = 0;
 };
+
+// Text from a file or the file system, safe and readable on the sysop's
+// terminal.
+std::string Shown(const std::string& text);
 
 // The whole check of the set-up in the working directory: the configuration
 // file and the words of the command line (LOCAL, ALIAS, FOSSIL) are those the

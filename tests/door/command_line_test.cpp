@@ -42,6 +42,7 @@ TEST(CommandLine, WholeWordsInAnyCaseWithAnOptionalPrefix) {
       {{"setup", "/bbs/node2.cfg"}, {"SETUP"}, "", {{"SETUP", "/bbs/node2.cfg"}}},
       {{"SETUP", "LOCAL"}, {"SETUP", "LOCAL"}, "", {{"SETUP", ""}}},
       {{"INSTALL", "/opt/qd"}, {"INSTALL"}, "", {{"INSTALL", "/opt/qd"}}},
+      {{"INSTALL", "/opt/qd", "owner=bbs"}, {"INSTALL", "OWNER"}, "", {{"INSTALL", "/opt/qd"}, {"OWNER", "bbs"}}},
       {{}, {}, ""},
   };
   for (const Case& c : cases) {

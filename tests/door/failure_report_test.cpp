@@ -2,11 +2,17 @@
 // the middle of a game and while the start-up works on its line.
 #include "door/failure_report.h"
 
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
+
+#include <cerrno>
+#include <memory>
 
 #include "common/errors.h"
 #include "common/exit_status.h"
 #include "common/files.h"
+#include "common/retry.h"
+#include "common/users.h"
+#include "door/config.h"
 #include "door/error_handler.h"
 #include "door/line_control.h"
 #include "harness/fake_platform.h"
@@ -44,6 +50,71 @@ TEST(ReportFatalError, DuringTheStartUpNamesWhatFailedAndTakesItsStatus) {
                                      "input/output (FOSSIL): no connection on standard input for the FOSSIL switch"});
   // Once reported, the end of the program keeps the status.
   EXPECT_EQ(RunExitStatus(), kExitLine);
+}
+
+// The error trap tries a step again only when another node holds its file
+// locked, in multi-node operation; every other failure of a file is
+// reported at once, and its line names the file, what was done, why and,
+// for a permission, the user the door runs as.
+TEST(ErrorTrap, WaitsOnlyForALockAnotherNodeHoldsAndNamesTheFile) {
+  struct Case {
+    int os_error;
+    bool multi_node;
+    int attempts;
+    std::string said;  // after "QUORR-DR.DAT: open for writing: "
+  } cases[] = {
+      {EWOULDBLOCK, true, kSharingRetries + 1,
+       "locked by another node or program (still, after 25 tries a second apart)"},
+      {EWOULDBLOCK, false, 1, "locked by another node or program"},
+      {EACCES, true, 1, "permission denied (the door runs as " + ProcessUser() + ")"},
+      {EPERM, true, 1, "operation not permitted (the door runs as " + ProcessUser() + ")"},
+      {EROFS, true, 1, "read-only file system"},
+      {ENOENT, true, 1, "no such file or directory"},
+      {ENOTDIR, true, 1, "not a directory"},
+  };
+  for (const Case& c : cases) {
+    test::ScratchDir dir;
+    test::FakePlatform p(true);
+    Config().multi_node = c.multi_node;
+    InstallErrorTrap();
+    int attempts = 0;
+    int status = -1;
+    try {
+      RunFileStep([&] {
+        ++attempts;
+        throw RunTimeError(ErrorNumberFromErrno(c.os_error), "open QUORR-DR.DAT",
+                           FileFault{"QUORR-DR.DAT", "open for writing", c.os_error});
+      });
+    } catch (const ProgramExit& exit) {
+      status = exit.status;
+    }
+    InstallErrorHandler(nullptr);
+    EXPECT_EQ(attempts, c.attempts) << c.said;
+    EXPECT_EQ(status, kExitFailure) << c.said;
+    const std::vector<std::string> lines = ReadLines("QUORR-DR.ERR", Share::kNone);
+    ASSERT_EQ(lines.size(), 1u) << c.said;
+    EXPECT_THAT(lines[0], testing::StartsWith("Quorrel Draw ERROR " +
+                                              std::to_string(ErrorNumberFromErrno(c.os_error)) + " on 03-21-2026 at "));
+    EXPECT_THAT(lines[0], testing::EndsWith(": QUORR-DR.DAT: open for writing: " + c.said));
+  }
+}
+
+// A real lock: another open of the file holds it while the trap waits.
+TEST(ErrorTrap, ALockHeldByAnotherOpenIsWaitedForAndTheStepRunsAgain) {
+  test::ScratchDir dir;
+  test::FakePlatform p(true);
+  Config().multi_node = true;
+  InstallErrorTrap();
+  auto holder = std::make_unique<OpenFile>("QUORR-DR.DAT", OpenFile::kReadWrite, Share::kExclusive);
+  int attempts = 0;
+  RunFileStep([&] {
+    // The other node lets go after the third try.
+    if (++attempts == 3) holder.reset();
+    OpenFile file("QUORR-DR.DAT", OpenFile::kReadWrite, Share::kShared);
+  });
+  InstallErrorHandler(nullptr);
+  EXPECT_EQ(attempts, 3);
+  EXPECT_FALSE(FileExists("QUORR-DR.ERR"));
 }
 
 }  // namespace

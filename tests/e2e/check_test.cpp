@@ -2,6 +2,10 @@
 // caller's start-up would end with.
 #include <gmock/gmock.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
 #include <functional>
 
 #include "harness/harness.h"
@@ -19,6 +23,8 @@ struct CheckCase {
   std::vector<std::string> args;
   int status;
   std::vector<std::string> said;  // lines or parts of lines of the report
+  std::vector<std::string> not_said = {};
+  std::vector<std::pair<std::string, std::string>> env = {};
 };
 
 class CheckRun : public testing::TestWithParam<CheckCase> {};
@@ -27,12 +33,13 @@ TEST_P(CheckRun, SaysWhatItFoundAndEndsWithTheStartUpsStatus) {
   const CheckCase& c = GetParam();
   GameDir dir;
   c.prepare(dir);
-  Session check({.dir = dir.path(), .args = c.args});
+  Session check({.dir = dir.path(), .args = c.args, .env = c.env});
   check.Start();
   ASSERT_TRUE(check.WaitForExit());
   EXPECT_EQ(check.exit_code(), c.status);
   const std::string& report = check.console().received();
   for (const std::string& part : c.said) EXPECT_THAT(report, HasSubstr(part));
+  for (const std::string& part : c.not_said) EXPECT_THAT(report, Not(HasSubstr(part)));
   // A check changes nothing: no champion file, no log, no error log.
   EXPECT_FALSE(dir.Exists("QUORR-DR.CHP"));
   EXPECT_FALSE(dir.Exists("QUORR-DR.LOG"));
@@ -52,7 +59,61 @@ const CheckCase kChecks[] = {
        GoodStdioDoor(dir);
        dir.Remove("node1/DOOR.SYS");
      },
-     {"check"}, 4, {"Drop file node1/DOOR.SYS", "PROBLEM: not found", "1 problem above would stop a visit (exit status 4)"}},
+     {"check"}, 4,
+     {"Drop file node1/DOOR.SYS", "PROBLEM: not found",
+      "The BBS writes the drop file when a caller opens the door, and some BBSes delete it when the door ends",
+      "quorrel-draw CHECK DROPFILE=/path/to/DOOR.SYS", "1 problem above would stop a visit (exit status 4)"}},
+    // The drop file as the BBS spelled it, the node it names, and the
+    // minutes a visit is given of those the BBS grants.
+    {"DropFileInSmallLettersWithNodeAndMinutesAboveTheCap",
+     [](GameDir& dir) {
+       PrepareStdioDoor(dir, {.drop_dir = "node3/"}, {.minutes = "120"}, "node3/door.sys");
+       std::vector<std::string> lines = DoorSys({.minutes = "120"});
+       lines[3] = "3";
+       dir.WriteLines("node3/door.sys", lines);
+     },
+     {"CHECK"}, 0,
+     {"Drop file node3/door.sys", "node: 3 (DOOR.SYS line 4)",
+      "minutes left: 120, so the visit gets 99 (a visit lasts at most 99 minutes)", "A visit would start"}},
+    {"NodeFromTheEnvironmentOfLine6",
+     [](GameDir& dir) {
+       PrepareStdioDoor(dir, {.multi_node = "Y", .drop_dir = "node%QD_NODE%/"}, {}, "node7/DOOR.SYS");
+     },
+     {"CHECK"}, 0,
+     {"QD_NODE is \"7\" here", "Drop file node7/DOOR.SYS",
+      "node: 7 (the environment variable QD_NODE (line 6 of QUORR-DR.CFG))", "A visit would start"},
+     {}, {{"QD_NODE", "7"}}},
+    // The BBS sets a node's variables when it starts the door; from a
+    // shell CHECK says so and checks the rest.
+    {"VariableTheBbsSetsPerNodeIsNotSet",
+     [](GameDir& dir) {
+       PrepareStdioDoor(dir, {.multi_node = "Y", .drop_dir = "node%QD_UNSET_NODE%/"}, {}, "node1/DOOR.SYS");
+     },
+     {"CHECK"}, 0,
+     {"warning: the environment variable QD_UNSET_NODE is not set here: the BBS sets it for each node",
+      "QD_UNSET_NODE=1 quorrel-draw CHECK",
+      "not checked: its path depends on the environment variable QD_UNSET_NODE", "Screen library QUORR-DR.SLB",
+      "A visit would start"},
+     {"PROBLEM"}},
+    // A bulletin that cannot be written is logged by the visit, which
+    // plays on.
+    {"BulletinDirectoryMissingIsAWarning",
+     [](GameDir& dir) {
+       PrepareStdioDoor(dir, {.drop_dir = "node1/", .ascii_bulletin = "/qd-no-such-dir/qdraw.asc"}, {},
+                        "node1/DOOR.SYS");
+     },
+     {"CHECK"}, 0,
+     {"warning: its directory /qd-no-such-dir does not exist: each visit's end logs the bulletin as not written",
+      "A visit would start (1 warning above)"},
+     {"PROBLEM"}},
+    {"PlayerFileThatIsADirectory",
+     [](GameDir& dir) {
+       GoodStdioDoor(dir);
+       std::filesystem::create_directory(dir.PathOf("QUORR-DR.DAT"));
+     },
+     {"CHECK"}, 1,
+     {"PROBLEM: QUORR-DR.DAT: is a directory, not a file: a visit would end at once"},
+     {"44 players"}},
     {"ShortConfiguration",
      [](GameDir& dir) { dir.WriteLines("QUORR-DR.CFG", {"STDIO", "N", "Harness BBS"}); },
      {"CHECK"}, 3, {"PROBLEM: it has 3 lines, fewer than 11"}},
@@ -72,6 +133,65 @@ const CheckCase kChecks[] = {
 
 INSTANTIATE_TEST_SUITE_P(Cases, CheckRun, testing::ValuesIn(kChecks),
                          [](const testing::TestParamInfo<CheckCase>& info) { return info.param.what; });
+
+// Values the door does not take as written: CHECK names each, with what
+// the door takes instead; values it takes as written draw no warning.
+TEST(CheckSettings, NamesEveryValueTheDoorChanges) {
+  struct Case {
+    Config config;
+    std::string warning;  // "" when there should be none
+  } cases[] = {
+      {{.hands_per_day = "0"}, "line 12 reads \"0\": the door takes 99 (it takes 1 to 99; anything else counts as 99)"},
+      {{.hands_per_day = "100"}, "line 12 reads \"100\": the door takes 99"},
+      {{.hands_per_day = "-5"}, "line 12 reads \"-5\": the door takes 99"},
+      {{.hands_per_day = "ten"}, "line 12 reads \"ten\": the door takes 99"},
+      {{.hands_per_day = "2.5"}, "line 12 reads \"2.5\": the door takes 2"},
+      {{.hands_per_day = " 010 "}, ""},
+      {{.extra_days = "-5"}, "line 13 is below 0, which allows none"},
+      {{.extra_days = "two"}, "line 13 reads \"two\": the door takes 0"},
+      {{.play_ahead_day = "40"}, "line 14 reads \"40\": the door takes 31 (it takes 1 to 31; anything else counts as 31)"},
+      {{.multi_node = "YES"}, "line 2 reads \"YES\": only \"Y\" turns multi-node operation on, so it is off"},
+      {{.log = "Y"}, "line 7 reads \"Y\": only \"LOG\" keeps the activity log, so it is not kept"},
+      {{.comment = std::string(60, 'c')}, "line 11 has 60 characters: the door keeps its first 50"},
+      {{.bbs_name = "Harness\x1b[2J BBS"}, "line 3 holds control characters: the door leaves them out"},
+  };
+  for (const Case& c : cases) {
+    GameDir dir;
+    PrepareStdioDoor(dir, c.config, {});
+    Session check({.dir = dir.path(), .args = {"CHECK"}});
+    check.Start();
+    ASSERT_TRUE(check.WaitForExit());
+    EXPECT_EQ(check.exit_code(), 0) << c.warning;
+    const std::string& report = check.console().received();
+    if (c.warning.empty())
+      EXPECT_THAT(report, Not(HasSubstr("warning: line"))) << report;
+    else
+      EXPECT_THAT(report, HasSubstr("warning: " + c.warning)) << report;
+  }
+}
+
+// Run as root, CHECK may write anything: in a directory of another user it
+// says to run as that user, and names the files that user could not write.
+TEST(CheckOwnership, AsRootInAnotherUsersDirectoryWarnsAndNamesWhatItsOwnerCannotWrite) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root";
+  GameDir dir;
+  GoodStdioDoor(dir);
+  dir.WriteFile("QUORR-DR.DAT", "");
+  for (const std::string& name : dir.Files())
+    if (name != "QUORR-DR.DAT") {
+      ASSERT_EQ(chown(dir.PathOf(name).c_str(), 65534, 65534), 0);
+    }
+  ASSERT_EQ(chown(dir.path().c_str(), 65534, 65534), 0);
+  Session check({.dir = dir.path(), .args = {"CHECK"}});
+  check.Start();
+  ASSERT_TRUE(check.WaitForExit());
+  EXPECT_EQ(check.exit_code(), 0);
+  const std::string& report = check.console().received();
+  EXPECT_THAT(report, HasSubstr("warning: CHECK runs as root, which may write anything, but the directory belongs to "
+                                "nobody: run CHECK as nobody"));
+  EXPECT_THAT(report, HasSubstr("warning: nobody could not write QUORR-DR.DAT (chown -R nobody:nogroup " +
+                                dir.path() + ")"));
+}
 
 }  // namespace
 }  // namespace qd::test

@@ -4,9 +4,12 @@
 // input/output playing there with the installed program.
 #include <gmock/gmock.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 #include "harness/harness.h"
 #include "harness/start_menu.h"
@@ -70,6 +73,92 @@ TEST(Installation, AGameDirectoryLaidOutFromTheInstalledTemplatePlays) {
   ASSERT_TRUE(game.WaitForExit());
   EXPECT_EQ(game.exit_code(), 0);
   EXPECT_THAT(dir.ReadFile("QUORR-DR.LOG"), HasSubstr("OUT: 10:20 Quit Before Playing"));
+}
+
+// INSTALL ... OWNER= hands the game directory to the BBS's user, who then
+// plays there; the files the door makes are that user's.
+TEST(Installation, AGameDirectoryHandedToItsUserPlaysAsThatUser) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to hand a directory to another user";
+  GameDir parent;
+  ASSERT_EQ(chmod(parent.path().c_str(), 0711), 0);
+  const std::string game = parent.PathOf("game");
+  {
+    Session lay_out({.dir = parent.path(), .args = {"INSTALL", game, "OWNER=nobody"}});
+    lay_out.Start();
+    ASSERT_TRUE(lay_out.WaitForExit());
+    EXPECT_EQ(lay_out.exit_code(), 0) << lay_out.errors();
+    EXPECT_THAT(lay_out.console().received(),
+                HasSubstr("Handed " + game + " and the files laid out to nobody:nogroup"));
+  }
+  struct stat st;
+  for (const char* name : {"", "/QUORR-DR.SLB", "/QUORR-DR.HPS"}) {
+    ASSERT_EQ(stat((game + name).c_str(), &st), 0) << name;
+    EXPECT_EQ(st.st_uid, 65534u) << name;
+    EXPECT_EQ(st.st_gid, 65534u) << name;
+  }
+
+  const std::string config = parent.PathOf("game/QUORR-DR.CFG");
+  Config lines;
+  lines.port = "STDIO";
+  {
+    std::ofstream out(config);
+    for (const std::string& line : lines.Lines()) out << line << "\r\n";
+    std::ofstream drop(parent.PathOf("game/DOOR.SYS"));
+    for (const std::string& line : DoorSys({})) drop << line << "\r\n";
+    std::ofstream(parent.PathOf("game/QUORR-DR.ANS")) << kShortTitleFile;
+  }
+  // libfaketime's shared memory would be root's (setpriv starts as root):
+  // the real clock.
+  Options options = StdioOptions(parent, "");
+  options.dir = game;
+  options.program = "/usr/bin/setpriv";
+  options.args = {"--reuid=65534", "--regid=65534", "--clear-groups", GameProgram()};
+  Session visit(options);
+  visit.Start();
+  ASSERT_NO_FATAL_FAILURE(PassWelcomeAndTitle(visit.console()));
+  visit.Send("1");
+  ASSERT_TRUE(visit.WaitForText("Pays Times The Bet"));
+  ASSERT_EQ(stat(parent.PathOf("game/QUORR-DR.DAT").c_str(), &st), 0);
+  EXPECT_EQ(st.st_uid, 65534u);
+  EXPECT_FALSE(fs::exists(parent.PathOf("game/QUORR-DR.ERR")));
+}
+
+// Run as root without OWNER=, INSTALL leaves a directory of root's and says
+// which chown the sysop runs, with the user left for the sysop to name.
+TEST(Installation, AsRootWithoutAnOwnerSaysWhichChownToRun) {
+  if (geteuid() != 0) GTEST_SKIP() << "only root's layout is root's";
+  GameDir parent;
+  const std::string game = parent.PathOf("game");
+  Session lay_out({.dir = parent.path(), .args = {"INSTALL", game}});
+  lay_out.Start();
+  ASSERT_TRUE(lay_out.WaitForExit());
+  EXPECT_EQ(lay_out.exit_code(), 0);
+  const std::string said = lay_out.console().received();
+  EXPECT_THAT(said, HasSubstr("chown -R USER:GROUP " + game));
+  EXPECT_THAT(said, HasSubstr("the user and group your"));
+  EXPECT_THAT(said, HasSubstr("quorrel-draw CHECK as that user"));
+}
+
+// OWNER= names a user of the system, and goes with INSTALL only.
+TEST(Installation, AnUnknownOwnerOrAnOwnerWithoutInstallLaysOutNothing) {
+  GameDir parent;
+  const std::string game = parent.PathOf("game");
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    std::string said;
+  } cases[] = {
+      {{"INSTALL", game, "OWNER=qd-no-such-user"}, 1, "there is no user qd-no-such-user"},
+      {{"OWNER=nobody"}, 2, "OWNER= goes with INSTALL"},
+  };
+  for (const Case& c : cases) {
+    Session run({.dir = parent.path(), .args = c.args});
+    run.Start();
+    ASSERT_TRUE(run.WaitForExit());
+    EXPECT_EQ(run.exit_code(), c.status) << c.said;
+    EXPECT_THAT(run.errors(), HasSubstr(c.said));
+    EXPECT_FALSE(fs::exists(game)) << c.said;
+  }
 }
 
 }  // namespace

@@ -113,8 +113,9 @@ TEST(StartUpFailure, WithoutTheScreenLibraryTheCallerGetsThePlainReportAndStatus
   EXPECT_EQ(game.exit_code(), 1);
   const std::vector<std::string> lines = dir.ReadLines("QUORR-DR.ERR");
   ASSERT_EQ(lines.size(), 2u);
-  EXPECT_THAT(lines[0], MatchesRegex(std::string(kErrorLinePrefix) + "start-up: open QUORR-DR.SLB: .*"));
-  EXPECT_THAT(lines[1], MatchesRegex("Quorrel Draw ERROR 53 on 03-15-2024 at 10:20:[0-9][0-9]"));
+  const std::string failure = "QUORR-DR.SLB: open for reading: no such file or directory";
+  EXPECT_THAT(lines[0], MatchesRegex(std::string(kErrorLinePrefix) + "start-up: " + failure));
+  EXPECT_THAT(lines[1], MatchesRegex(std::string(kErrorLinePrefix) + failure));
   for (const std::string& line : lines) EXPECT_THAT(game.errors(), HasSubstr(line + "\n"));
   EXPECT_THAT(game.console().received(), HasSubstr(kCallerNotice));
   EXPECT_TRUE(game.screen().Contains("Please notify SYSOP of program failure in Quorrel Draw"));

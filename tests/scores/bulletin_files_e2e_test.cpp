@@ -58,7 +58,8 @@ TEST(BulletinFiles, AMissingDirectoryIsLoggedAndTheVisitEndsAsItWould) {
   EXPECT_THAT(dir.ReadLines("QUORR-DR.LOG").back(), HasSubstr(" No-Input Time-Out"));
   EXPECT_THAT(dir.ReadLines("QUORR-DR.ERR"),
               testing::ElementsAre(MatchesRegex("Quorrel Draw ERROR 53 on 03-15-2024 at 10:2[0-9]:[0-9][0-9]: "
-                                                "bulletin nowhere/QDBULL.ANS not written")));
+                                                "bulletin nowhere/QDBULL.ANS not written: nowhere/QDBULL.ANS: "
+                                                "create a temporary file for: no such file or directory")));
   EXPECT_THAT(dir.ReadFile("QDBULL.ASC"), HasSubstr("- Quorrel Draw Score Card -"));
 }
 

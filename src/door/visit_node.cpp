@@ -1,0 +1,53 @@
+#include "door/visit_node.h"
+
+#include <string_view>
+
+#include "common/file_names.h"
+#include "common/text.h"
+
+namespace qd {
+namespace {
+
+// A node number in `text` (digits, nothing else); 0 when there is none.
+int NodeIn(std::string_view text) {
+  if (text.empty() || text.size() > 5 || text.find_first_not_of("0123456789") != std::string_view::npos) return 0;
+  const std::int64_t n = ReadNumber(text);
+  return n >= 1 && n <= kMaxNode ? static_cast<int>(n) : 0;
+}
+
+// The drop file's own node line (DOOR.SYS, DOOR32.SYS).
+VisitNodeFound FromDropFileLine(const DoorConfig& config, const CallerInfo& caller) {
+  if (caller.node <= 0) return {0, ""};
+  return {caller.node, DropKindName(DropKindOf(config.drop_file_name)) + " line " + std::to_string(caller.node_line)};
+}
+
+// The n of a DORINFOn.DEF.
+VisitNodeFound FromDorInfoName(const DoorConfig& config, const CallerInfo&) {
+  const std::string drop = Upper(config.drop_file_name);
+  if (DropKindOf(drop) != DropKind::kDorInfo) return {0, ""};
+  const std::size_t dot = drop.find('.');
+  const int n = NodeIn(std::string_view(drop).substr(7, dot == std::string::npos ? dot : dot - 7));
+  return {n, "the name " + config.drop_file_name};
+}
+
+// The value of the environment reference of configuration line 6.
+VisitNodeFound FromEnvironment(const DoorConfig& config, const CallerInfo&) {
+  const int n = NodeIn(Trim(config.node_text));
+  return {n, "the environment variable " + config.node_variable + " (line 6 of " + config.config_file + ")"};
+}
+
+using NodeSource = VisitNodeFound (*)(const DoorConfig&, const CallerInfo&);
+
+// The sources of the node number, the first that names a node winning.
+// A source the BBS gives per door entry belongs before the drop file.
+constexpr NodeSource kNodeSources[] = {FromDropFileLine, FromDorInfoName, FromEnvironment};
+
+}  // namespace
+
+VisitNodeFound FindVisitNode(const DoorConfig& config, const CallerInfo& caller) {
+  for (NodeSource source : kNodeSources)
+    if (VisitNodeFound found = source(config, caller); found.number > 0) return found;
+  return {1, "no source names one: node 1"};
+}
+
+}  // namespace qd
