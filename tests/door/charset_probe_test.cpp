@@ -8,6 +8,7 @@
 #include "door/config.h"
 #include "door/keys.h"
 #include "door/line_control.h"
+#include "door/status_line.h"
 #include "harness/fake_platform.h"
 
 namespace qd {
@@ -101,6 +102,23 @@ TEST(CharsetProbe, SettlesTheSetForTheVisit) {
     // The key typed before is the game's, and nothing else is.
     EXPECT_EQ(ReadLineKey(), Key('k')) << c.what;
     EXPECT_EQ(ReadLineKey(), Key()) << c.what;
+  }
+}
+
+// The sysop's status line shows the caller's set between the title and the
+// keyboard mark; the caller is sent nothing of it. Local play has no set.
+TEST(CharsetProbe, TheStatusLineShowsTheSetInUse) {
+  const struct {
+    bool remote;
+    Charset in_use;
+    const char* shown;
+  } cases[] = {{true, Charset::kCp437, "CP437"}, {true, Charset::kUtf8, "UTF-8"}, {false, Charset::kCp437, "     "}};
+  for (const auto& c : cases) {
+    test::FakePlatform platform(c.remote);
+    TheLineControl().charset = c.in_use;
+    DrawStatusLine();
+    EXPECT_EQ(platform.Row(24).substr(54, 5), c.shown);
+    EXPECT_EQ(platform.line.sent, "");
   }
 }
 
