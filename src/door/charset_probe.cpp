@@ -47,7 +47,7 @@ Charset ProbeCallerCharset() {
     while (const std::optional<CursorReport> report = decoder.NextReport()) reports.push_back(*report);
     const double left = deadline - clock.Monotonic();
     if (reports.size() >= 2 || left <= 0 || line.CarrierLost()) break;
-    WaitForInput(left);
+    WaitForCallerBytes(left);
   }
   return CharsetOfAnswers(reports);
 }
