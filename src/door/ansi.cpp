@@ -29,5 +29,8 @@ std::string Reset() { return kEsc + "[0m"; }
 std::string MoveRightRequest(int n) { return kEsc + "J" + std::to_string(n); }
 bool IsMoveRightRequest(const std::string& text) { return text.size() >= 2 && text[0] == '\x1b' && text[1] == 'J'; }
 std::string EraseBack() { return "\b \b"; }
+std::string SaveCursor() { return kEsc + "7"; }
+std::string RestoreCursor() { return kEsc + "8"; }
+std::string RequestCursorPosition() { return kEsc + "[6n"; }
 
 }  // namespace qd::ansi

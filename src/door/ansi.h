@@ -21,5 +21,12 @@ std::string MoveRightRequest(int n);
 bool IsMoveRightRequest(const std::string& text);
 // The erase of one character: backspace, space, backspace.
 std::string EraseBack();
+// The cursor's position (and colours) kept by the terminal, and put back:
+// ESC "7" and ESC "8", which ANSI-BBS terminals and xterm alike know.
+std::string SaveCursor();
+std::string RestoreCursor();
+// Asks the terminal where its cursor is: ESC "[6n"; the terminal answers
+// ESC "[" row ";" column "R" (the key decoder reads the answer).
+std::string RequestCursorPosition();
 
 }  // namespace qd::ansi

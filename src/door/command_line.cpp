@@ -24,6 +24,8 @@ const std::vector<CommandWord> kWords = {
     {"SPLIT", WordKind::kSwitch, "", "open the local screen from the middle after the start-up"},
     {"ALIAS", WordKind::kSwitch, "", "take the caller's alias from the drop file"},
     {"UTF8", WordKind::kSwitch, "", "the caller's terminal speaks UTF-8: send and read the caller's text as UTF-8"},
+    {"CHARSET", WordKind::kValue, "AUTO|UTF8|CP437",
+     "the caller's set: AUTO asks each terminal, UTF8 as UTF8, CP437 the default"},
     {"?", WordKind::kSwitch, "", "show the help screen"},
     {"HELP", WordKind::kSwitch, "", "print this usage (also -h, --help)"},
     {"VERSION", WordKind::kSwitch, "", "print the version (also --version)"},

@@ -89,6 +89,11 @@ std::string MissingConfigurationAdvice(const std::string& file) {
          " in the game directory";
 }
 
+std::optional<Charset> CharsetOfWords(const CommandLine& words) {
+  if (words.Has("CHARSET")) return CharsetNamed(words.Value("CHARSET"));
+  return words.Has("UTF8") ? Charset::kUtf8 : Charset::kCp437;
+}
+
 void SplitPortText(DoorConfig* config) {
   const std::size_t slash = config->port_text.find('/');
   if (slash == std::string::npos || slash == 0) return;

@@ -2,12 +2,14 @@
 // leaves them for everybody else to read.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "common/file_names.h"
 #include "common/files.h"
 #include "door/command_line.h"
+#include "door/line/charset.h"
 
 namespace qd {
 
@@ -33,7 +35,7 @@ struct DoorConfig {
   bool fossil = false;
   bool split = false;
   bool alias = false;
-  bool utf8 = false;   // the "UTF8" switch: the caller's terminal speaks UTF-8
+  Charset charset = Charset::kCp437;  // CHARSET= or the "UTF8" switch
   bool local = false;
 };
 
@@ -53,6 +55,10 @@ std::string MissingConfigurationAdvice(const std::string& file);
 // Splits the port text at its first "/" into the port and the IRQ text, as
 // a caller's start-up does; a device path ("/dev/ttyS1") is left whole.
 void SplitPortText(DoorConfig* config);
+
+// The caller's character set the command line asks for: CHARSET=, else
+// CP437, or UTF-8 with the "UTF8" switch; nothing when CHARSET= names no set.
+std::optional<Charset> CharsetOfWords(const CommandLine& words);
 
 // The sharing mode for the game's shared data files: shared in multi-node
 // operation, no lock otherwise.

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "common/exit_status.h"
+#include "door/line/charset.h"
 
 namespace qd {
 
@@ -13,12 +14,14 @@ namespace qd {
 // output, after which the caller counts as gone.
 inline constexpr int kIdleLimitSeconds = 300;
 
-// What the door knows of the caller's line: whether it is open, whether the
-// visit is ending or a tool runs instead, how much the caller had taken
-// at the last check and since when that count has not moved while output
-// waited, and the status the program ends with.
+// What the door knows of the caller's line: whether it is open, the
+// character set the caller is served in, whether the visit is ending or a
+// tool runs instead, how much the caller had taken at the last check and
+// since when that count has not moved while output waited, and the status
+// the program ends with.
 struct LineControlState {
   bool line_open = false;
+  Charset charset = Charset::kCp437;  // CP437 or UTF-8, settled at start-up (charset_probe.h)
   bool ending = false;
   bool tool_running = false;
   std::uint64_t delivered = 0;

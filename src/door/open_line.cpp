@@ -40,7 +40,7 @@ void OpenLine() {
   const DoorConfig& config = Config();
   const CallerInfo& caller = Caller();
   LineChoice choice = ChooseLine(config.port_text, config.irq_text, config.fossil, caller.comm_type, caller.comm_handle);
-  choice.utf8 = config.utf8;
+  choice.utf8 = config.charset == Charset::kUtf8;
   SetFailureSubject(kExitLine, "caller's line, " + LineName(choice));
   if (choice.kind == LineKind::kFossil) {
     int status = FossilStatus(choice);

@@ -122,18 +122,18 @@ namespace {
 
 WaitSource* g_wait_source = nullptr;
 
-// What a wait watches: the sysop's keys and the caller's bytes (when it
-// waits for keys), room on the line for output the caller has not taken
-// yet, and the signals that end the door. A new source of wake-ups joins
-// this list.
-std::vector<pollfd> WatchedDescriptors(bool for_keys) {
+// What a wait watches: the sysop's keys (when it waits for keys), the
+// caller's bytes (when it waits for keys or for the caller's bytes alone),
+// room on the line for output the caller has not taken yet, and the signals
+// that end the door. A new source of wake-ups joins this list.
+std::vector<pollfd> WatchedDescriptors(bool for_keys, bool for_line) {
   Platform& p = ThePlatform();
   std::vector<pollfd> fds;
   auto watch = [&fds](int fd, short events) {
     if (fd >= 0) fds.push_back(pollfd{fd, events, 0});
   };
   if (for_keys && p.keyboard) watch(p.keyboard->PollFd(), POLLIN);
-  if (for_keys && p.line) watch(p.line->PollFd(), POLLIN);
+  if (for_line && p.line) watch(p.line->PollFd(), POLLIN);
   if (p.line) watch(p.line->OutputPollFd(), POLLOUT);
   // The wait source (the node's watch socket and its watchers, when the
   // visit has them): what arrives there is taken at once, in any wait.
@@ -142,9 +142,9 @@ std::vector<pollfd> WatchedDescriptors(bool for_keys) {
 }
 
 // Sleeps until `max_seconds` have passed or something watched happens.
-void Wait(double max_seconds, bool for_keys) {
+void Wait(double max_seconds, bool for_keys, bool for_line) {
   ShowOutput();
-  std::vector<pollfd> fds = WatchedDescriptors(for_keys);
+  std::vector<pollfd> fds = WatchedDescriptors(for_keys, for_line);
   // With nothing to watch (a fake platform, a console without keys and no
   // line) the clock sleeps: a fake clock just moves on.
   if (fds.empty()) {
@@ -167,8 +167,10 @@ void SetWaitSource(WaitSource* source) { g_wait_source = source; }
 
 Key TakeWaitSourceKey() { return g_wait_source ? g_wait_source->TakeKey() : Key(); }
 
-void WaitForInput(double max_seconds) { Wait(max_seconds, true); }
+void WaitForInput(double max_seconds) { Wait(max_seconds, true, true); }
 
-void WaitForOutputRoom(double max_seconds) { Wait(max_seconds, false); }
+void WaitForCallerBytes(double max_seconds) { Wait(max_seconds, false, true); }
+
+void WaitForOutputRoom(double max_seconds) { Wait(max_seconds, false, false); }
 
 }  // namespace qd

@@ -90,6 +90,10 @@ Key TakeWaitSourceKey();
 // clock just moves on). Nothing spins, and nothing wakes the wait but
 // these: each wait passes its own next deadline.
 void WaitForInput(double max_seconds);
+// The same for bytes from the caller's line only: the sysop's keys wait,
+// unread, for the next wait for keys (a key left there would otherwise wake
+// every pass at once).
+void WaitForCallerBytes(double max_seconds);
 // The same without looking at keys (a pause that no key ends): the output
 // keeps going out while the caller takes it.
 void WaitForOutputRoom(double max_seconds);

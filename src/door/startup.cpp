@@ -11,6 +11,7 @@
 #include "common/retry.h"
 #include "common/text.h"
 #include "door/activity_log.h"
+#include "door/charset_probe.h"
 #include "door/config.h"
 #include "door/drop_file.h"
 #include "door/end_signals.h"
@@ -58,9 +59,10 @@ void NeedTerminal(const char* word) {
 // A tool that reports on standard output and gives the exit status.
 [[noreturn]] void RunReport(const std::function<int()>& tool) { throw ProgramExit{tool ? tool() : kExitOk}; }
 
-// A word the program does not know: nothing runs, the sysop gets the usage.
-[[noreturn]] void RefuseCommandLine(const std::string& word) {
-  WriteStandardError("quorrel-draw: unknown word \"" + word + "\"");
+// A word the program does not know, or a value it cannot take: nothing
+// runs, the sysop gets the usage.
+[[noreturn]] void RefuseCommandLine(const std::string& what) {
+  WriteStandardError("quorrel-draw: " + what);
   WriteStandardError(UsageText());
   throw ProgramExit{kExitUsage};
 }
@@ -86,7 +88,9 @@ void NeedTerminal(const char* word) {
 // SETUP's own, CONFIG=FILE, or QUORR-DR.CFG.
 void RunToolsBeforeTheConfiguration(DoorConfig* config) {
   const CommandLine& cmd = config->words;
-  if (!cmd.unknown().empty()) RefuseCommandLine(cmd.unknown());
+  if (!cmd.unknown().empty()) RefuseCommandLine("unknown word \"" + cmd.unknown() + "\"");
+  if (!CharsetOfWords(cmd))
+    RefuseCommandLine("CHARSET= takes AUTO, UTF8 or CP437, not \"" + cmd.Value("CHARSET") + "\"");
   if (cmd.Has("HELP") || cmd.Has("VERSION")) {
     WriteStandardOutput(cmd.Has("HELP") ? UsageText() : VersionText() + "\n");
     throw ProgramExit{kExitOk};
@@ -172,7 +176,7 @@ void ReadConfigurationForStartUp() {
   config.fossil = cmd.Has("FOSSIL");
   config.split = cmd.Has("SPLIT");
   config.alias = cmd.Has("ALIAS");
-  config.utf8 = cmd.Has("UTF8");
+  config.charset = CharsetOfWords(cmd).value_or(Charset::kCp437);
 }
 
 // The tools that need the configuration (the editor, the league run) and
@@ -345,6 +349,7 @@ void DoorStartUp(const std::vector<std::string>& words) {
   RunToolsAfterTheConfiguration();
   SetUpConsole();
   SetUpPlayer();
+  SettleCallerCharset();
   PrepareScreens();
   NoteInLine();
   Welcome();

@@ -142,6 +142,8 @@ void DrawStatusLine() {
   WriteStatus(con, 24, 2, baud);
   std::string title = std::string(kTitle) + " " + kVersion;
   WriteStatus(con, 24, (79 - static_cast<int>(title.size())) / 2, title);
+  // The caller's character set, between the title and the keyboard mark.
+  if (CallerConnected()) WriteStatus(con, 24, 55, CharsetName(TheLineControl().charset));
   WriteStatus(con, 24, 72, "Time:");
   std::string name = Caller().player_name.substr(0, 19);
   std::string user = "User: [" + name + " ";

@@ -241,6 +241,8 @@ void CheckLine(const DoorConfig& config, const CallerInfo& caller, CheckReport* 
   SplitPortText(&split);
   const LineChoice choice = ChooseLine(split.port_text, split.irq_text, split.fossil, caller.comm_type, caller.comm_handle);
   report->Heading("Line: " + LineName(choice));
+  report->Say(config.charset == Charset::kAuto ? "character set: decided per caller at start-up (CHARSET=AUTO)"
+                                                : std::string("character set: ") + CharsetName(config.charset));
   switch (choice.kind) {
     case LineKind::kNone:
       if (Trim(config.port_text) == "0")
@@ -287,6 +289,7 @@ CheckReport CheckSetUp() {
   config.local = words.Has("LOCAL");
   config.fossil = words.Has("FOSSIL");
   config.alias = words.Has("ALIAS");
+  config.charset = CharsetOfWords(words).value_or(Charset::kCp437);
   std::error_code ec;
   report.Heading(std::string(kTitle) + " " + kVersion + ": the set-up in " +
                  std::filesystem::current_path(ec).string());

@@ -75,5 +75,27 @@ TEST(Configuration, ShortFilesAndUnpairedPercentFail) {
   EXPECT_THROW(ParseConfiguration(Lines("1", "Y", "/bbs/%OOPS/"), &c), RunTimeError);
 }
 
+// The caller's character set from the command line: CHARSET= in any case,
+// the UTF8 word, both (CHARSET= wins), and a value that names no set.
+TEST(Configuration, CharsetFromTheCommandLine) {
+  const struct {
+    std::vector<std::string> words;
+    std::optional<Charset> charset;
+  } cases[] = {
+      {{}, Charset::kCp437},
+      {{"UTF8"}, Charset::kUtf8},
+      {{"CHARSET=auto"}, Charset::kAuto},
+      {{"--charset=UTF-8"}, Charset::kUtf8},
+      {{"CHARSET=Cp437", "UTF8"}, Charset::kCp437},
+      {{"CHARSET=latin1"}, std::nullopt},
+      {{"CHARSET="}, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    std::string words;
+    for (const std::string& w : c.words) words += "[" + w + "]";
+    EXPECT_EQ(CharsetOfWords(ParseCommandLine(c.words)), c.charset) << words;
+  }
+}
+
 }  // namespace
 }  // namespace qd

@@ -52,8 +52,11 @@ const CheckCase kChecks[] = {
     {"GoodStdioDoor", GoodStdioDoor, {"CHECK"}, 0,
      {"Configuration QUORR-DR.CFG", "1  port: \"STDIO\" (standard input/output)", "12 hands per day: 10",
       "Drop file node1/DOOR.SYS", "kind: DOOR.SYS", "caller: \"JOE CALLER\"", "minutes left: 30",
-      "emulation: ANSI colour", "Line: standard input/output", "Screen library QUORR-DR.SLB", "whole",
-      "League LEAGUE.QD", "A visit would start"}},
+      "emulation: ANSI colour", "Line: standard input/output", "character set: CP437",
+      "Screen library QUORR-DR.SLB", "whole", "League LEAGUE.QD", "A visit would start"}},
+    {"CharsetAuto", GoodStdioDoor, {"CHECK", "CHARSET=AUTO"}, 0,
+     {"Line: standard input/output", "character set: decided per caller at start-up", "A visit would start"}},
+    {"CharsetUtf8", GoodStdioDoor, {"CHECK", "UTF8"}, 0, {"character set: UTF-8"}},
     {"MissingDropFile",
      [](GameDir& dir) {
        GoodStdioDoor(dir);

@@ -271,6 +271,9 @@ class Terminal {
   // arrives here in the kernel's buffers, and the program's writes find them
   // full. Keys can still be sent.
   void StopReading() { reading_ = false; }
+  // The terminal stops answering queries (the cursor position report):
+  // a terminal that knows none of them.
+  void StopAnswering() { answering_ = false; }
 
   // Screen, last bytes and program state, for failure messages.
   std::string Describe() const;
@@ -289,6 +292,7 @@ class Terminal {
   bool is_socket_ = false;
   bool eof_ = false;
   bool reading_ = true;
+  bool answering_ = true;
   std::chrono::steady_clock::time_point last_arrival_;
   std::string device_;
   std::string term_;

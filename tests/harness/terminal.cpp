@@ -39,7 +39,7 @@ Terminal::Terminal(Session* session, int fd, Charset charset, std::string term)
   // to the program, as a real terminal's would. They are a few bytes, written
   // at once: Send() could poll and so re-enter the decoding under way.
   screen_.SetReply([this](std::string_view reply) {
-    if (closed()) return;
+    if (closed() || !answering_) return;
     ssize_t n = is_socket_ ? send(fd_, reply.data(), reply.size(), MSG_NOSIGNAL)
                            : write(fd_, reply.data(), reply.size());
     if (n != static_cast<ssize_t>(reply.size())) {

@@ -8,6 +8,8 @@ using namespace std::string_view_literals;
 constexpr unsigned char kEsc = 27;
 // No key's sequence is longer; a longer one is read to its end and dropped.
 constexpr std::size_t kLongestSequence = 16;
+// Cursor-position reports kept until they are taken; later ones are dropped.
+constexpr std::size_t kReportsKept = 4;
 
 // A sequence and the named key it stands for, or the character it gives.
 struct NamedSequence {
@@ -81,6 +83,26 @@ Key KeyOfSequence(std::string_view sequence) {
   return {};
 }
 
+std::optional<CursorReport> ReportOfSequence(std::string_view sequence) {
+  if (!sequence.starts_with("\x1b[") || !sequence.ends_with('R')) return std::nullopt;
+  const std::string_view numbers = sequence.substr(2, sequence.size() - 3);
+  const std::size_t semicolon = numbers.find(';');
+  if (semicolon == std::string_view::npos) return std::nullopt;
+  // A number of one to four digits, not 0 (no screen is wider or taller).
+  auto number = [](std::string_view digits) -> int {
+    if (digits.empty() || digits.size() > 4) return 0;
+    int n = 0;
+    for (char d : digits) {
+      if (d < '0' || d > '9') return 0;
+      n = n * 10 + (d - '0');
+    }
+    return n;
+  };
+  const CursorReport report{number(numbers.substr(0, semicolon)), number(numbers.substr(semicolon + 1))};
+  if (report.row == 0 || report.col == 0) return std::nullopt;
+  return report;
+}
+
 Key KeypadDigit(Key key) {
   for (const KeypadDigitOf& d : kKeypadDigits)
     if (key == d.key) return Key(d.digit);
@@ -126,6 +148,8 @@ void KeyDecoder::Add(unsigned char byte) {
 void KeyDecoder::Finish() {
   const Key key = too_long_ ? Key() : KeyOfSequence(held_);
   if (!key.empty()) keys_.push_back(key);
+  const std::optional<CursorReport> report = too_long_ ? std::nullopt : ReportOfSequence(held_);
+  if (report && reports_.size() < kReportsKept) reports_.push_back(*report);
   state_ = State::kText;
   held_.clear();
   too_long_ = false;
@@ -143,6 +167,13 @@ Key KeyDecoder::Next() {
   const Key key = keys_.front();
   keys_.pop_front();
   return key;
+}
+
+std::optional<CursorReport> KeyDecoder::NextReport() {
+  if (reports_.empty()) return std::nullopt;
+  const CursorReport report = reports_.front();
+  reports_.pop_front();
+  return report;
 }
 
 void KeyDecoder::EndWait() {

@@ -141,10 +141,26 @@ std::unique_ptr<Line> MakeLine(const LineChoice& choice) {
   return line;
 }
 
-void InstallLine(std::unique_ptr<Line> line) {
+namespace {
+
+std::unique_ptr<Line>& InstalledLine() {
   static std::unique_ptr<Line> installed;
+  return installed;
+}
+
+}  // namespace
+
+void InstallLine(std::unique_ptr<Line> line) {
+  std::unique_ptr<Line>& installed = InstalledLine();
   if (installed) installed->Close();
   installed = std::move(line);
+  ThePlatform().line = installed.get();
+}
+
+void SpeakUtf8OnInstalledLine() {
+  std::unique_ptr<Line>& installed = InstalledLine();
+  if (!installed) return;
+  installed = std::make_unique<Utf8Line>(std::move(installed));
   ThePlatform().line = installed.get();
 }
 

@@ -58,5 +58,8 @@ std::unique_ptr<Line> MakeLine(const LineChoice& choice);
 // here, so its destructor gives the device back even when the program ends
 // without ShutDown.
 void InstallLine(std::unique_ptr<Line> line);
+// From now on the installed line speaks UTF-8 (a caller whose terminal was
+// found to decode it): it is wrapped as MakeLine wraps a UTF-8 line.
+void SpeakUtf8OnInstalledLine();
 
 }  // namespace qd
