@@ -336,11 +336,11 @@ TEST(WatchVisit, ConnectionsThatNeverSayHelloAreClosedAndAWatcherAttachesAfter) 
     silent.push_back(fd);
   }
   // Each is closed by the door: its read ends after the door's hello.
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
   for (int fd : silent) {
     pollfd p{fd, POLLIN, 0};
     char buffer[64];
     ssize_t n = 1;
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (n > 0 && std::chrono::steady_clock::now() < until) {
       if (poll(&p, 1, 1000) == 1) n = recv(fd, buffer, sizeof buffer, 0);
     }
