@@ -50,7 +50,7 @@ bool ActOnSysopKey(Key key, bool allow_alt_k) {
     case NamedKey::kF1: AddMinute(); return true;
     case NamedKey::kF2: RemoveMinute(); return true;
     case NamedKey::kF7: SysopChat(); return true;
-    case NamedKey::kF10: ForceBackToBbs();
+    case NamedKey::kF10: ForceBackToBbs();  // never returns
     case NamedKey::kAltK: if (allow_alt_k) ToggleKeyboardMark(); return true;
     default: return false;
   }

@@ -41,6 +41,16 @@ Options WatchOptions(const GameDir& dir, std::vector<std::string> args = {"WATCH
   return {.dir = dir.path(), .args = std::move(args), .rows = 26};
 }
 
+// The address of node 1's socket in the game directory.
+sockaddr_un NodeOneAddress(const GameDir& dir) {
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const std::string name = dir.PathOf("QUORR-DR.NODE1.SOCK");
+  EXPECT_LT(name.size(), sizeof address.sun_path);
+  std::strncpy(address.sun_path, name.c_str(), sizeof address.sun_path - 1);
+  return address;
+}
+
 // The first line of NODES after its heading, or the line saying there is
 // no node.
 std::string NodesSays(const GameDir& dir) {
@@ -325,14 +335,10 @@ TEST(WatchVisit, ConnectionsThatNeverSayHelloAreClosedAndAWatcherAttachesAfter) 
   door.Start();
   ASSERT_TRUE(door.WaitForText("Press Any Key"));
   std::vector<int> silent;
+  const sockaddr_un address = NodeOneAddress(dir);
   for (int i = 0; i < 8; ++i) {
     const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    const std::string name = dir.PathOf("QUORR-DR.NODE1.SOCK");
-    ASSERT_LT(name.size(), sizeof address.sun_path);
-    std::strncpy(address.sun_path, name.c_str(), sizeof address.sun_path - 1);
-    ASSERT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0) << std::strerror(errno);
+    ASSERT_EQ(connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0) << std::strerror(errno);
     silent.push_back(fd);
   }
   // Each is closed by the door: its read ends after the door's hello.
@@ -365,18 +371,15 @@ TEST(WatchVisit, AnotherUsersLoopOfConnectionsLeavesTheErrorLogSmall) {
   Session door(StdioOptions(dir, ""));
   door.Start();
   ASSERT_TRUE(door.WaitForText("Press Any Key"));
-  const std::string name = dir.PathOf("QUORR-DR.NODE1.SOCK");
-  ASSERT_EQ(chmod(name.c_str(), 0666), 0);
+  ASSERT_EQ(chmod(dir.PathOf("QUORR-DR.NODE1.SOCK").c_str(), 0666), 0);
   constexpr int kConnections = 2000;
+  const sockaddr_un address = NodeOneAddress(dir);
   const pid_t child = fork();
   if (child == 0) {
     if (setgid(65534) != 0 || setuid(65534) != 0) _exit(2);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::strncpy(address.sun_path, name.c_str(), sizeof address.sun_path - 1);
     for (int i = 0; i < kConnections; ++i) {
       const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
-      if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) _exit(3);
+      if (connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) _exit(3);
       char byte;
       if (recv(fd, &byte, 1, 0) != 0) _exit(4);  // closed without a word
       close(fd);

@@ -123,23 +123,21 @@ class WatchClient {
     // of what was on it, and the size rule and the note show at once.
     const WatchScreen blank;
     renderer_->Draw(blank.cells, 1, 1, false);
-    // The door greets a watcher as soon as it takes the connection.
+    // The door greets a watcher as soon as it takes the connection; the
+    // greeting is due whole by then, however its bytes trickle in.
     const auto greeting_due = std::chrono::steady_clock::now() + std::chrono::seconds(kAnswerSeconds);
     for (;;) {
       pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {fd_, POLLIN, 0}};
-      int wait_ms = -1;
-      if (!greeted_) {
-        wait_ms = static_cast<int>(std::max<std::int64_t>(
-            0, std::chrono::ceil<std::chrono::milliseconds>(greeting_due - std::chrono::steady_clock::now()).count()));
-      }
-      const int ready = poll(fds, 2, wait_ms);
-      if (const int signal = EndSignalReceived(); signal != 0)
-        return Ending{"WATCH ended by a signal; the visit on node " + std::to_string(node_) + " goes on.",
-                      SignalExitStatus(signal)};
-      if (ready == 0 && !greeted_)
+      const auto to_greeting =
+          std::chrono::ceil<std::chrono::milliseconds>(greeting_due - std::chrono::steady_clock::now()).count();
+      if (!greeted_ && to_greeting <= 0)
         return Ending{"Node " + std::to_string(node_) + " did not answer within " + std::to_string(kAnswerSeconds) +
                           " seconds.",
                       kExitFailure};
+      poll(fds, 2, greeted_ ? -1 : static_cast<int>(to_greeting));
+      if (const int signal = EndSignalReceived(); signal != 0)
+        return Ending{"WATCH ended by a signal; the visit on node " + std::to_string(node_) + " goes on.",
+                      SignalExitStatus(signal)};
       // Keys, and the repaint after a resize, which the keyboard handles.
       for (Key key = keyboard_->ReadKey(); !key.empty(); key = keyboard_->ReadKey())
         if (auto ending = OnKey(key)) return *ending;
