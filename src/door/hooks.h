@@ -13,7 +13,9 @@ namespace qd {
 struct DoorHooks {
   // The closing procedure with an exit reason; it ends the program.
   std::function<void(int reason)> end_visit;
-  std::function<void()> time_warning;
+  // The minutes-remaining warning; `key_waiting`: a key typed before it
+  // was shown waits to be read after it.
+  std::function<void(bool key_waiting)> time_warning;
   std::function<void()> run_setup;
   std::function<void()> run_data_editor;
   // "IBBS" with the words after it; returns the program's exit status.

@@ -42,16 +42,17 @@ constexpr double kForcedNoticeSeconds = 2;
 }
 
 // Acts on a sysop function key. Alt-K only counts in the main loop.
-void ActOnSysopKey(Key key, bool allow_alt_k) {
+// Returns whether `key` was one of them.
+bool ActOnSysopKey(Key key, bool allow_alt_k) {
   const std::optional<NamedKey> named = key.Named();
-  if (!named) return;
+  if (!named) return false;
   switch (*named) {
-    case NamedKey::kF1: AddMinute(); break;
-    case NamedKey::kF2: RemoveMinute(); break;
-    case NamedKey::kF7: SysopChat(); break;
-    case NamedKey::kF10: ForceBackToBbs(); break;
-    case NamedKey::kAltK: if (allow_alt_k) ToggleKeyboardMark(); break;
-    default: break;
+    case NamedKey::kF1: AddMinute(); return true;
+    case NamedKey::kF2: RemoveMinute(); return true;
+    case NamedKey::kF7: SysopChat(); return true;
+    case NamedKey::kF10: ForceBackToBbs();  // never returns
+    case NamedKey::kAltK: if (allow_alt_k) ToggleKeyboardMark(); return true;
+    default: return false;
   }
 }
 
@@ -96,22 +97,25 @@ Key ReadInput(int row, int col, int fg, int bg, int max_len, int key_class, int 
     if (CallerConnected() && IdleSeconds() >= kIdleLimitSeconds) IdleTimeOut();
     CheckCarrier();
     RefreshTime(false, false);
+    Key k = ReadLocalKey();
+    // A sysop key is done with once acted on, and so, with a caller on the
+    // line, is any other named key of the sysop's. What the key asked for
+    // (a warning, the new time) is done on the next pass, before anything
+    // sleeps.
+    if (k.IsNamed() && (ActOnSysopKey(k, true) || CallerConnected())) continue;
+    if (k.empty() && CallerConnected()) k = ReadLineKey();
     if (clock.warning_requested) {
       int keep_fg = t.foreground, keep_bg = t.background;
-      if (Hooks().time_warning) Hooks().time_warning();
+      // A key typed before the warning is shown stays for the game: the
+      // warning's pause then keeps its length instead of taking the key.
+      if (Hooks().time_warning) Hooks().time_warning(!k.empty());
       clock.warning_requested = false;
       t.foreground = static_cast<std::int16_t>(keep_fg);
       t.background = static_cast<std::int16_t>(keep_bg);
       PrintHere("", keep_fg, keep_bg);
     }
-    Key k = ReadLocalKey();
-    if (k.IsNamed()) {
-      ActOnSysopKey(k, true);
-      // With a caller on the line the sysop's other named keys do nothing.
-      if (CallerConnected()) k = Key();
-    }
-    if (k.empty() && CallerConnected()) k = ReadLineKey();
     if (k.empty()) {
+      // The deadline is taken now, after every key and request is acted on.
       WaitForInput(SecondsToNextDeadline());
       continue;
     }
@@ -202,12 +206,15 @@ void DrainKeys() {
   } while (!t.last_key.empty());
 }
 
-Key ReadConsoleKey() {
+Key ReadConsoleKey(double seconds) {
+  const double until = seconds < 0 ? -1 : TheClock().Monotonic() + seconds;
   for (;;) {
     EndOnSignal();
     const Key k = ReadLocalKey();
     if (!k.empty()) return k;
-    WaitForInput(kNoDeadline);
+    const double left = until < 0 ? kNoDeadline : until - TheClock().Monotonic();
+    if (left <= 0) return {};
+    WaitForInput(left);
   }
 }
 

@@ -27,8 +27,10 @@ void DrainKeys();
 // Waits `seconds` (a key ends it when `key_ends_it`, and stays in the
 // terminal's last key as the menus take keys); the output keeps going out.
 void Pause(double seconds, bool key_ends_it);
-// Waits for one local key, for the sysop's tools.
-Key ReadConsoleKey();
+// Waits for one local key, for the sysop's tools: for ever, or at most
+// `seconds` when they are 0 or more (no key when none came). A key typed
+// before the wait is taken, never thrown away.
+Key ReadConsoleKey(double seconds = -1);
 // Whether `key`, upper-cased, belongs to the class.
 bool KeyInClass(Key key, int key_class);
 

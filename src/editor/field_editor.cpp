@@ -11,9 +11,10 @@
 
 namespace qd {
 
-FieldBuffer::FieldBuffer(std::string text, int width, FieldRule rule, int cursor)
+FieldBuffer::FieldBuffer(std::string text, int width, FieldRule rule, int cursor, int length)
     : text_(std::move(text)), width_(std::max(width, 1)), rule_(rule) {
-  if (static_cast<int>(text_.size()) < width_) text_.resize(static_cast<std::size_t>(width_), ' ');
+  const int holds = std::max(width_, length);
+  if (static_cast<int>(text_.size()) < holds) text_.resize(static_cast<std::size_t>(holds), ' ');
   MoveTo(cursor);
 }
 
@@ -54,17 +55,38 @@ void FieldBuffer::DeleteAt(int pos) {
   text_.push_back(' ');
 }
 
+// Printable ASCII the rule lets in: a byte above 126 would be half of a
+// UTF-8 character typed on the sysop's terminal.
+bool FieldBuffer::Accepts(char ch) const {
+  if (ch < 32 || ch > 126) return false;
+  return rule_ != FieldRule::kDigits || (ch >= '0' && ch <= '9');
+}
+
 // Overwrite mode: the typed character replaces the one under the cursor,
 // which then moves on (it stays on the last position of a full field).
 void FieldBuffer::Type(char ch) {
-  if (rule_ == FieldRule::kDigits && (ch < '0' || ch > '9')) return;
+  if (!Accepts(ch)) return;
   if (rule_ == FieldRule::kCapitals) ch = UpperAscii(ch);
   text_[static_cast<std::size_t>(cursor_)] = ch;
   MoveTo(cursor_ + 1);
 }
 
+void FieldBuffer::Clear() {
+  std::fill(text_.begin(), text_.end(), ' ');
+  MoveTo(0);
+}
+
 bool FieldBuffer::Apply(Key key) {
   if (key == kEnterKey || key == kEscKey) return false;
+  if (selected_ > 0) {
+    // The selection goes with the first key that does something: typing
+    // replaces it, Backspace and Delete remove it, a cursor key keeps it.
+    const bool typed = !key.IsNamed() && Accepts(key.Character());
+    const bool removes = key == kBackspaceKey || key == NamedKey::kDelete;
+    if (typed || removes) Clear();
+    if (typed || removes || key.IsNamed()) selected_ = 0;
+    if (removes) return true;
+  }
   if (key == kBackspaceKey) {
     if (past_end_) {
       DeleteAt(cursor_);
@@ -76,10 +98,7 @@ bool FieldBuffer::Apply(Key key) {
     return true;
   }
   if (key.IsNamed()) return ApplyNamed(key);
-  // Printable ASCII only: a byte above 126 would be half of a UTF-8
-  // character typed on the sysop's terminal.
-  const char c = key.Character();
-  if (c >= 32 && c <= 126) Type(c);
+  Type(key.Character());
   return true;
 }
 
@@ -107,17 +126,24 @@ bool FieldBuffer::ApplyNamed(Key key) {
   }
 }
 
-FieldEdit EditField(const std::string& text, const FieldPlace& place, FieldRule rule, int cursor) {
-  FieldBuffer buffer(text, place.width, rule, cursor);
+FieldEdit EditField(const std::string& text, const FieldPlace& place, FieldRule rule, const FieldStart& start) {
+  FieldBuffer buffer(text, place.width, rule, start.cursor, place.length);
+  if (start.select_before_cursor) buffer.SelectBeforeCursor();
   Console& con = TheConsole();
-  Key key;
-  do {
-    LocalPrint(buffer.text().substr(static_cast<std::size_t>(buffer.view()), static_cast<std::size_t>(place.width)),
-               place.row, place.col, place.fg, place.bg);
+  Key key = start.typed_ahead;
+  for (bool first = true;; first = false) {
+    const std::string shown =
+        buffer.text().substr(static_cast<std::size_t>(buffer.view()), static_cast<std::size_t>(place.width));
+    LocalPrint(shown, place.row, place.col, place.fg, place.bg);
+    const int selected_shown = std::clamp(buffer.selected() - buffer.view(), 0, place.width);
+    if (selected_shown > 0)
+      LocalPrint(shown.substr(0, static_cast<std::size_t>(selected_shown)), place.row, place.col, place.bg,
+                 place.fg & 7);
     con.MoveTo(place.row, place.col + buffer.cursor() - buffer.view());
     con.ShowCursor(true);
-    key = ReadConsoleKey();
-  } while (buffer.Apply(key));
+    if (!first || key.empty()) key = ReadConsoleKey();
+    if (!buffer.Apply(key)) break;
+  }
   con.ShowCursor(false);
   return FieldEdit{buffer.text(), key};
 }

@@ -66,7 +66,10 @@ void LetTheSysopRead() { Pause(kReadingSeconds, true); }
 
 std::string FitField(const std::string& text, int width) {
   const auto w = static_cast<std::size_t>(std::max(width, 0));
-  if (text.size() <= w) return text + std::string(w - text.size(), ' ');
+  // Blanks after the text are room left in a field that holds more than
+  // it shows, not text that follows.
+  const std::size_t used = text.find_last_not_of(' ') + 1;
+  if (used <= w) return text.substr(0, used) + std::string(w - used, ' ');
   std::string shown = text.substr(0, w);
   if (w > 0) shown.back() = kMoreFollows;
   return shown;

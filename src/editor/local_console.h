@@ -23,7 +23,8 @@ void ShowLocalScreen(int number, bool clear_first);
 void LetTheSysopRead();
 
 // `text` as it fits a field of `width` cells: filled with spaces, or, when
-// longer, its first cells with "»" in the last one to show that more follows.
+// longer (blanks at its end do not count), its first cells with "»" in the
+// last one to show that more follows.
 std::string FitField(const std::string& text, int width);
 
 }  // namespace qd

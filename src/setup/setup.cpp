@@ -28,6 +28,9 @@ constexpr int kFormScreen = 56;
 constexpr int kPromptRow = 13;
 constexpr int kPromptCol = 18;
 
+// How long the notice of a new file stands unless a key is typed.
+constexpr double kNewFileNoticeSeconds = 3;
+
 void ClearHelpArea() {
   for (int row = 15; row <= 22; ++row) LocalPrint(std::string(76, ' '), row, 3, kGrey, kBlack);
 }
@@ -117,13 +120,16 @@ void RunSetup() {
   ShowScreen(kFormScreen, false);
   // Start 3-4.
   SetupTexts texts;
+  // A key that ends the notice of a new file is the first key of field 1:
+  // the sysop who starts typing at once loses nothing.
+  Key typed_ahead;
   if (FileExists(name)) {
     texts = ReadExistingFile(name);
     ShowFields(texts);
   } else {
     ShowFields(texts);
     LocalPrint("Configuration File Not Found, Editing New File", 18, 17, kGrey, kBlack);
-    Pause(3, true);
+    typed_ahead = ReadConsoleKey(kNewFileNoticeSeconds);
   }
   // Start 5 and the editing of one field after another.
   int n = 1;
@@ -132,8 +138,10 @@ void RunSetup() {
     const SetupField& field = SetupFieldAt(n);
     std::string& text = texts[static_cast<std::size_t>(n - 1)];
     ShowHelp(n);
+    // The ANSI bulletin suggested from the ASCII one is selected.
     const int cursor = n == 10 ? std::exchange(field10_cursor, 0) : 0;
-    const FieldEdit edit = EditField(text, {field.row, field.col, field.width, 0, 7}, FieldRule::kAny, cursor);
+    const FieldEdit edit = EditField(text, {field.row, field.col, field.width, 0, 7, field.length}, FieldRule::kAny,
+                                     {cursor, cursor > 0, std::exchange(typed_ahead, Key())});
     text = edit.text;
     const Key key = edit.key;
     const bool moves = key == kEnterKey || key == kEscKey || key == NamedKey::kUp || key == NamedKey::kDown;

@@ -9,20 +9,20 @@ namespace qd {
 namespace {
 
 const SetupField kFields[kSetupFieldCount] = {
-    {2, 21, 40, 3},   // BBS name
-    {3, 21, 40, 4},   // sysop name
-    {4, 21, 1, 2},    // multi-node operation, Y or N
-    {4, 38, 16, 1},   // communication port
-    {4, 70, 1, 7},    // activity log, Y or N
-    {5, 30, 15, 10},  // BBS software
-    {5, 62, 12, 5},   // drop file name
-    {6, 32, 40, 6},   // drop file path
-    {7, 32, 40, 8},   // ASCII bulletin
-    {8, 32, 40, 9},   // ANSI bulletin
-    {9, 32, 2, 12},   // tries per day
-    {9, 70, 2, 13},   // extra days per day
-    {10, 34, 2, 14},  // play-ahead start day
-    {11, 22, 50, 11}, // comment
+    {2, 21, 40, 3, 40},                 // BBS name
+    {3, 21, 40, 4, 40},                 // sysop name
+    {4, 21, 1, 2, 1},                   // multi-node operation, Y or N
+    {4, 38, 16, 1, kSetupPathLength},   // communication port: a device path
+    {4, 70, 1, 7, 1},                   // activity log, Y or N
+    {5, 30, 15, 10, 15},                // BBS software
+    {5, 62, 12, 5, 12},                 // drop file name
+    {6, 32, 40, 6, kSetupPathLength},   // drop file path
+    {7, 32, 40, 8, kSetupPathLength},   // ASCII bulletin
+    {8, 32, 40, 9, kSetupPathLength},   // ANSI bulletin
+    {9, 32, 2, 12, 2},                  // tries per day
+    {9, 70, 2, 13, 2},                  // extra days per day
+    {10, 34, 2, 14, 2},                 // play-ahead start day
+    {11, 22, 50, 11, 50},               // comment
 };
 
 enum Field {
@@ -43,7 +43,8 @@ struct BbsShortcut {
   const char* drop_file;
 };
 
-const BbsShortcut kShortcuts[18] = {
+// 1 to 18 as the form has always had them, then the Linux BBSes it had not.
+const BbsShortcut kShortcuts[] = {
     {"Wildcat", "DOOR.SYS"},
     {"Wildcat", "CALLINFO.BBS"},
     {"PCBoard", "DOOR.SYS"},
@@ -62,7 +63,11 @@ const BbsShortcut kShortcuts[18] = {
     {"PowerBBS", "DOOR.SYS"},
     {"Powerboard", "DOOR.SYS"},
     {"Renegade", "DOOR.SYS"},
+    {"Mystic", "DOOR32.SYS"},
+    {"ENiGMA\xAB", "DOOR.SYS"},
+    {"Talisman", "DOOR.SYS"},
 };
+constexpr int kShortcutCount = static_cast<int>(std::size(kShortcuts));
 
 
 const std::vector<std::vector<HelpLine>> kHelp = {
@@ -85,13 +90,16 @@ const std::vector<std::vector<HelpLine>> kHelp = {
     // field 5
     {{16, 9, "This door game can keep an independent activity log for it's use."},
      {18, 17, "Enter 'Y' to keep log or 'N' to not keep a log."}},
-    // field 6
-    {{15, 21, "Select Number Of BBS Software Your Using:"},
-     {17, 5, " [1] Wildcat 3+ [2] Wildcat 2+    [3] PCBoard  [4] GAP     [5] SpitFire"},
-     {18, 5, " [6] QuickBBS   [7] RemoteAccess  [8] RBBS     [9] T.A.G. [10] WWIV"},
-     {19, 5, "[11] Telegard  [12] Synchronet   [13] TriBBS  [14] VBBS   [15] Ultra"},
-     {20, 5, "[16] PowerBBS  [17] Powerboard   [18] Renegade"},
-     {22, 22, "If not listed then please type in name."}},
+    // field 6: the Linux BBSes with what their door entry needs, then the
+    // others; a name not listed is typed in
+    {{15, 3, "[12] Synchronet DOOR.SYS   native, stdio: DROPFILE=%f NODE=%#"},
+     {16, 3, "[19] Mystic     DOOR32.SYS socket handle: DROPFILE=/mystic/temp%3"},
+     {17, 3, "[20] ENiGMA\xAB    DOOR.SYS   abracadabra: DROPFILE={dropFilePath} NODE={node}"},
+     {18, 3, "[21] Talisman   DOOR.SYS   RUNDOOR script: DROPFILE=/bbs/temp/$1 NODE=$1"},
+     {19, 3, "[10] WWIV       CHAIN.TXT  chain run as STDIO: DROPFILE=%C NODE=%N"},
+     {20, 3, "[1] Wildcat 3+ [2] Wildcat 2+ [3] PCBoard [4] GAP [5] SpitFire [6] QuickBBS"},
+     {21, 3, "[7] RemoteAccess [8] RBBS [9] T.A.G. [11] Telegard [13] TriBBS [14] VBBS"},
+     {22, 3, "[15] Ultra [16] PowerBBS [17] Powerboard [18] Renegade  Or type its name."}},
     // field 7
     {{15, 4, "Below is a list of Drop Files that each BBS system creates. If you selected"},
      {16, 4, "a listed BBS then the default filename in the box should be correct."},
@@ -114,7 +122,8 @@ const std::vector<std::vector<HelpLine>> kHelp = {
      {18, 12, "Enter the path and name of each bulletin as your BBS reads it;"},
      {19, 12, "names are kept exactly as typed (qdraw.asc is not QDRAW.ASC)."},
      {20, 25, "ie. /bbs/bulletins/qdraw.asc"},
-     {21, 25, "ie. /bbs/bulletins/qdraw.ans"}},
+     {21, 25, "ie. /bbs/bulletins/qdraw.ans"},
+     {22, 6, "The ANSI name suggested is selected: type to replace it, End to keep it."}},
     // field 11
     {{16, 12, "Select number 1 to 99 for number of tries allowed each day."}, {18, 31, "Forty (40) Recommended"}},
     // field 12
@@ -181,7 +190,7 @@ int ConvertSetupField(int n, SetupTexts* texts) {
   int field10_cursor = 0;
   switch (n) {
     case kSoftware:
-      if (const int bbs = ListNumber(text, 18)) {
+      if (const int bbs = ListNumber(text, kShortcutCount)) {
         const BbsShortcut& s = kShortcuts[bbs - 1];
         text = s.software;
         Text(texts, kDropFile) = s.drop_file;

@@ -17,7 +17,11 @@ struct SetupField {
   int col;
   int width;
   int file_line;  // 1 to 14
+  int length;     // the characters it holds: a path more than it shows
 };
+
+// What a path field holds: a whole Linux path, scrolling in its field.
+inline constexpr int kSetupPathLength = 255;
 
 // Field n, 1 to 14.
 const SetupField& SetupFieldAt(int n);
@@ -41,7 +45,8 @@ SetupTexts FieldsFromLines(const std::vector<std::string>& lines);
 // ANSI bulletin prefilled from the ASCII one up to the last "." of its file
 // name (field 9), capitals for the Y/N answers, the port and the drop file
 // name. Paths are kept as typed. Returns where the cursor of field 10
-// starts when field 9 prefilled it, else 0.
+// starts when field 9 prefilled it, else 0: after the prefill, which is
+// selected, so that typing a whole path replaces it.
 int ConvertSetupField(int n, SetupTexts* texts);
 
 // The file: every field trimmed, the drop-file path ended with a

@@ -22,7 +22,7 @@ namespace qd {
 void InstallGameHooks() {
   DoorHooks& door = Hooks();
   door.end_visit = [](int reason) { EndVisit(reason); };
-  door.time_warning = [] { TimeWarning(); };
+  door.time_warning = [](bool key_waiting) { TimeWarning(key_waiting); };
   // A signal ends the setup and the editor at their next check with the
   // screen given back, not through a visit's closing procedure. The league
   // commands and the reports have no caller and no screen, and the

@@ -85,7 +85,7 @@ void QuitGamePrompt(const TableHooks& hooks) {
   }
 }
 
-void TimeWarning() {
+void TimeWarning(bool key_waiting) {
   VisitClock& clock = TheVisitClock();
   clock.warning_requested = false;
   if (!clock.table_on_screen) return;
@@ -95,7 +95,7 @@ void TimeWarning() {
   PrintHere(kBell, kUnchanged, kUnchanged);
   PrintHere(" Minutes Remaining", kCyan, kUnchanged);
   PrintHere(kBell, kUnchanged, kUnchanged);
-  Pause(3, true);
+  Pause(3, !key_waiting);
   PrintAt(std::string(29, ' '), kPromptRow, kPromptCol, kBlack, kBrown);
 }
 

@@ -18,6 +18,8 @@ KeyOutcome TableKey(Key key, TableStage stage, const TableHooks& hooks);
 void QuitGamePrompt(const TableHooks& hooks);
 
 // The door kit's key wait runs this when it has asked for a warning.
-void TimeWarning();
+// `key_waiting`: a key typed before the warning is shown waits to be read
+// after it, so the pause keeps its three seconds and leaves the key alone.
+void TimeWarning(bool key_waiting = false);
 
 }  // namespace qd

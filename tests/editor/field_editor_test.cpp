@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "common/text.h"
 #include "editor/key_script.h"
 #include "harness/fake_platform.h"
 
@@ -119,8 +120,60 @@ TEST(EditField, StartsAtTheGivenCursor) {
   test::KeyScript keys;
   ThePlatform().keyboard = &keys;
   keys.Type("ANS").Enter();
-  const FieldEdit e = EditField("C:\\BBS\\BULL99.", {8, 32, 40, 0, 7}, FieldRule::kAny, 14);
+  const FieldEdit e = EditField("C:\\BBS\\BULL99.", {8, 32, 40, 0, 7}, FieldRule::kAny, {14, false, {}});
   EXPECT_EQ(e.text, "C:\\BBS\\BULL99.ANS" + std::string(23, ' '));
+}
+
+// A suggestion selected before the cursor: the first key that does
+// something decides whether it stays.
+TEST(FieldBuffer, ASelectedSuggestionIsReplacedByTypingAndKeptByACursorKey) {
+  const EditCase cases[] = {
+      {"typing replaces it", "/bbs/qd.", 12, FieldRule::kAny, Typed("/x.ans"), "/x.ans      ", 6},
+      {"End keeps it", "/bbs/qd.", 12, FieldRule::kAny, std::vector<Key>{kEnd} + Typed("ans"), "/bbs/qd.ans ", 11},
+      {"Left keeps it", "/bbs/qd.", 12, FieldRule::kAny, std::vector<Key>{kLeft} + Typed("x"), "/bbs/qdx    ", 8},
+      {"Backspace removes it", "/bbs/qd.", 12, FieldRule::kAny, std::vector<Key>{kBackspace} + Typed("a"),
+       "a           ", 1},
+      {"Delete removes it", "/bbs/qd.", 12, FieldRule::kAny, {kDelete}, std::string(12, ' '), 0},
+      {"a key the field refuses leaves it", "/bbs/qd.", 12, FieldRule::kAny, {Key('\t')}, "/bbs/qd.    ", 8},
+  };
+  for (const EditCase& c : cases) {
+    FieldBuffer b(c.text, c.width, c.rule, 8);
+    b.SelectBeforeCursor();
+    EXPECT_EQ(b.selected(), 8) << c.what;
+    for (Key key : c.keys) EXPECT_TRUE(b.Apply(key)) << c.what << ": key " << testing::PrintToString(key);
+    EXPECT_EQ(b.text(), c.want) << c.what;
+    EXPECT_EQ(b.cursor(), c.want_cursor) << c.what;
+  }
+}
+
+// A field that holds more than it shows: typed on past its width, the view
+// follows the cursor and the whole text is kept.
+TEST(EditField, AFieldLongerThanItsWidthTakesAWholePathAndShowsItsEnd) {
+  test::FakePlatform p;
+  test::KeyScript keys;
+  ThePlatform().keyboard = &keys;
+  const std::string path = "/srv/bbs/" + std::string(90, 'x') + "/b.asc";
+  keys.Type(path).Enter();
+  const FieldEdit e = EditField("", {8, 32, 10, 0, 7, 255}, FieldRule::kAny);
+  EXPECT_EQ(Trim(e.text), path);
+  // The cursor waits after the path, on the field's last place.
+  EXPECT_EQ(p.Row(8).substr(31, 10), "xxx/b.asc ");
+}
+
+// The selection shows reversed; a key typed before the field is shown is
+// its first key.
+TEST(EditField, ShowsTheSelectionReversedAndTakesAKeyTypedAhead) {
+  test::FakePlatform p;
+  test::KeyScript keys;
+  ThePlatform().keyboard = &keys;
+  keys.Enter();
+  FieldEdit e = EditField("/bbs/qd.", {8, 32, 12, 0, 7}, FieldRule::kAny, {8, true, {}});
+  EXPECT_EQ(p.console.At(8, 32).attr, 0x07);  // light grey on black: selected
+  EXPECT_EQ(p.console.At(8, 40).attr, 0x70);
+  EXPECT_EQ(e.text, "/bbs/qd.    ");
+  keys.Type("bc").Enter();
+  e = EditField("", {8, 32, 12, 0, 7}, FieldRule::kAny, {0, false, Key('a')});
+  EXPECT_EQ(e.text, "abc         ");
 }
 
 TEST(EditField, ShowsTheViewOfATextLongerThanTheField) {

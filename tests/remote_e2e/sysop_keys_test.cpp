@@ -3,6 +3,7 @@
 // notice stands in a box over the table and stays to be read before the
 // closing screen replaces it.
 #include <gmock/gmock.h>
+#include <signal.h>
 
 #include <string>
 
@@ -61,6 +62,40 @@ TEST(SysopKeys, F10SendsTheCallerBackAndSavesTheHandBegun) {
   ASSERT_NO_FATAL_FAILURE(ExpectOneLostHandSaved(dir));
   EXPECT_EQ(DecodePlayerRecord(dir.ReadFile("QUORR-DR.DAT")).hands_left, 9);
   EXPECT_THAT(dir.ReadFile("QDBULL.ASC"), HasSubstr("JOE CALLER"));
+}
+
+// F2 that leaves the caller under four minutes shows the warning on the
+// caller's table at once: no key and no change of the minute is needed. A
+// key the caller typed before a warning is shown is not taken by the
+// warning's pause: the Space still draws.
+TEST(SysopKeys, F2UnderFourMinutesWarnsAtOnceAndKeepsAKeyTypedBefore) {
+  GameDir dir;
+  Session game({.dir = dir.path()});
+  Terminal& caller = game.AddPty();
+  // Five minutes granted: 4 minutes left at the table, the next change of
+  // the minute almost a minute away.
+  PrepareDoor(dir, {.port = caller.device()}, {.port = "COM1:", .minutes = "5"});
+  game.Start();
+  ASSERT_NO_FATAL_FAILURE(PassWelcomeAndTitle(caller));
+  ASSERT_NO_FATAL_FAILURE(DealOneHand(caller));
+  ASSERT_TRUE(caller.screen().Contains("Time Left: 4")) << caller.screen().Dump();
+  ASSERT_FALSE(caller.screen().Contains("Warning !"));
+
+  game.SendKey(Key::F2);
+  ASSERT_TRUE(caller.WaitForText("Warning ! 3 Minutes Remaining"));
+  // The pause ends by itself and the warning goes.
+  ASSERT_TRUE(caller.WaitForScreen([](const Screen& s) { return !s.Contains("Warning !"); }, "the warning gone"));
+  ASSERT_TRUE(caller.screen().Contains("Hold Or Discard"));
+
+  // F2 and the caller's Space arrive together, while the door is held: the
+  // door acts on F2 first, so the warning comes before the Space is read.
+  game.Kill(SIGSTOP);
+  game.SendKey(Key::F2);
+  caller.Send(" ");
+  game.Kill(SIGCONT);
+  ASSERT_TRUE(caller.WaitForText("Warning ! 2 Minutes Remaining"));
+  ASSERT_TRUE(caller.WaitForText("Lower/Raise Bet"));
+  EXPECT_FALSE(caller.screen().Contains("Hold Or Discard")) << caller.screen().Dump();
 }
 
 }  // namespace

@@ -47,7 +47,7 @@ TEST(SetupRun, TypesANewConfigurationThatStartsTheGame) {
     Field(s, "Orrin Vasko", "Multi-Node Operation.");
     Field(s, "n", kPortHelp);
     Field(s, "0", "independent activity log");
-    Field(s, "n", "Select Number Of BBS Software Your Using:");
+    Field(s, "n", "[12] Synchronet DOOR.SYS   native, stdio: DROPFILE=%f NODE=%#");
     // The WWIV shortcut: its name, and its drop file in the next field.
     Field(s, "10", "Below is a list of Drop Files");
     EXPECT_EQ(s.screen().Text(5, 30, 15), "WWIV           ");
@@ -55,9 +55,12 @@ TEST(SetupRun, TypesANewConfigurationThatStartsTheGame) {
     Field(s, "", "Enter the directory where the BBS writes the Callers Info File");
     Field(s, "/home/bbs/node1", "Enter the path and name of each bulletin as your BBS reads it;");
     Field(s, "/home/bbs/qd.asc", "Enter the path and name of each bulletin as your BBS reads it;");
-    // The ANSI bulletin is prefilled up to the dot, with the cursor after it.
+    // The ANSI bulletin is prefilled up to the dot, selected, with the
+    // cursor after it; End keeps it to add the extension.
     ASSERT_TRUE(s.WaitForScreen([](const Screen& sc) { return sc.Cursor() == Position{8, 45}; }, "cursor after the dot"));
     EXPECT_EQ(s.screen().Text(8, 32, 13), "/home/bbs/qd.");
+    EXPECT_EQ(s.screen().At(8, 32).bg, 0);  // reversed: selected
+    s.SendKey(Key::End);
     Field(s, "ans", "number of tries allowed each day");
     Field(s, "10", "Extra Days allowed per day");
     Field(s, "2", "Start Day for Play Ahead Feature");
@@ -78,6 +81,37 @@ TEST(SetupRun, TypesANewConfigurationThatStartsTheGame) {
   // The sysop's name on the status line, which may be drawn a moment later.
   EXPECT_TRUE(game.WaitForScreen(
       [](const Screen& sc) { return sc.Row(25).find("ORRIN VASKO") != std::string::npos; }, "sysop on the status line"));
+}
+
+// The sysop starts typing while the notice of a new file still shows: the
+// first field gets every key. A whole Linux path scrolls in its field and
+// is saved whole, and typing over the suggested ANSI bulletin gives only
+// what was typed.
+TEST(SetupRun, NothingTypedIsLostAndLongPathsAreKeptWhole) {
+  GameDir dir;
+  const std::string ascii = "/srv/bbs/" + std::string(80, 'b') + "/qdraw.asc";
+  const std::string ansi = "/srv/other/qdraw.ans";
+  {
+    Session s({.dir = dir.path(), .args = {"SETUP"}});
+    s.Start();
+    ASSERT_TRUE(s.WaitForText("Configuration File Not Found, Editing New File"));
+    Field(s, "Tarn-Vex BBS", "Enter the name of the System Operator.");
+    s.Send("\r\r\r\r\r\r");
+    ASSERT_TRUE(s.WaitForText("Enter the directory where the BBS writes the Callers Info File"));
+    Field(s, "", "Enter the path and name of each bulletin as your BBS reads it;");
+    s.Send(ascii + "\r");
+    ASSERT_TRUE(s.WaitForScreen([](const Screen& sc) { return sc.Cursor().row == 8; }, "the ANSI bulletin"));
+    // Left, the field shows the path's start and a mark that more follows.
+    EXPECT_EQ(s.screen().Text(7, 32, 40), "/srv/bbs/" + std::string(30, 'b') + "»");
+    s.Send(ansi + "\r");
+    ASSERT_TRUE(s.WaitForText("number of tries allowed each day"));
+    SaveAndClose(s);
+  }
+  const std::vector<std::string> lines = dir.ReadLines("QUORR-DR.CFG");
+  ASSERT_EQ(lines.size(), 14u);
+  EXPECT_EQ(lines[2], "Tarn-Vex BBS");
+  EXPECT_EQ(lines[7], ascii);
+  EXPECT_EQ(lines[8], ansi);
 }
 
 TEST(SetupRun, AnEmptyFormSavedAtOnceWritesFourteenLines) {

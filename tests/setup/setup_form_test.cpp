@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "common/files.h"
 #include "common/text.h"
 
@@ -22,7 +24,10 @@ TEST(SetupConversions, TheBbsNumberFillsTheSoftwareAndItsDropFile) {
       {"1", "Wildcat", "DOOR.SYS", "/bbs/"},  // never a DOS drive path
       {"18", "Renegade", "DOOR.SYS", "/bbs/"},
       {"12 Net", "Synchronet", "DOOR.SYS", "/bbs/"},  // a name beginning with a number counts as it
-      {"19", "19", "door32.sys", "/bbs/"},
+      {"19", "Mystic", "DOOR32.SYS", "/bbs/"},  // the Linux BBSes after the others
+      {"20", "ENiGMA\xAB", "DOOR.SYS", "/bbs/"},
+      {"21", "Talisman", "DOOR.SYS", "/bbs/"},
+      {"22", "22", "door32.sys", "/bbs/"},
       {"0", "0", "door32.sys", "/bbs/"},
       {"Mystic", "Mystic", "door32.sys", "/bbs/"},
   };
@@ -105,6 +110,30 @@ TEST(SetupHelp, EveryLineFitsTheHelpAreaAndNamesNoDosPath) {
   std::string port_help;
   for (const HelpLine& line : SetupHelp(4)) port_help += line.text;
   for (const char* word : {"STDIO", "/dev/ttyS", "DOOR32.SYS"}) EXPECT_NE(port_help.find(word), std::string::npos) << word;
+}
+
+// The BBS list names each Linux BBS on a line of its own with its shortcut,
+// its drop file and how the door is started, and every shortcut it shows
+// gives that BBS.
+TEST(SetupHelp, TheBbsListNamesTheLinuxBbsesWithWhatEachNeeds) {
+  const std::pair<const char*, const char*> linux_bbses[] = {
+      {"[12] Synchronet", "DROPFILE=%f NODE=%#"},
+      {"[19] Mystic", "DROPFILE=/mystic/temp%3"},
+      {"[20] ENiGMA\xAB", "DROPFILE={dropFilePath} NODE={node}"},
+      {"[21] Talisman", "NODE=$1"},
+      {"[10] WWIV", "DROPFILE=%C NODE=%N"},
+  };
+  for (const auto& [bbs, needs] : linux_bbses) {
+    const std::vector<HelpLine>& help = SetupHelp(6);
+    auto line = std::find_if(help.begin(), help.end(),
+                             [&](const HelpLine& l) { return std::string(l.text).starts_with(bbs); });
+    ASSERT_NE(line, help.end()) << bbs;
+    EXPECT_NE(std::string(line->text).find(needs), std::string::npos) << line->text;
+    SetupTexts t;
+    F(t, 6) = std::string(bbs).substr(1, 2);
+    ConvertSetupField(6, &t);
+    EXPECT_EQ("[" + std::string(bbs).substr(1, 2) + "] " + F(t, 6), std::string(bbs)) << bbs;
+  }
 }
 
 TEST(ConfigurationBytes, AnEmptyFormMakesFourteenLines) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -102,6 +103,53 @@ TEST_F(Setup, EscThenNEndsWithoutTouchingTheFile) {
   EXPECT_EQ(p.Row(13), std::string(80, ' '));
 }
 
+// A Linux path longer than its field scrolls in it and is saved whole.
+TEST_F(Setup, AHundredCharacterPathTypedWholeIsSavedWhole) {
+  WriteExisting();
+  const std::string path = "/srv/bbs/" + std::string(80, 'd') + "/node1/bull.asc";
+  ASSERT_GE(path.size(), 100u);
+  keys.Enter(8).Named(NamedKey::kCtrlEnd).Type(path).Esc().Type("Y");  // field 9, the ASCII bulletin
+  ASSERT_TRUE(RunUntilKeysRunOut());
+  EXPECT_EQ(ReadLines("QUORR-DR.CFG", Share::kNone).at(7), path);
+}
+
+// The ANSI bulletin suggested from the ASCII one is selected: typing gives
+// only what is typed, End keeps the suggestion to add to, Enter takes it.
+TEST_F(Setup, TheSuggestedAnsiBulletinIsReplacedByTypingAndKeptByEnd) {
+  struct Case {
+    const char* what;
+    std::function<void(KeyScript&)> type;
+    std::string saved;
+  } cases[] = {
+      {"typing over", [](KeyScript& k) { k.Type("/srv/bbs/qdraw.ans"); }, "/srv/bbs/qdraw.ans"},
+      {"End, then typing", [](KeyScript& k) { k.Named(NamedKey::kEnd).Type("ans"); }, "/bbs/qd.ans"},
+      {"Enter at once", [](KeyScript&) {}, "/bbs/qd."},
+      {"Backspace clears", [](KeyScript& k) { k.Type("\b").Named(NamedKey::kHome).Type("/x/q.ans"); }, "/x/q.ans"},
+  };
+  for (const Case& c : cases) {
+    KeyScript script(&p.clock, p.clock.Monotonic() + 3);
+    ThePlatform().keyboard = &script;
+    script.Enter(8).Type("/bbs/qd.asc").Enter();
+    c.type(script);
+    script.Enter().Esc().Type("Y");
+    ASSERT_TRUE(test::RunUntilKeysRunOut(RunSetup)) << c.what;
+    EXPECT_EQ(ReadLines("QUORR-DR.CFG", Share::kNone).at(8), c.saved) << c.what;
+    DeleteFile("QUORR-DR.CFG");
+  }
+  ThePlatform().keyboard = &keys;
+}
+
+// Keys typed while the notice of a new file shows are the first keys of
+// the first field: none is lost.
+TEST_F(Setup, KeysTypedDuringTheNewFileNoticeArrive) {
+  KeyScript at_once;  // not held back: typed as the notice shows
+  ThePlatform().keyboard = &at_once;
+  at_once.Type("Tarn-Vex BBS").Esc().Type("Y");
+  ASSERT_TRUE(test::RunUntilKeysRunOut(RunSetup));
+  EXPECT_EQ(ReadLines("QUORR-DR.CFG", Share::kNone).at(2), "Tarn-Vex BBS");
+  ThePlatform().keyboard = &keys;
+}
+
 TEST_F(Setup, ANewFileNamedOnTheCommandLineIsTypedFromAnEmptyForm) {
   Config().config_file = "NODE2.CFG";
   keys.Type("Tarn-Vex BBS").Enter();
@@ -113,7 +161,7 @@ TEST_F(Setup, ANewFileNamedOnTheCommandLineIsTypedFromAnEmptyForm) {
   keys.Enter();  // the drop file, filled in by the shortcut
   keys.Type("/home/bbs/node2").Enter();
   keys.Type("/home/bbs/qd.asc").Enter();
-  keys.Type("ans").Enter();  // after the prefilled "/home/bbs/qd."
+  keys.Named(NamedKey::kEnd).Type("ans").Enter();  // after the prefilled "/home/bbs/qd."
   keys.Type("40").Enter().Type("2").Enter().Type("15").Enter();
   keys.Type("For the regulars").Esc().Type("Y");
   ASSERT_TRUE(RunUntilKeysRunOut());

@@ -239,6 +239,42 @@ TEST_F(WatchServerTest, WatchersBeyondTheLimitAreClosed) {
   EXPECT_EQ(server_->Watching(), kMaxWatchers);
 }
 
+// Connections that never say their hello hold the places only until their
+// hello is due: then they are closed and a watcher takes a place. An idle
+// server has no deadline at all.
+TEST_F(WatchServerTest, ConnectionsThatNeverSayHelloAreClosedWhenTheirHelloIsDue) {
+  EXPECT_EQ(server_->SecondsToNextDeadline(1000), kNoDeadline);
+  std::vector<int> silent;
+  for (int i = 0; i < kMaxWatchers; ++i) {
+    std::string why;
+    silent.push_back(ConnectToNode(1, &why));
+    ASSERT_GE(silent.back(), 0) << why;
+  }
+  Serve(1000);
+  EXPECT_TRUE(server_->HasWatchers());
+  EXPECT_NEAR(server_->SecondsToNextDeadline(1001), kHelloSeconds - 1, 1e-9);
+  {
+    Watcher turned_away;  // every place is held
+    Serve(1001);
+    EXPECT_FALSE(turned_away.Receive());
+  }
+  Serve(1000 + kHelloSeconds);
+  EXPECT_FALSE(server_->HasWatchers());
+  for (int fd : silent) {
+    char buffer[256];
+    ssize_t n;
+    while ((n = recv(fd, buffer, sizeof buffer, MSG_DONTWAIT)) > 0) {
+    }
+    EXPECT_EQ(n, 0) << "a silent connection is still open";
+    close(fd);
+  }
+  Watcher w;
+  Settle({&w}, 1000 + kHelloSeconds + 1);
+  ASSERT_TRUE(w.status.has_value());
+  EXPECT_EQ(server_->Watching(), 1);
+  EXPECT_EQ(server_->SecondsToNextDeadline(1100), kNoDeadline);
+}
+
 // The door's end of a watcher that stopped reading: every write returns at
 // once, older screens give way to newer ones, and when the watcher reads
 // again the last screen it gets is the newest.

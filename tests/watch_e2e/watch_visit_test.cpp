@@ -2,12 +2,15 @@
 // input/output under one pseudo-terminal, and quorrel-draw WATCH on a
 // second one, as a sysop runs it from any terminal of the BBS machine.
 #include <gmock/gmock.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <string>
@@ -36,6 +39,16 @@ void PrepareVisit(const GameDir& dir, const std::string& node = "1") {
 
 Options WatchOptions(const GameDir& dir, std::vector<std::string> args = {"WATCH", "1"}) {
   return {.dir = dir.path(), .args = std::move(args), .rows = 26};
+}
+
+// The address of node 1's socket in the game directory.
+sockaddr_un NodeOneAddress(const GameDir& dir) {
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const std::string name = dir.PathOf("QUORR-DR.NODE1.SOCK");
+  EXPECT_LT(name.size(), sizeof address.sun_path);
+  std::strncpy(address.sun_path, name.c_str(), sizeof address.sun_path - 1);
+  return address;
 }
 
 // The first line of NODES after its heading, or the line saying there is
@@ -91,7 +104,7 @@ TEST(WatchVisit, TheWatcherSeesTheTableAsTheCallerDoesWithTheStatusLines) {
   EXPECT_EQ(s.Text(24, 2, 11), "Baud: 38400");
   EXPECT_EQ(s.At(24, 2).bg, 7);
   EXPECT_THAT(s.Row(25), HasSubstr("[F10]=BBS"));
-  EXPECT_THAT(s.Row(26), HasSubstr("Node 1: JOE CALLER, At the table, 29 min left.  You steer."));
+  EXPECT_EQ(s.Row(26), " Node 1: JOE CALLER, 29 min left.  You steer; Esc ends chat, Ctrl-] detaches.");
 
   // The caller plays on: the watcher follows.
   door.Send("1");
@@ -277,6 +290,109 @@ TEST(WatchVisit, AWatcherOfAnotherUserIsRefused) {
     EXPECT_EQ(watch.exit_code(), 1);
     EXPECT_THAT(watch.errors(), HasSubstr("Node 1 closed the connection without a greeting"));
   }
+  EXPECT_THAT(dir.ReadFile("QUORR-DR.ERR"), HasSubstr("node 1 refused a watcher of user 65534"));
+  // The caller noticed nothing.
+  door.Send(" ");
+  EXPECT_TRUE(door.WaitForText("TITLE"));
+}
+
+// On the common 80 x 24 terminal the watcher sees the caller's game rows
+// and its own line in the 24th, in place of the status lines; on 80 x 25
+// the node's console whole.
+TEST(WatchVisit, TheWatcherSeesTheGameOn80x24And80x25) {
+  GameDir dir;
+  PrepareVisit(dir);
+  Session door(StdioOptions(dir, "@2024-03-15 10:20:00"));
+  door.Start();
+  ASSERT_NO_FATAL_FAILURE(DealFirstHand(door.console()));
+  for (const int rows : {24, 25}) {
+    Options o = WatchOptions(dir);
+    o.rows = rows;
+    Session watch(o);
+    watch.Start();
+    ASSERT_TRUE(ShowsTheCallersScreen(watch.console(), door.console())) << rows;
+    if (rows == 24) {
+      ASSERT_TRUE(watch.WaitForText("Node 1: JOE CALLER, 29 min left.  You steer; Esc ends chat, Ctrl-] detaches."));
+      EXPECT_FALSE(watch.screen().Contains("[F10]=BBS")) << watch.screen().Dump();
+    } else {
+      ASSERT_TRUE(watch.WaitForText("[F10]=BBS"));
+      EXPECT_EQ(watch.screen().Text(24, 2, 11), "Baud: 38400");
+      EXPECT_FALSE(watch.screen().Contains("You steer")) << watch.screen().Dump();
+    }
+    watch.Send(kDetach);
+    ASSERT_TRUE(watch.WaitForExit());
+    EXPECT_EQ(watch.exit_code(), 0);
+  }
+}
+
+// Connections that connect and never say hello hold every watcher's place
+// only until their hello is due: the door closes them, and a sysop's WATCH
+// then attaches. The caller noticed nothing.
+TEST(WatchVisit, ConnectionsThatNeverSayHelloAreClosedAndAWatcherAttachesAfter) {
+  GameDir dir;
+  PrepareVisit(dir);
+  Session door(StdioOptions(dir, ""));
+  door.Start();
+  ASSERT_TRUE(door.WaitForText("Press Any Key"));
+  std::vector<int> silent;
+  const sockaddr_un address = NodeOneAddress(dir);
+  for (int i = 0; i < 8; ++i) {
+    const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_EQ(connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0) << std::strerror(errno);
+    silent.push_back(fd);
+  }
+  // Each is closed by the door: its read ends after the door's hello.
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  for (int fd : silent) {
+    pollfd p{fd, POLLIN, 0};
+    char buffer[64];
+    ssize_t n = 1;
+    while (n > 0 && std::chrono::steady_clock::now() < until) {
+      if (poll(&p, 1, 1000) == 1) n = recv(fd, buffer, sizeof buffer, 0);
+    }
+    EXPECT_EQ(n, 0) << "a connection that said nothing is still open";
+    close(fd);
+  }
+  Session watch(WatchOptions(dir));
+  watch.Start();
+  ASSERT_TRUE(ShowsTheCallersScreen(watch.console(), door.console()));
+  door.Send(" ");
+  EXPECT_TRUE(door.WaitForText("TITLE"));
+}
+
+// With the node's socket loosened by hand, another user's loop of
+// connections is refused each time, and QUORR-DR.ERR gets a line or two
+// about it, not one per connection.
+TEST(WatchVisit, AnotherUsersLoopOfConnectionsLeavesTheErrorLogSmall) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to connect as another user";
+  GameDir dir;
+  ASSERT_EQ(chmod(dir.path().c_str(), 0711), 0);
+  PrepareVisit(dir);
+  Session door(StdioOptions(dir, ""));
+  door.Start();
+  ASSERT_TRUE(door.WaitForText("Press Any Key"));
+  ASSERT_EQ(chmod(dir.PathOf("QUORR-DR.NODE1.SOCK").c_str(), 0666), 0);
+  constexpr int kConnections = 2000;
+  const sockaddr_un address = NodeOneAddress(dir);
+  const pid_t child = fork();
+  if (child == 0) {
+    if (setgid(65534) != 0 || setuid(65534) != 0) _exit(2);
+    for (int i = 0; i < kConnections; ++i) {
+      const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+      if (connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) _exit(3);
+      char byte;
+      if (recv(fd, &byte, 1, 0) != 0) _exit(4);  // closed without a word
+      close(fd);
+    }
+    _exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  const std::vector<std::string> lines = dir.ReadLines("QUORR-DR.ERR");
+  EXPECT_GE(lines.size(), 1u);
+  EXPECT_LE(lines.size(), 3u) << dir.ReadFile("QUORR-DR.ERR");
   EXPECT_THAT(dir.ReadFile("QUORR-DR.ERR"), HasSubstr("node 1 refused a watcher of user 65534"));
   // The caller noticed nothing.
   door.Send(" ");

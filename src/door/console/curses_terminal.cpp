@@ -4,6 +4,7 @@
 #include <langinfo.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cstring>
 #include <string>
@@ -46,6 +47,7 @@ struct CursesSession::Shown {
   bool cursor_visible = true;
   std::string note;
   bool mono = false;
+  bool painted = false;  // the terminal has been drawn on once
 };
 
 namespace {
@@ -74,8 +76,9 @@ int ExtendedCode(const char* cap) {
   return code > 0 ? code : -1;
 }
 
-void DrawCells(const Shown& shown) {
-  for (int r = 0; r < kScreenRows; ++r) {
+// The grid's first `rows` rows.
+void DrawCells(const Shown& shown, int rows) {
+  for (int r = 0; r < rows; ++r) {
     for (int c = 0; c < kScreenCols; ++c) {
       const Cell& cell = shown.cells[r][c];
       wchar_t wch[2] = {static_cast<wchar_t>(Cp437ToUnicode(cell.ch)), 0};
@@ -95,24 +98,36 @@ void DrawCells(const Shown& shown) {
   }
 }
 
+// The game's rows above the status lines, which a folded view keeps.
+constexpr int kGameRows = kScreenRows - 2;
+
 // Draws what `shown` holds on the terminal as it is now: the grid and the
-// note, or, on a terminal too small for the grid, the one line that says so.
-void Paint(const Shown& shown) {
-  erase();
-  if (LINES < kScreenRows || COLS < kScreenCols) {
-    mvaddnstr(0, 0, TerminalTooSmall(COLS, LINES).c_str(), COLS);
+// note, the grid's game rows and the note folded into the 24th row, or, on
+// a terminal too small for either, the one line that says so.
+void Paint(Shown& shown) {
+  // The first drawing clears the whole terminal, whatever it showed before
+  // and whatever curses takes it to hold.
+  if (!shown.painted) clear();
+  else erase();
+  shown.painted = true;
+  const bool folded = LINES < kScreenRows && !shown.note.empty();
+  const int need_rows = shown.note.empty() ? kScreenRows : kGameRows + 1;
+  if (LINES < need_rows || COLS < kScreenCols) {
+    mvaddnstr(0, 0, TerminalTooSmall(COLS, LINES, need_rows).c_str(), COLS);
     curs_set(0);
     refresh();
     return;
   }
-  DrawCells(shown);
-  if (LINES > kScreenRows && !shown.note.empty()) {
+  const int rows = folded ? kGameRows : kScreenRows;
+  DrawCells(shown, rows);
+  if (LINES > rows && !shown.note.empty()) {
     attrset(A_REVERSE);
-    mvaddnstr(kScreenRows, 0, shown.note.c_str(), COLS);
+    mvaddnstr(rows, 0, shown.note.c_str(), COLS);
     attrset(A_NORMAL);
   }
-  curs_set(shown.cursor_visible ? 1 : 0);
-  move(shown.cursor_row - 1, shown.cursor_col - 1);
+  // A cursor in the folded status lines is not shown.
+  curs_set(shown.cursor_visible && shown.cursor_row <= rows ? 1 : 0);
+  move(std::min(shown.cursor_row, rows) - 1, shown.cursor_col - 1);
   refresh();
 }
 
@@ -210,9 +225,9 @@ Key DecodeCursesKey(int code, bool after_escape) {
   return {};
 }
 
-std::string TerminalTooSmall(int cols, int rows) {
-  return "This screen needs 80 x 25 and the terminal is " + std::to_string(cols) + " x " + std::to_string(rows) +
-         ": make it larger.";
+std::string TerminalTooSmall(int cols, int rows, int need_rows) {
+  return "This screen needs 80 x " + std::to_string(need_rows) + " and the terminal is " + std::to_string(cols) +
+         " x " + std::to_string(rows) + ": make it larger.";
 }
 
 CursesSession::CursesSession() : shown_(std::make_shared<Shown>()) {

@@ -2,10 +2,12 @@
 // grid (code page 437 drawn as Unicode) and a keyboard that decodes the
 // terminal's keys into the console's key texts.
 //
-// The grid needs 80 columns and 25 rows. On a smaller terminal the renderer
-// says so in one line instead of showing part of it; when the terminal is
-// resized the keyboard's next read (the wait for keys wakes for the
-// resize) draws the last grid again at once, or the line.
+// The grid needs 80 columns and 25 rows; with a note (WATCH's line) 24 rows
+// do, the note standing in the 24th row for the grid's two status lines.
+// On a smaller terminal the renderer says so in one line instead of showing
+// part of it; when the terminal is resized the keyboard's next read (the
+// wait for keys wakes for the resize) draws the last grid again at once, or
+// the line. The first drawing clears whatever the terminal showed before.
 #pragma once
 
 #include <memory>
@@ -24,8 +26,9 @@ class CursesSession {
   ~CursesSession();
   std::unique_ptr<ConsoleRenderer> MakeRenderer();
   std::unique_ptr<Keyboard> MakeKeyboard();
-  // A line shown under the grid when the terminal has a row there (WATCH
-  // says which node it shows and its keys); "" for none.
+  // A line shown under the grid when the terminal has a row there, or in
+  // place of the status lines on a terminal of 24 rows (WATCH says which
+  // node it shows and its keys); "" for none.
   void SetNote(const std::string& utf8);
 
   struct Shown;
@@ -35,8 +38,8 @@ class CursesSession {
 };
 
 // The line shown instead of the grid on a terminal of `cols` x `rows`
-// smaller than 80 x 25.
-std::string TerminalTooSmall(int cols, int rows);
+// smaller than 80 x `need_rows`.
+std::string TerminalTooSmall(int cols, int rows, int need_rows);
 
 // Maps a curses key code (as wgetch returns it) to a key: an ordinary key
 // as its character, a cursor, function or editing key as its named key. No

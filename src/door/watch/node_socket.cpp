@@ -1,6 +1,7 @@
 #include "door/watch/node_socket.h"
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -9,6 +10,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <vector>
 
 #include "common/file_names.h"
 #include "door/error_log.h"
@@ -18,6 +20,9 @@ namespace {
 
 // Connections waiting to be taken; a few sysops at most.
 constexpr int kBacklog = 8;
+// A refused user is noted at most once in this many seconds.
+constexpr double kRefusalNoteSeconds = 60;
+constexpr char kWhoMayWatch[] = "only the door's own user and root may watch";
 
 sockaddr_un AddressOf(const std::string& name) {
   sockaddr_un address{};
@@ -120,6 +125,11 @@ std::unique_ptr<NodeSocket> NodeSocket::Open(int node, std::string* why) {
 }
 
 NodeSocket::~NodeSocket() {
+  for (const auto& [uid, refused] : refusals_)
+    if (refused.unnoted > 0)
+      AppendErrorLog(ErrorLogEntry("WARNING", "node " + std::to_string(node_) + " refused " +
+                                                  std::to_string(refused.unnoted) + " more connections of user " +
+                                                  std::to_string(uid) + " after its last note: " + kWhoMayWatch));
   close(listen_fd_);
   unlink(WatchSocketName(node_).c_str());
   // The lock file goes while it is still held; a door that opened it
@@ -128,19 +138,18 @@ NodeSocket::~NodeSocket() {
   close(lock_fd_);
 }
 
-NodeSocket::Arrival NodeSocket::Accept(int* fd) {
+NodeSocket::Arrival NodeSocket::Accept(int* fd, double now) {
   int peer;
   do {
     peer = accept4(listen_fd_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
   } while (peer < 0 && errno == EINTR);
   if (peer < 0) return Arrival::kNone;
   ucred cred{};
+  cred.uid = static_cast<uid_t>(-1);
   socklen_t length = sizeof cred;
   if (getsockopt(peer, SOL_SOCKET, SO_PEERCRED, &cred, &length) != 0 || !MayWatch(cred.uid)) {
     // Noted before the peer is closed, so the note is there when it learns.
-    AppendErrorLog(ErrorLogEntry("WARNING", "node " + std::to_string(node_) + " refused a watcher of user " +
-                                                std::to_string(cred.uid) + " (process " + std::to_string(cred.pid) +
-                                                "): only the door's own user and root may watch"));
+    NoteRefusal(cred.uid, cred.pid, now);
     close(peer);
     return Arrival::kRefused;
   }
@@ -148,24 +157,88 @@ NodeSocket::Arrival NodeSocket::Accept(int* fd) {
   return Arrival::kAccepted;
 }
 
-int ConnectToNode(int node, std::string* why) {
-  const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (fd < 0) {
-    *why = Reason("cannot make a socket", errno);
-    return -1;
+void NodeSocket::NoteRefusal(uid_t uid, pid_t pid, double now) {
+  const auto known = refusals_.find(uid);
+  if (known != refusals_.end() && now - known->second.noted_at < kRefusalNoteSeconds) {
+    ++known->second.unnoted;
+    return;
   }
-  const sockaddr_un address = AddressOf(WatchSocketName(node));
-  if (connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) return fd;
-  const int err = errno;
-  close(fd);
+  const long before = known == refusals_.end() ? 0 : known->second.unnoted;
+  std::string note = "node " + std::to_string(node_) + " refused a watcher of user " + std::to_string(uid) +
+                     " (process " + std::to_string(pid) + ")";
+  if (before > 0) note += " and " + std::to_string(before) + " connections of that user since its last note";
+  AppendErrorLog(ErrorLogEntry("WARNING", note + ": " + kWhoMayWatch));
+  refusals_[uid] = Refusals{now, 0};
+}
+
+NodeReach ReachNode(int node) {
+  NodeReach reach;
+  const std::string name = WatchSocketName(node);
   const std::string which = "node " + std::to_string(node);
-  if (err == ENOENT || err == ECONNREFUSED)
-    *why = "no door is running on " + which + " in this directory";
-  else if (err == EACCES || err == EPERM)
-    *why = which + " belongs to another user: only the door's own user and root may watch it";
-  else
-    *why = Reason("cannot reach " + which, err);
-  return -1;
+  struct stat st;
+  if (lstat(name.c_str(), &st) != 0) {
+    reach.why = "no door is running on " + which + " in this directory";
+    return reach;
+  }
+  reach.owner = st.st_uid;
+  if (!S_ISSOCK(st.st_mode)) {
+    reach.outcome = NodeReach::kUnreachable;
+    reach.why = name + " is not a socket";
+    return reach;
+  }
+  const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+  if (fd < 0) {
+    reach.outcome = NodeReach::kUnreachable;
+    reach.why = Reason("cannot make a socket", errno);
+    return reach;
+  }
+  const sockaddr_un address = AddressOf(name);
+  // Not waiting: a socket whose queue is full would hold a blocking connect.
+  if (connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+    const int err = errno;
+    close(fd);
+    if (err == ENOENT || err == ECONNREFUSED) {
+      reach.why = "no door is running on " + which + " in this directory";
+    } else if (err == EACCES || err == EPERM) {
+      reach.outcome = NodeReach::kOtherUser;
+      reach.why = which + " belongs to another user: only the door's own user and root may watch it (it runs as user " +
+                  UserNameOf(st.st_uid) + ")";
+    } else {
+      reach.outcome = NodeReach::kUnreachable;
+      reach.why = err == EAGAIN ? which + " takes no more connections now" : Reason("cannot reach " + which, err);
+    }
+    return reach;
+  }
+  ucred cred{};
+  cred.uid = static_cast<uid_t>(-1);
+  socklen_t length = sizeof cred;
+  if (getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &length) != 0 || (cred.uid != st.st_uid && cred.uid != 0)) {
+    close(fd);
+    reach.outcome = NodeReach::kUntrusted;
+    reach.why = which + "'s socket is user " + UserNameOf(st.st_uid) + "'s, but a process of user " +
+                UserNameOf(cred.uid) + " answers on it: not trusted";
+    return reach;
+  }
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  reach.outcome = NodeReach::kConnected;
+  reach.fd = fd;
+  return reach;
+}
+
+int ConnectToNode(int node, std::string* why) {
+  NodeReach reach = ReachNode(node);
+  if (reach.fd < 0) *why = reach.why;
+  return reach.fd;
+}
+
+std::string UserNameOf(uid_t uid) {
+  if (uid == static_cast<uid_t>(-1)) return "?";
+  std::vector<char> buffer(16384);
+  passwd entry{};
+  passwd* found = nullptr;
+  if (getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &found) == 0 && found != nullptr)
+    return found->pw_name;
+  return std::to_string(uid);
 }
 
 bool SendToDoor(int fd, const std::string& bytes) {

@@ -12,6 +12,7 @@
 
 #include <sys/types.h>
 
+#include <map>
 #include <memory>
 #include <string>
 
@@ -36,22 +37,58 @@ class NodeSocket {
 
   enum class Arrival { kNone, kAccepted, kRefused };
   // Takes one waiting connection without waiting. A peer that may not
-  // watch is closed at once and noted in QUORR-DR.ERR (kRefused); an
-  // accepted one comes back in `fd`, non-blocking.
-  Arrival Accept(int* fd);
+  // watch is closed at once (kRefused); an accepted one comes back in
+  // `fd`, non-blocking. `now` is monotonic seconds.
+  //
+  // Refusals are noted in QUORR-DR.ERR at most once a minute for each
+  // user: a user who connects in a loop to a socket whose mode was
+  // loosened cannot fill the disk. The note that ends a quiet minute
+  // counts the refusals since the last one, and the count left over is
+  // noted when the socket closes.
+  Arrival Accept(int* fd, double now);
 
  private:
   NodeSocket(int node, int lock_fd, int listen_fd) : node_(node), lock_fd_(lock_fd), listen_fd_(listen_fd) {}
 
+  void NoteRefusal(uid_t uid, pid_t pid, double now);
+
+  // Refusals of one user since their last note.
+  struct Refusals {
+    double noted_at = 0;
+    long unnoted = 0;
+  };
+
   int node_;
   int lock_fd_;
   int listen_fd_;
+  std::map<uid_t, Refusals> refusals_;
 };
 
-// Connects to node `node`'s socket in the working directory. Returns the
-// descriptor, or -1 with the reason in `why` (no such node running here,
-// a socket of another user).
+// How reaching a node's socket went.
+struct NodeReach {
+  enum Outcome {
+    kConnected,    // `fd` is connected to a door whose user may be trusted
+    kNobody,       // no socket, or nobody listens on it (a killed node's)
+    kOtherUser,    // the socket is another user's and keeps this one out
+    kUntrusted,    // the process answering is neither the socket's owner nor root
+    kUnreachable,  // anything else: not a socket, no room for a connection
+  };
+  Outcome outcome = kNobody;
+  int fd = -1;
+  uid_t owner = 0;  // the socket file's owner, when there is a file
+  std::string why;  // what went wrong, for all but kConnected
+};
+
+// Connects to node `node`'s socket in the working directory without ever
+// waiting for the door, and checks who answers before anything it says is
+// trusted: the socket file's owner (the user the door runs as) or root.
+// The descriptor comes back blocking.
+NodeReach ReachNode(int node);
+// ReachNode for a caller that only needs the descriptor: -1 with the
+// reason in `why` when there is none.
 int ConnectToNode(int node, std::string* why);
+// The name of user `uid`, or its number when it has none ("?" for none).
+std::string UserNameOf(uid_t uid);
 // Sends a watcher's message whole on a connection ConnectToNode made
 // (a few bytes, which the socket takes at once); false when the door has
 // gone.

@@ -47,6 +47,7 @@ void WatchServer::Service(const std::vector<pollfd>& ready, double now) {
   }
   for (Peer& peer : peers_) {
     if (peer.link->Behind() && now - peer.link->StalledSince() >= kWatcherStallSeconds) peer.dropped = true;
+    if (peer.stage == Stage::kGreeting && now - peer.accepted >= kHelloSeconds) peer.dropped = true;
     // A NODES that has its status is done.
     if (peer.stage == Stage::kStatusOnly && !peer.link->Behind()) peer.dropped = true;
   }
@@ -60,8 +61,11 @@ bool WatchServer::Quiet(const std::vector<pollfd>& ready) const {
 
 double WatchServer::SecondsToNextDeadline(double now) const {
   double next = kNoDeadline;
-  for (const Peer& p : peers_)
-    if (p.link->Behind()) next = std::min(next, std::max(0.0, p.link->StalledSince() + kWatcherStallSeconds - now));
+  const auto consider = [&](double at) { next = std::min(next, std::max(0.0, at - now)); };
+  for (const Peer& p : peers_) {
+    if (p.link->Behind()) consider(p.link->StalledSince() + kWatcherStallSeconds);
+    if (p.stage == Stage::kGreeting) consider(p.accepted + kHelloSeconds);
+  }
   return next;
 }
 
@@ -98,7 +102,7 @@ std::string WatchServer::TakeKey() {
 void WatchServer::AcceptWaiting(double now) {
   for (int i = 0; i < kMaxWatchers; ++i) {
     int fd = -1;
-    const NodeSocket::Arrival arrival = socket_->Accept(&fd);
+    const NodeSocket::Arrival arrival = socket_->Accept(&fd, now);
     if (arrival == NodeSocket::Arrival::kNone) return;
     if (arrival == NodeSocket::Arrival::kRefused) continue;
     auto link = std::make_unique<WatcherLink>(fd);
@@ -108,7 +112,7 @@ void WatchServer::AcceptWaiting(double now) {
 }
 
 void WatchServer::Attach(std::unique_ptr<WatcherLink> link, double now) {
-  peers_.push_back(Peer{std::move(link)});
+  peers_.push_back(Peer{std::move(link), now});
   Send(peers_.back(), WatchKind::kHello, EncodeDoorHello(DoorHello{kWatchVersion, socket_->node()}), now);
 }
 

@@ -37,6 +37,10 @@ struct WatchSources {
 inline constexpr double kWatcherStallSeconds = 120;
 // Watchers beyond this many are closed as they connect.
 inline constexpr int kMaxWatchers = 8;
+// A connection that has not said its hello this long after it was taken is
+// closed, so that connections that never speak cannot hold every place.
+// WATCH and NODES say theirs as soon as they connect.
+inline constexpr double kHelloSeconds = 5;
 
 class WatchServer {
  public:
@@ -49,8 +53,8 @@ class WatchServer {
   // Acts on what poll found ready (`ready` may hold others' descriptors
   // too) and drops stalled watchers. Never waits. `now` is monotonic.
   void Service(const std::vector<pollfd>& ready, double now);
-  // Seconds until a stalled watcher is to be dropped; kNoDeadline when no
-  // output waits.
+  // Seconds until a stalled watcher or a connection that has not said its
+  // hello is to be dropped; kNoDeadline when there is neither.
   double SecondsToNextDeadline(double now) const;
 
   // Nothing for Service to do: no connection, and none arriving in `ready`.
@@ -72,6 +76,7 @@ class WatchServer {
   enum class Stage { kGreeting, kWatching, kStatusOnly };
   struct Peer {
     std::unique_ptr<WatcherLink> link;
+    double accepted = 0;  // monotonic
     Stage stage = Stage::kGreeting;
     bool dropped = false;
   };
