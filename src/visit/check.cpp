@@ -18,7 +18,9 @@
 #include "door/drop_file.h"
 #include "door/line/make_line.h"
 #include "door/line/stdio_line.h"
+#include "door/open_line.h"
 #include "door/platform.h"
+#include "door/visit_node.h"
 #include "records/visit_state.h"
 #include "visit/visit_driver.h"
 
@@ -118,8 +120,11 @@ bool CheckConfiguration(DoorConfig* config, CheckReport* report) {
 // read, so there is no caller to check the line for.
 bool CheckDropFile(const DoorConfig& config, CallerInfo* caller, CheckReport* report) {
   report->Heading("Drop file " + config.drop_file_full_name);
+  const bool given = config.words.Has("DROPFILE");
+  if (given) report->Say("given by DROPFILE=" + Shown(config.words.Value("DROPFILE")) + " on the command line");
   if (!FileExists(config.drop_file_full_name)) {
-    report->Problem(kExitDropFile, "not found (lines 6 and 5 of " + config.config_file + " point there)");
+    report->Problem(kExitDropFile, given ? "not found"
+                                         : "not found (lines 6 and 5 of " + config.config_file + " point there)");
     return false;
   }
   std::vector<std::string> lines;
@@ -136,7 +141,7 @@ bool CheckDropFile(const DoorConfig& config, CallerInfo* caller, CheckReport* re
   }
   DropFileOptions options;
   options.alias = config.alias;
-  options.line_on_stdio = LineOnStandardIo(config.port_text, config.irq_text, config.fossil);
+  options.never_local = CallerNeverLocal(config);
   const DropFileFields f = ParseDropFile(kind, lines, options);
   *caller = f.caller;
   const std::string name = Upper(Trim(f.caller.player_name));
@@ -149,7 +154,8 @@ bool CheckDropFile(const DoorConfig& config, CallerInfo* caller, CheckReport* re
                                             : f.caller.display_mode == kColourDisplay ? "ANSI colour"
                                                                          : "none said: the caller is asked colour or mono"));
   if (f.caller.local) report->Say("the caller is local: played at the console, no line is opened");
-  if (f.baud_unreadable) report->Problem(kExitDropFile, "line 5 has no space before the baud rate");
+  const VisitNodeChoice node = ChooseVisitNode(config, f.caller);
+  report->Say("node: " + std::to_string(node.node) + " (" + node.source + ")");
   return true;
 }
 
@@ -158,7 +164,7 @@ void CheckLine(const DoorConfig& config, const CallerInfo& caller, CheckReport* 
   if (caller.local) return;
   DoorConfig split = config;
   SplitPortText(&split);
-  const LineChoice choice = ChooseLine(split.port_text, split.irq_text, split.fossil, caller.comm_type, caller.comm_handle);
+  const LineChoice choice = CallerLineChoice(split, caller);
   report->Heading("Line: " + LineName(choice));
   switch (choice.kind) {
     case LineKind::kNone:
@@ -180,6 +186,9 @@ void CheckLine(const DoorConfig& config, const CallerInfo& caller, CheckReport* 
         report->Say("standard input is a terminal, socket or pipe");
       else
         report->Problem(kExitLine, "standard input is no terminal, socket or pipe");
+      break;
+    case LineKind::kConnect:
+      report->Say("not tried: the BBS listens there only while it runs the door");
       break;
     case LineKind::kInheritedSerial:
     case LineKind::kInheritedTelnet:
@@ -210,6 +219,7 @@ CheckReport CheckSetUp() {
   report.Heading(std::string(kTitle) + " " + kVersion + ": the set-up in " +
                  std::filesystem::current_path(ec).string());
   if (CheckConfiguration(&config, &report)) {
+    ApplyCommandLineWords(&config);
     if (config.local) {
       report.Heading("Local play: no drop file, no line");
     } else {

@@ -11,6 +11,7 @@
 #include "door/error_log.h"
 #include "door/platform.h"
 #include "door/visit_clock.h"
+#include "door/visit_node.h"
 #include "door/watch/watch_server.h"
 
 namespace qd {
@@ -26,13 +27,6 @@ std::int64_t g_since = 0;  // the door's time of day when the watch opened
 // Monotonic time of the first change the watchers have not had; below 0
 // when they have had every change.
 double g_pending_since = -1;
-
-// A node number in `text` (digits, nothing else); 0 when there is none.
-int NodeIn(std::string_view text) {
-  if (text.empty() || text.size() > 5 || text.find_first_not_of("0123456789") != std::string_view::npos) return 0;
-  const std::int64_t n = ReadNumber(text);
-  return n >= 1 && n <= kMaxNode ? static_cast<int>(n) : 0;
-}
 
 // Where the visit is, in the words NODES and WATCH show.
 std::string WhereInVisit() {
@@ -104,18 +98,7 @@ void NoteChangeForWatchers() {
 
 }  // namespace
 
-int VisitNode() {
-  const DoorConfig& config = Config();
-  if (Caller().node > 0) return Caller().node;
-  const std::string drop = Upper(config.drop_file_name);
-  if (DropKindOf(drop) == DropKind::kDorInfo) {
-    const std::size_t dot = drop.find('.');
-    if (const int n = NodeIn(std::string_view(drop).substr(7, dot == std::string::npos ? dot : dot - 7)); n > 0)
-      return n;
-  }
-  if (const int n = NodeIn(Trim(config.node_text)); n > 0) return n;
-  return 1;
-}
+int VisitNode() { return ChooseVisitNode(Config(), Caller()).node; }
 
 void StartWatch(int node) {
   std::string why;

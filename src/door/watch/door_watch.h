@@ -18,9 +18,7 @@
 
 namespace qd {
 
-// The node this visit runs on: the drop file's node number, else the n of
-// a DORINFOn.DEF, else the number in the node text of the configuration's
-// environment reference, else 1.
+// The node this visit runs on (visit_node.h).
 int VisitNode();
 
 // Opens the node's socket and puts the watchers on the door's list of
