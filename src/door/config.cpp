@@ -6,7 +6,6 @@
 #include "common/text.h"
 #include "door/drop_file_path.h"
 #include "door/line/connect.h"
-#include "door/visit_node.h"
 
 namespace qd {
 

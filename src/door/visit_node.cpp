@@ -5,12 +5,6 @@
 
 namespace qd {
 
-int NodeNumberIn(std::string_view text) {
-  if (text.empty() || text.size() > 5 || text.find_first_not_of("0123456789") != std::string_view::npos) return 0;
-  const std::int64_t n = ReadNumber(text);
-  return n >= 1 && n <= kMaxNode ? static_cast<int>(n) : 0;
-}
-
 VisitNodeChoice ChooseVisitNode(const DoorConfig& config, const CallerInfo& caller) {
   if (config.node > 0) return {config.node, "NODE= on the command line"};
   const DropKind kind = DropKindOf(config.drop_file_name);

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <string>
-#include <string_view>
 
 #include "door/config.h"
 #include "door/drop_file.h"
@@ -19,8 +18,5 @@ struct VisitNodeChoice {
 // line 4, DOOR32.SYS line 11); else the n of a DORINFOn.DEF; else the
 // number in the node text of line 6's environment reference; else 1.
 VisitNodeChoice ChooseVisitNode(const DoorConfig& config, const CallerInfo& caller);
-
-// A node number: digits only, from 1 to the highest node; 0 for anything else.
-int NodeNumberIn(std::string_view text);
 
 }  // namespace qd
