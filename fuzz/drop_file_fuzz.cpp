@@ -40,13 +40,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const Kind& kind = kKinds[data[0] % std::size(kKinds)];
   DropFileOptions options;
   options.alias = (data[0] & 0x08) != 0;
-  options.line_on_stdio = (data[0] & 0x10) != 0;
+  options.never_local = (data[0] & 0x10) != 0;
   const std::string file = fuzz::Bytes(data + 1, size - 1);
 
   // 1. The pure parse, from the file's lines.
   DropFileFields fields = ParseDropFile(kind.kind, SplitLines(file), options);
   CheckCaller(fields.caller);
-  fuzz::Check(!(fields.caller.local && options.line_on_stdio), "a caller on standard input/output read as local");
+  fuzz::Check(!(fields.caller.local && options.never_local), "a caller on standard input/output read as local");
 
   // 2. The start-up's reading of the same file from disk.
   fuzz::FreshScratchDir();
@@ -55,14 +55,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   DoorConfig& config = Config();
   config.drop_file_name = kind.file_name;
   config.drop_file_full_name = kind.file_name;
-  config.port_text = options.line_on_stdio ? "STDIO" : "0";
+  config.port_text = options.never_local ? "STDIO" : "0";
   config.alias = options.alias;
   bool read = false;
   fuzz::Contained([&] {
     ReadDropFile();
     read = true;
   });
-  fuzz::Check(read || fields.baud_unreadable, "ReadDropFile failed on a file the parser took");
+  fuzz::Check(read, "ReadDropFile failed on a file the parser took");
   if (read) {
     CheckCaller(Caller());
     fuzz::Check(Caller().player_name == fields.caller.player_name, "the file read and the lines parsed disagree");

@@ -11,11 +11,14 @@
 #include "door/console/keyboard.h"
 #include "door/console/viewer.h"
 #include "door/line/line.h"
+#include "door/line/stdio_line.h"
 #include "door/platform.h"
 #include "door/watch/door_watch.h"
 #include "visit/visit_driver.h"
 
 int main(int argc, char** argv) {
+  // Before anything opens a descriptor.
+  qd::GuardStandardDescriptors();
   // A large block (the ranking of a big month's score card) comes from the
   // system and goes back to it when freed, so a node that has shown one
   // waits at its next prompt as small as before. Setting the threshold

@@ -23,4 +23,10 @@ int WatchSocketNode(std::string_view name) {
   return node <= kMaxNode ? node : 0;
 }
 
+int NodeNumberIn(std::string_view text) {
+  if (text.empty() || text.size() > 5 || text.find_first_not_of("0123456789") != std::string_view::npos) return 0;
+  const std::int64_t n = ReadNumber(text);
+  return n >= 1 && n <= kMaxNode ? static_cast<int>(n) : 0;
+}
+
 }  // namespace qd

@@ -81,5 +81,8 @@ inline std::string WatchLockName(int node) { return kWatchFilePrefix + std::to_s
 // The node of a watch socket's name (compared without regard to case), 0
 // when the name is none.
 int WatchSocketNode(std::string_view name);
+// A node number written as digits alone ("7", NODE=7), 0 when the text is
+// none or outside 1 to kMaxNode.
+int NodeNumberIn(std::string_view text);
 
 }  // namespace qd

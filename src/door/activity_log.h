@@ -16,7 +16,7 @@ enum ExitReason {
   kCarrierDropped = 8,
   kTimeLimitExceeded = 9,
   kForcedOffBySysop = 10,
-  kEndedBySignal = 11,        // SIGINT, SIGQUIT, or a hang-up signal with no caller's line
+  kEndedBySignal = 11,        // an end signal (SIGINT, SIGUSR1, ...), or a hang-up signal with no caller's line
   kInGameOnAnotherNode = 12,  // the caller's player is in a visit on another node
   kMaintenanceTimeOut = 99,
 };

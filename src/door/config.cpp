@@ -4,6 +4,8 @@
 
 #include "common/errors.h"
 #include "common/text.h"
+#include "door/drop_file_path.h"
+#include "door/line/connect.h"
 
 namespace qd {
 
@@ -43,18 +45,19 @@ std::string EnvValue(const std::string& name) {
   return v ? v : "";
 }
 
-// Environment references in lines 1 and 6, used in multi-node operation.
-void ResolveReferences(DoorConfig* config) {
+// Environment references in lines 1 and 6 (the drop file's directory),
+// used in multi-node operation.
+void ResolveReferences(DoorConfig* config, std::string* drop_directory) {
   std::size_t a, b;
   std::string name;
   if (FindReference(config->port_text, 1, &a, &b, &name)) {
     std::string value = EnvValue(name);
     if (!Trim(value).empty()) config->port_text = value;
   }
-  if (FindReference(config->drop_file_full_name, 6, &a, &b, &name)) {
+  if (FindReference(*drop_directory, 6, &a, &b, &name)) {
     std::string value = EnvValue(name);
     if (!Trim(value).empty()) {
-      config->drop_file_full_name.replace(a, b - a + 1, value);
+      drop_directory->replace(a, b - a + 1, value);
       config->node_text = ShownText(value);
       config->node_variable = name;
     }
@@ -70,7 +73,7 @@ void ParseConfiguration(const std::vector<std::string>& lines, DoorConfig* confi
   config->bbs_name = ShownText(lines[2]);
   config->sysop_name = ShownText(lines[3]);
   config->drop_file_name = Trim(lines[4]);
-  config->drop_file_full_name = Trim(lines[5]) + config->drop_file_name;
+  std::string drop_directory = Trim(lines[5]);
   config->log_setting = Trim(lines[6]);
   config->ascii_bulletin = Trim(lines[7]);
   config->ansi_bulletin = Trim(lines[8]);
@@ -78,10 +81,38 @@ void ParseConfiguration(const std::vector<std::string>& lines, DoorConfig* confi
   config->comment = ShownText(lines[10]).substr(0, 50);
   config->node_text.clear();
   config->node_variable.clear();
-  if (config->multi_node) ResolveReferences(config);
-  config->drop_file_full_name = LinuxPath(config->drop_file_full_name);
+  if (config->multi_node) ResolveReferences(config, &drop_directory);
+  // The directory may come without its "/" (an environment variable that
+  // lacks it): the name goes after a separator all the same.
+  config->drop_file_full_name = LinuxPath(JoinDropFilePath(drop_directory, config->drop_file_name));
   config->ascii_bulletin = LinuxPath(config->ascii_bulletin);
   config->ansi_bulletin = LinuxPath(config->ansi_bulletin);
+}
+
+std::string WordValueProblem(const CommandLine& words) {
+  if (words.Has("NODE") && NodeNumberIn(words.Value("NODE")) == 0)
+    return "NODE=" + words.Value("NODE") + ": the node is a number from 1 to " + std::to_string(kMaxNode);
+  std::string host, port;
+  if (words.Has("CONNECT") && !SplitHostPort(words.Value("CONNECT"), &host, &port))
+    return "CONNECT=" + words.Value("CONNECT") + ": give the BBS's address as HOST:PORT, with a port from 1 to 65535";
+  if (words.Has("DROPFILE") && words.Value("DROPFILE").empty())
+    return "DROPFILE=: give the drop file, or the directory the BBS writes it to";
+  if (!CharsetOfWords(words)) return "CHARSET= takes AUTO, UTF8 or CP437, not \"" + words.Value("CHARSET") + "\"";
+  return "";
+}
+
+void ApplyCommandLineWords(DoorConfig* config) {
+  const CommandLine& words = config->words;
+  config->node = NodeNumberIn(words.Value("NODE"));
+  config->connect = words.Value("CONNECT");
+  if (words.Has("DROPFILE")) {
+    const DropFileLocation where = LocateDropFile(words.Value("DROPFILE"), config->drop_file_name, config->node);
+    config->drop_file_full_name = where.full_name;
+    config->drop_file_name = where.kind_name;
+    // Line 6 is not used, nor the node its environment reference gave.
+    config->node_text.clear();
+  }
+  if (config->node > 0) config->node_text = std::to_string(config->node);
 }
 
 std::string MissingConfigurationAdvice(const std::string& file) {

@@ -37,6 +37,10 @@ struct DoorConfig {
   bool alias = false;
   Charset charset = Charset::kCp437;  // CHARSET= or the "UTF8" switch
   bool local = false;
+  // NODE=: the visit's node (0 when not given). CONNECT=: the HOST:PORT the
+  // BBS listens on for the door (empty when not given).
+  int node = 0;
+  std::string connect;
 };
 
 DoorConfig& Config();  // the run's (run_state.h)
@@ -47,6 +51,16 @@ DoorConfig& Config();  // the run's (run_state.h)
 // operation the environment references). Throws RunTimeError for fewer
 // than 11 lines or a "%" without its partner.
 void ParseConfiguration(const std::vector<std::string>& lines, DoorConfig* config);
+
+// What is wrong with the value of a word of `words` that takes one (NODE=,
+// CONNECT=, DROPFILE=), in a sentence for the sysop; empty when nothing is.
+std::string WordValueProblem(const CommandLine& words);
+
+// Puts NODE=, CONNECT= and DROPFILE= of `config->words` in place of what the
+// configuration says, after ParseConfiguration: the node (and the node text
+// the status line shows), the caller's line, and the drop file's place and
+// kind (DROPFILE= stands for lines 6 and, when it names a file, 5).
+void ApplyCommandLineWords(DoorConfig* config);
 
 // What a sysop is told to do about a missing configuration `file`: "run
 // quorrel-draw SETUP in the game directory" (SETUP FILE for another name).

@@ -55,12 +55,11 @@ class DropLines {
 };
 
 // What a kind's reader takes from the lines. `remote_baud` counts only for a
-// remote caller: a DORINFO line 5 without a space fails only then.
+// remote caller.
 struct FieldsRead {
   CallerInfo caller;
   bool local = false;
   std::string remote_baud;
-  bool baud_unreadable = false;
 };
 
 using KindReader = void (*)(const DropLines& line, bool alias, FieldsRead* f);
@@ -100,13 +99,15 @@ void ReadChainTxt(const DropLines& line, bool alias, FieldsRead* f) {
 }
 
 void ReadDorInfo(const DropLines& line, bool, FieldsRead* f) {
-  f->caller.player_name = Trim(line.Name(7)) + " " + Trim(line.Name(8));
+  // Some BBS packages write the user's one name on both name lines: it is
+  // the name once, not twice.
+  const std::string first = Trim(line.Name(7)), last = Trim(line.Name(8));
+  f->caller.player_name = first == last ? first : first + " " + last;
   f->caller.minutes = ReadNumber16(line(12));
   f->caller.display_mode = line(10) != "0" ? kColourDisplay : kUnknownDisplay;
   f->local = line(4) == "COM0";
-  std::size_t space = line(5).find(' ');
-  if (space == std::string::npos) f->baud_unreadable = true;
-  else f->remote_baud = Trim(line(5).substr(0, space));
+  // "2400 BAUD,N,8,1", or the rate alone ("57600").
+  f->remote_baud = Trim(line(5).substr(0, line(5).find(' ')));
 }
 
 void ReadDoor32(const DropLines& line, bool alias, FieldsRead* f) {
@@ -175,20 +176,12 @@ DropFileFields ParseDropFile(DropKind kind, const std::vector<std::string>& line
   if (const DropFileKind* k = KindEntry(kind)) k->read(DropLines(lines), options.alias, &read);
   DropFileFields f;
   f.caller = read.caller;
-  bool local = read.local;
-  const bool unreadable = read.baud_unreadable;
-  const std::string& remote_baud = read.remote_baud;
   // BBS packages write "local" into the drop files of doors they run on
   // standard input/output, yet the caller is on that line.
-  if (local && options.line_on_stdio) local = false;
+  const bool local = read.local && !options.never_local;
   f.caller.local = local;
-  if (local) {
-    f.caller.baud_text = "Local";
-  } else {
-    // Shown on the status line and written into the log's IN line.
-    f.caller.baud_text = Trim(WithoutControls(remote_baud));
-    f.baud_unreadable = unreadable;
-  }
+  // Shown on the status line and written into the log's IN line.
+  f.caller.baud_text = local ? "Local" : Trim(WithoutControls(read.remote_baud));
   return f;
 }
 

@@ -43,14 +43,14 @@ inline constexpr const char* kUnknownDropKind =
 
 struct DropFileOptions {
   bool alias = false;          // the ALIAS switch: take the caller's alias
-  bool line_on_stdio = false;  // the line is standard input/output: never local
+  // The caller's line is one every caller of the door entry is on (standard
+  // input/output, or the connection CONNECT= makes): never local.
+  bool never_local = false;
 };
 
 // What one drop file says, read from its lines (line 1 first).
 struct DropFileFields {
   CallerInfo caller;
-  // A DORINFO line 5 without a space: its baud text cannot be taken.
-  bool baud_unreadable = false;
 };
 
 // The fields of a drop file of `kind` (not kUnknown). Pure: no files, no

@@ -1,4 +1,6 @@
 // Opening the caller's line at the end of the start-up.
+#include "door/open_line.h"
+
 #include <string>
 
 #include "common/errors.h"
@@ -36,10 +38,24 @@ void TellSysop(const std::string& text) {
 
 }  // namespace
 
+LineChoice CallerLineChoice(const DoorConfig& config, const CallerInfo& caller) {
+  if (config.connect.empty())
+    return ChooseLine(config.port_text, config.irq_text, config.fossil, caller.comm_type, caller.comm_handle);
+  LineChoice choice;
+  choice.kind = LineKind::kConnect;
+  choice.device = config.connect;
+  return choice;
+}
+
+bool CallerOnStandardIo(const DoorConfig& config) {
+  return config.connect.empty() && LineOnStandardIo(config.port_text, config.irq_text, config.fossil);
+}
+
+bool CallerNeverLocal(const DoorConfig& config) { return !config.connect.empty() || CallerOnStandardIo(config); }
+
 void OpenLine() {
   const DoorConfig& config = Config();
-  const CallerInfo& caller = Caller();
-  LineChoice choice = ChooseLine(config.port_text, config.irq_text, config.fossil, caller.comm_type, caller.comm_handle);
+  LineChoice choice = CallerLineChoice(config, Caller());
   choice.utf8 = config.charset == Charset::kUtf8;
   SetFailureSubject(kExitLine, "caller's line, " + LineName(choice));
   if (choice.kind == LineKind::kFossil) {

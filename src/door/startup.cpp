@@ -18,8 +18,8 @@
 #include "door/failure_report.h"
 #include "door/hooks.h"
 #include "door/input.h"
-#include "door/line/make_line.h"
 #include "door/line_control.h"
+#include "door/open_line.h"
 #include "door/platform.h"
 #include "door/screen.h"
 #include "door/status_line.h"
@@ -89,8 +89,7 @@ void NeedTerminal(const char* word) {
 void RunToolsBeforeTheConfiguration(DoorConfig* config) {
   const CommandLine& cmd = config->words;
   if (!cmd.unknown().empty()) RefuseCommandLine("unknown word \"" + cmd.unknown() + "\"");
-  if (!CharsetOfWords(cmd))
-    RefuseCommandLine("CHARSET= takes AUTO, UTF8 or CP437, not \"" + cmd.Value("CHARSET") + "\"");
+  if (const std::string problem = WordValueProblem(cmd); !problem.empty()) RefuseCommandLine(problem);
   if (cmd.Has("HELP") || cmd.Has("VERSION")) {
     WriteStandardOutput(cmd.Has("HELP") ? UsageText() : VersionText() + "\n");
     throw ProgramExit{kExitOk};
@@ -173,6 +172,7 @@ void ReadConfigurationForStartUp() {
     StartUpError(2, e);
   }
   ClearFailureSubject();
+  ApplyCommandLineWords(&config);
   config.fossil = cmd.Has("FOSSIL");
   config.split = cmd.Has("SPLIT");
   config.alias = cmd.Has("ALIAS");
@@ -216,7 +216,7 @@ void RunToolsAfterTheConfiguration() {
 // caller on standard input/output leaves the console headless.
 void SetUpConsole() {
   const DoorConfig& config = Config();
-  if (config.local || !LineOnStandardIo(config.port_text, config.irq_text, config.fossil)) AttachSysopTerminal();
+  if (config.local || !CallerOnStandardIo(config)) AttachSysopTerminal();
   Terminal().local_display_kind = SysopTerminalMonochrome() ? kMonoDisplay : kColourDisplay;
 }
 
@@ -332,13 +332,11 @@ void ReadDropFile() {
   }
   DropFileOptions options;
   options.alias = config.alias;
-  options.line_on_stdio = LineOnStandardIo(config.port_text, config.irq_text, config.fossil);
+  options.never_local = CallerNeverLocal(config);
   DropFileFields f = ParseDropFile(kind, lines, options);
   Caller() = f.caller;
   SetTimeLimit(f.caller.minutes);  // from here the start-up step is 8
   Terminal().display_mode = f.caller.display_mode;
-  if (f.baud_unreadable)
-    throw RunTimeError(kIllegalFunctionCall, "drop file line 5 has no space before the baud rate");
   Terminal().local_only = f.caller.local;
 }
 

@@ -8,11 +8,9 @@
 namespace qd {
 namespace {
 
-// A node number in `text` (digits, nothing else); 0 when there is none.
-int NodeIn(std::string_view text) {
-  if (text.empty() || text.size() > 5 || text.find_first_not_of("0123456789") != std::string_view::npos) return 0;
-  const std::int64_t n = ReadNumber(text);
-  return n >= 1 && n <= kMaxNode ? static_cast<int>(n) : 0;
+// NODE= on the door's command line: the BBS's own number for this entry.
+VisitNodeFound FromCommandLine(const DoorConfig& config, const CallerInfo&) {
+  return {config.node, "NODE= on the command line"};
 }
 
 // The drop file's own node line (DOOR.SYS, DOOR32.SYS).
@@ -26,21 +24,21 @@ VisitNodeFound FromDorInfoName(const DoorConfig& config, const CallerInfo&) {
   const std::string drop = Upper(config.drop_file_name);
   if (DropKindOf(drop) != DropKind::kDorInfo) return {0, ""};
   const std::size_t dot = drop.find('.');
-  const int n = NodeIn(std::string_view(drop).substr(7, dot == std::string::npos ? dot : dot - 7));
+  const int n = NodeNumberIn(std::string_view(drop).substr(7, dot == std::string::npos ? dot : dot - 7));
   return {n, "the name " + config.drop_file_name};
 }
 
 // The value of the environment reference of configuration line 6.
 VisitNodeFound FromEnvironment(const DoorConfig& config, const CallerInfo&) {
-  const int n = NodeIn(Trim(config.node_text));
+  const int n = NodeNumberIn(Trim(config.node_text));
   return {n, "the environment variable " + config.node_variable + " (line 6 of " + config.config_file + ")"};
 }
 
 using NodeSource = VisitNodeFound (*)(const DoorConfig&, const CallerInfo&);
 
-// The sources of the node number, the first that names a node winning.
-// A source the BBS gives per door entry belongs before the drop file.
-constexpr NodeSource kNodeSources[] = {FromDropFileLine, FromDorInfoName, FromEnvironment};
+// The sources of the node number, the first that names a node winning. A
+// source the BBS gives per door entry comes before the drop file.
+constexpr NodeSource kNodeSources[] = {FromCommandLine, FromDropFileLine, FromDorInfoName, FromEnvironment};
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 // Which node a visit runs on, and what said so: the watch names its socket
-// after the node, and CHECK tells the sysop where the number came from.
+// and lock after the node (WATCH and NODES find the visit by it), and CHECK
+// tells the sysop where the number came from.
 #pragma once
 
 #include <string>
@@ -11,9 +12,9 @@ namespace qd {
 
 struct VisitNodeFound {
   int number = 1;
-  // Where the number came from, in the sysop's words: "DOOR.SYS line 4",
-  // "the name DORINFO3.DEF", "the environment variable SBBSNNUM",
-  // "no source names one: node 1".
+  // Where the number came from, in the sysop's words: "NODE= on the
+  // command line", "DOOR.SYS line 4", "the name DORINFO3.DEF", "the
+  // environment variable SBBSNNUM", "no source names one: node 1".
   std::string source;
 };
 

@@ -18,6 +18,7 @@
 #include "door/drop_file.h"
 #include "door/line/make_line.h"
 #include "door/line/stdio_line.h"
+#include "door/open_line.h"
 #include "door/platform.h"
 #include "door/visit_clock.h"
 #include "door/visit_node.h"
@@ -176,8 +177,9 @@ bool CheckConfiguration(DoorConfig* config, std::vector<std::string>* read, Chec
 
 // What a sysop is told of a drop file that is not there.
 std::string MissingDropFileAdvice(const DoorConfig& config) {
-  return "not found (lines 6 and 5 of " + config.config_file +
-         " point there). The BBS writes the drop file when a caller opens the door, and some BBSes delete it "
+  const std::string pointed = config.words.Has("DROPFILE") ? "" : " (lines 6 and 5 of " + config.config_file + " point there)";
+  return "not found" + pointed +
+         ". The BBS writes the drop file when a caller opens the door, and some BBSes delete it "
          "when the door ends; to check with a sample, run quorrel-draw CHECK DROPFILE=/path/to/" +
          config.drop_file_name;
 }
@@ -188,7 +190,9 @@ bool CheckDropFile(const DoorConfig& config, const std::string& unset_variable, 
                    CheckReport* report) {
   const std::string found = FindFile(config.drop_file_full_name);
   report->Heading("Drop file " + found);
-  if (!unset_variable.empty()) {
+  const bool given = config.words.Has("DROPFILE");
+  if (given) report->Say("given by DROPFILE=" + Shown(config.words.Value("DROPFILE")) + " on the command line");
+  if (!given && !unset_variable.empty()) {
     report->Say("not checked: its path depends on the environment variable " + unset_variable +
                 ", which the BBS sets for each node");
     return false;
@@ -211,7 +215,7 @@ bool CheckDropFile(const DoorConfig& config, const std::string& unset_variable, 
   }
   DropFileOptions options;
   options.alias = config.alias;
-  options.line_on_stdio = LineOnStandardIo(config.port_text, config.irq_text, config.fossil);
+  options.never_local = CallerNeverLocal(config);
   const DropFileFields f = ParseDropFile(kind, lines, options);
   *caller = f.caller;
   const std::string name = Upper(Trim(f.caller.player_name));
@@ -230,7 +234,6 @@ bool CheckDropFile(const DoorConfig& config, const std::string& unset_variable, 
                                             : f.caller.display_mode == kColourDisplay ? "ANSI colour"
                                                                          : "none said: the caller is asked colour or mono"));
   if (f.caller.local) report->Say("the caller is local: played at the console, no line is opened");
-  if (f.baud_unreadable) report->Problem(kExitDropFile, "line 5 has no space before the baud rate");
   return true;
 }
 
@@ -239,7 +242,7 @@ void CheckLine(const DoorConfig& config, const CallerInfo& caller, CheckReport* 
   if (caller.local) return;
   DoorConfig split = config;
   SplitPortText(&split);
-  const LineChoice choice = ChooseLine(split.port_text, split.irq_text, split.fossil, caller.comm_type, caller.comm_handle);
+  const LineChoice choice = CallerLineChoice(split, caller);
   report->Heading("Line: " + LineName(choice));
   report->Say(config.charset == Charset::kAuto ? "character set: decided per caller at start-up (CHARSET=AUTO)"
                                                 : std::string("character set: ") + CharsetName(config.charset));
@@ -263,6 +266,9 @@ void CheckLine(const DoorConfig& config, const CallerInfo& caller, CheckReport* 
         report->Say("standard input is a terminal, socket or pipe");
       else
         report->Problem(kExitLine, "standard input is no terminal, socket or pipe");
+      break;
+    case LineKind::kConnect:
+      report->Say("not tried: the BBS listens there only while it runs the door");
       break;
     case LineKind::kInheritedSerial:
     case LineKind::kInheritedTelnet:
@@ -295,6 +301,7 @@ CheckReport CheckSetUp() {
                  std::filesystem::current_path(ec).string());
   std::vector<std::string> lines;
   if (CheckConfiguration(&config, &lines, &report)) {
+    ApplyCommandLineWords(&config);
     if (config.local) {
       report.Heading("Local play: no drop file, no line");
     } else {

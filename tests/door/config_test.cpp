@@ -46,6 +46,23 @@ TEST(Configuration, BackslashesSeparateDirectories) {
   EXPECT_EQ(c.drop_file_full_name, "/bbs/node1/DOOR.SYS");
 }
 
+// Line 6 is a directory whether or not it ends in "/": written so, or
+// taken from an environment variable that lacks it (SBBSNODE may).
+TEST(Configuration, ADirectoryWithoutItsSlashIsJoinedToTheName) {
+  setenv("QDTEST_NODEDIR", "/sbbs/node2", 1);
+  const std::pair<std::vector<std::string>, std::string> cases[] = {
+      {Lines("1", "Y", "%QDTEST_NODEDIR%"), "/sbbs/node2/DOOR.SYS"},
+      {Lines("1", "Y", "%QDTEST_NODEDIR%/"), "/sbbs/node2/DOOR.SYS"},
+      {Lines("1", "N", "/bbs/node1"), "/bbs/node1/DOOR.SYS"},
+      {Lines("1", "N", ""), "DOOR.SYS"},
+  };
+  for (const auto& [lines, full_name] : cases) {
+    DoorConfig c;
+    ParseConfiguration(lines, &c);
+    EXPECT_EQ(c.drop_file_full_name, full_name) << lines[5];
+  }
+}
+
 TEST(Configuration, EnvironmentReferencesOnlyInMultiNode) {
   setenv("QDTEST_PORT", "2", 1);
   setenv("QDTEST_NODE", "7", 1);
@@ -94,6 +111,34 @@ TEST(Configuration, CharsetFromTheCommandLine) {
     std::string words;
     for (const std::string& w : c.words) words += "[" + w + "]";
     EXPECT_EQ(CharsetOfWords(ParseCommandLine(c.words)), c.charset) << words;
+  }
+}
+
+// The values of the words that take one, as the start-up refuses them
+// (with the usage and status 2) before anything runs.
+TEST(CommandLineValues, AreRefusedWhenUnusable) {
+  const std::pair<std::vector<std::string>, std::string> cases[] = {
+      {{"NODE=7", "CONNECT=127.0.0.1:2323", "DROPFILE=/sbbs/node7/door.sys"}, ""},
+      {{"NODE=65535", "CONNECT=[::1]:1", "CONNECT=bbs.example.org:65535"}, ""},
+      {{"NODE=0"}, "NODE=0: the node is a number from 1 to 65535"},
+      {{"NODE=65536"}, "NODE=65536: the node is a number from 1 to 65535"},
+      {{"NODE=node2"}, "NODE=node2: the node is a number from 1 to 65535"},
+      {{"NODE="}, "NODE=: the node is a number from 1 to 65535"},
+      {{"CONNECT=127.0.0.1"}, "CONNECT=127.0.0.1: give the BBS's address as HOST:PORT"},
+      {{"CONNECT=:2323"}, "CONNECT=:2323: give"},
+      {{"CONNECT=127.0.0.1:0"}, "CONNECT=127.0.0.1:0: give"},
+      {{"CONNECT=127.0.0.1:65536"}, "CONNECT=127.0.0.1:65536: give"},
+      {{"CONNECT=127.0.0.1:23x"}, "CONNECT=127.0.0.1:23x: give"},
+      {{"CONNECT=::1:2323"}, "CONNECT=::1:2323: give"},
+      {{"DROPFILE="}, "DROPFILE=: give the drop file"},
+      {{"CHARSET=latin1"}, "CHARSET= takes AUTO, UTF8 or CP437, not \"latin1\""},
+  };
+  for (const auto& [words, problem] : cases) {
+    const std::string said = WordValueProblem(ParseCommandLine(words));
+    if (problem.empty())
+      EXPECT_EQ(said, "") << words[0];
+    else
+      EXPECT_TRUE(said.starts_with(problem)) << words[0] << ": " << said;
   }
 }
 

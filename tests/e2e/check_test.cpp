@@ -124,6 +124,17 @@ const CheckCase kChecks[] = {
      {"Configuration node2.cfg", "PROBLEM: not found: run quorrel-draw SETUP node2.cfg in the game directory"}},
     {"LocalPlayNeedsNoDropFile", [](GameDir& dir) { dir.WriteConfig(); }, {"-check", "/local"}, 0,
      {"Local play: no drop file, no line", "A visit would start"}},
+    // One configuration for every node: the words point at the node's drop
+    // file, as a visit's would; line 6 is not used.
+    {"DropFileDirectoryAndNodeWords",
+     [](GameDir& dir) { PrepareStdioDoor(dir, {.drop_dir = "nowhere/"}, {}, "bbs/node7/door.sys"); },
+     {"CHECK", "DROPFILE=bbs/node7", "NODE=7"}, 0,
+     {"Drop file bbs/node7/DOOR.SYS", "given by DROPFILE=bbs/node7 on the command line", "kind: DOOR.SYS",
+      "caller: \"JOE CALLER\"", "node: 7 (NODE= on the command line)", "A visit would start"}},
+    {"DropFileWordNamingAFileOfAnotherKindThanLineFive",
+     [](GameDir& dir) { PrepareStdioDoor(dir, {.drop_file = "DOOR32.SYS"}, {}, "bbs/node2/door.sys"); },
+     {"CHECK", "DROPFILE=bbs/node2/door.sys"}, 0,
+     {"Drop file bbs/node2/door.sys", "kind: DOOR.SYS", "node: 1 (none is given: node 1)", "A visit would start"}},
     {"UnknownPortAndAChampionFileMissingBesidePlayers",
      [](GameDir& dir) {
        PrepareDoor(dir, {.port = "COM9"}, {.port = "COM1:"});

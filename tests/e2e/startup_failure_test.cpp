@@ -147,6 +147,9 @@ TEST(CommandLineWords, APathIsNoSwitchAndHelpAndVersionJustPrint) {
   } cases[] = {
       {{"/usr/local/x"}, 2, "", "unknown word \"/usr/local/x\""},
       {{"LOCAL", "bogus"}, 2, "", "Usage: quorrel-draw"},
+      {{"NODE=two"}, 2, "", "NODE=two: the node is a number from 1 to 65535"},
+      {{"CONNECT=127.0.0.1"}, 2, "", "CONNECT=127.0.0.1: give the BBS's address as HOST:PORT"},
+      {{"DROPFILE=", "CHECK"}, 2, "", "Usage: quorrel-draw"},
       {{"--help"}, 0, "Usage: quorrel-draw [WORD]...", ""},
       {{"-h"}, 0, "CONFIG=FILE", ""},
       {{"--version"}, 0, "quorrel-draw (Quorrel Draw) 2.4", ""},

@@ -290,6 +290,7 @@ class Terminal {
   // program has not opened it yet, the harness's end must not read EOF.
   int keep_fd_ = -1;
   bool is_socket_ = false;
+  bool listening_ = false;  // fd_ listens until the program connects
   bool eof_ = false;
   bool reading_ = true;
   bool answering_ = true;
@@ -343,6 +344,10 @@ class Session {
   // Before Start: a connected stream socket; the program inherits its end at child_fd.
   Terminal& AddSocket(int child_fd, Charset charset = Charset::Cp437,
                       std::string term = "ansi");
+  // Before Start: a TCP socket listening on 127.0.0.1, as a BBS listens for
+  // its door to connect; `*port` gets its port. The first connection is
+  // taken as it comes (in any wait) and is then the terminal's.
+  Terminal& AddListener(int* port, Charset charset = Charset::Cp437, std::string term = "ansi");
   void Start();
   // May still be changed before Start (say, an environment variable naming
   // an AddPty device).

@@ -1,7 +1,9 @@
 // Starting the program under its pseudo-terminal, and the one poll() loop
 // every wait runs.
 #include <errno.h>
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
@@ -224,6 +226,22 @@ Terminal& Session::AddSocket(int child_fd, Charset charset, std::string term) {
   t.is_socket_ = true;
   passed_.emplace_back(pair[1], child_fd);
   close_after_start_.push_back(pair[1]);
+  return t;
+}
+
+Terminal& Session::AddListener(int* port, Charset charset, std::string term) {
+  const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  if (fd < 0 || bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || listen(fd, 1) != 0 ||
+      getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+    ADD_FAILURE() << "listening on 127.0.0.1: " << strerror(errno);
+  }
+  *port = ntohs(address.sin_port);
+  Terminal& t = AddTerminal(fd, charset, std::move(term));
+  t.listening_ = true;
   return t;
 }
 

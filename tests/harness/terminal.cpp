@@ -59,6 +59,15 @@ void Terminal::ReleaseDevice() {
 }
 
 void Terminal::Receive() {
+  if (listening_) {
+    const int connection = accept4(fd_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+    if (connection < 0) return;
+    close(fd_);
+    fd_ = connection;
+    listening_ = false;
+    is_socket_ = true;
+    last_arrival_ = SteadyClock::now();
+  }
   char buf[4096];
   while (fd_ >= 0 && !eof_) {
     ssize_t n = read(fd_, buf, sizeof buf);

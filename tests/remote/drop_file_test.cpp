@@ -4,11 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <map>
 
 #include "common/errors.h"
+#include "common/files.h"
 #include "door/config.h"
+#include "door/drop_file_path.h"
 #include "door/startup.h"
 #include "door/terminal.h"
 #include "door/visit_clock.h"
@@ -40,7 +43,7 @@ struct Case {
 };
 
 TEST(ParseDropFile, FieldsOfEveryKind) {
-  const DropFileOptions none, alias{.alias = true}, stdio{.line_on_stdio = true};
+  const DropFileOptions none, alias{.alias = true}, stdio{.never_local = true};
   const Case cases[] = {
       {"DOOR.SYS on a real port with a RIP terminal", "DOOR.SYS",
        Lines(52, {{1, "COM1:"}, {2, " 19200 "}, {10, "Joe Caller"}, {19, "45"}, {20, "RIP"}, {36, "Zed"}}), none,
@@ -86,6 +89,12 @@ TEST(ParseDropFile, FieldsOfEveryKind) {
       {"DORINFO local caller without a space in line 5", "dorinfo3.def",
        Lines(13, {{4, "COM0"}, {5, "0"}, {7, "SAM"}, {8, "SYSOP"}, {10, "0"}, {12, "99"}}), none,
        "SAM SYSOP", 99, 0, true, "Local"},
+      {"DORINFO with the rate alone in line 5", "DORINFO1.DEF",
+       Lines(13, {{4, "COM1"}, {5, "57600"}, {7, "JOHN"}, {8, "DOE"}, {10, "1"}, {12, "546"}}), none,
+       "JOHN DOE", 546, 1, false, "57600"},
+      {"DORINFO with the user's one name on both name lines", "DORINFO1.DEF",
+       Lines(13, {{4, "COM1"}, {5, "57600"}, {7, "Nightowl"}, {8, " Nightowl "}, {10, "1"}, {12, "30"}}), none,
+       "Nightowl", 30, 1, false, "57600"},
       {"DOOR32.SYS telnet", "DOOR32.SYS",
        Lines(11, {{1, "2"}, {2, "7"}, {3, "38400"}, {6, "Real Name"}, {7, "Handle"}, {9, "30"}, {10, "1"}}), none,
        "Real Name", 30, 1, false, "38400"},
@@ -106,7 +115,6 @@ TEST(ParseDropFile, FieldsOfEveryKind) {
     EXPECT_EQ(f.caller.local, c.local);
     EXPECT_EQ(f.caller.baud_text, c.baud);
     EXPECT_EQ(f.caller.rip_terminal, c.rip);
-    EXPECT_FALSE(f.baud_unreadable);
   }
 }
 
@@ -119,23 +127,19 @@ TEST(ParseDropFile, Door32NamesTheConnection) {
   EXPECT_EQ(local.comm_handle, -1);
 }
 
-TEST(ParseDropFile, DorInfoLineFiveWithoutSpaceCannotGiveTheBaud) {
-  DropFileFields f =
-      ParseDropFile(DropKind::kDorInfo, Lines(13, {{4, "COM1"}, {5, "2400"}, {7, "A"}, {8, "B"}, {12, "20"}}), {});
-  EXPECT_TRUE(f.baud_unreadable);
-  EXPECT_EQ(f.caller.minutes, 20);
-}
-
 // The node a visit is watched under.
-TEST(VisitNode, TheDropFilesNumberThenTheNodeTextThenOne) {
+TEST(VisitNode, NodeWordThenTheDropFilesNumberThenTheNodeTextThenOne) {
   struct Case {
     const char* what;
     const char* drop_file;
     std::vector<std::string> lines;
     const char* node_text;
     int node;
+    int node_word = 0;  // NODE=
   };
   const Case cases[] = {
+      {"NODE= over DOOR.SYS line 4", "DOOR.SYS", Lines(52, {{4, " 3 "}}), "7", 12, 12},
+      {"NODE= over DORINFOn.DEF", "dorinfo5.def", Lines(13, {}), "", 2, 2},
       {"DOOR.SYS line 4", "DOOR.SYS", Lines(52, {{4, " 3 "}}), "7", 3},
       {"DOOR.SYS without a node: the node text", "DOOR.SYS", Lines(52, {}), "7", 7},
       {"DOOR.SYS node 0: the node text", "DOOR.SYS", Lines(52, {{4, "0"}}), "7", 7},
@@ -151,6 +155,7 @@ TEST(VisitNode, TheDropFilesNumberThenTheNodeTextThenOne) {
     SCOPED_TRACE(c.what);
     Config().drop_file_name = c.drop_file;
     Config().node_text = c.node_text;
+    Config().node = c.node_word;
     Caller() = ParseDropFile(DropKindOf(c.drop_file), c.lines, {}).caller;
     EXPECT_EQ(VisitNode(), c.node);
   }
@@ -213,19 +218,6 @@ TEST_F(ReadDropFileTest, CallerOnStandardIoIsRemote) {
   EXPECT_EQ(Caller().baud_text, "38400");
 }
 
-TEST_F(ReadDropFileTest, DorInfoWithoutSpaceFailsAfterTheTimeLimit) {
-  Write("DORINFO1.DEF", Lines(13, {{4, "COM1"}, {5, "2400"}, {7, "A"}, {8, "B"}, {12, "20"}}));
-  Configure("DORINFO1.DEF");
-  try {
-    ReadDropFile();
-    FAIL() << "no error";
-  } catch (const RunTimeError& e) {
-    EXPECT_EQ(e.number(), kIllegalFunctionCall);
-  }
-  EXPECT_EQ(StartUpStep(), 8);
-  EXPECT_EQ(TheVisitClock().seconds_left, 20 * 60 - 5);
-}
-
 TEST_F(ReadDropFileTest, UnknownKindIsStepTen) {
   Write("USERINFO.DAT", Lines(5, {}));
   Configure("USERINFO.DAT");
@@ -247,6 +239,44 @@ TEST_F(ReadDropFileTest, UnreadableFileIsStepFour) {
     EXPECT_EQ(e.number(), kFileNotFound);
   }
   EXPECT_EQ(StartUpStep(), 4);
+}
+
+// DROPFILE= names the drop file itself, whose kind its own name gives, or
+// the directory the BBS writes it to, searched for line 5's kind.
+TEST(LocateDropFile, AFileByItsOwnNameADirectoryByLineFive) {
+  test::ScratchDir dir(false);
+  const std::string here = dir.path().string();
+  std::filesystem::create_directories(here + "/node2");
+  std::filesystem::create_directories(here + "/temp3");
+  std::ofstream(here + "/node2/door.sys") << "COM0:\r\n";
+  std::ofstream(here + "/node2/info.txt") << "x\r\n";
+  std::ofstream(here + "/temp3/DORINFO3.DEF") << "x\r\n";
+  struct Case {
+    std::string value;
+    const char* line5;
+    int node;
+    std::string full_name;
+    const char* kind_name;
+  };
+  const Case cases[] = {
+      {here + "/node2/door.sys", "DOOR32.SYS", 0, here + "/node2/door.sys", "door.sys"},
+      {here + "/node2/info.txt", "DOOR.SYS", 0, here + "/node2/info.txt", "info.txt"},
+      {here + "/node2", "DOOR.SYS", 0, here + "/node2/DOOR.SYS", "DOOR.SYS"},
+      {here + "/node2/", "DOOR.SYS", 0, here + "/node2/DOOR.SYS", "DOOR.SYS"},
+      {"node2", "DOOR.SYS", 0, "node2/DOOR.SYS", "DOOR.SYS"},
+      {"temp3", "DORINFO1.DEF", 3, "temp3/DORINFO3.DEF", "DORINFO3.DEF"},
+      {"temp3", "DORINFO1.DEF", 0, "temp3/DORINFO1.DEF", "DORINFO1.DEF"},
+      {"node9/DOOR.SYS", "DOOR.SYS", 0, "node9/DOOR.SYS", "DOOR.SYS"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value + " with " + c.line5);
+    const DropFileLocation where = LocateDropFile(c.value, c.line5, c.node);
+    EXPECT_EQ(where.full_name, c.full_name);
+    EXPECT_EQ(where.kind_name, c.kind_name);
+  }
+  // The lower-case file is found, and read as DOOR.SYS, whatever line 5 says.
+  EXPECT_TRUE(FileExists(here + "/node2/DOOR.SYS"));
+  EXPECT_EQ(DropKindOf(LocateDropFile(here + "/node2/door.sys", "DOOR32.SYS", 0).kind_name), DropKind::kDoorSys);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "common/errors.h"
+#include "pty_pair.h"
 
 namespace qd {
 namespace {
@@ -86,6 +87,36 @@ TEST(MakeLine, BadHandleIsCommPortError) {
   c.kind = LineKind::kInheritedTelnet;
   c.handle = 987;
   EXPECT_THROW(MakeLine(c), RunTimeError);
+}
+
+// A DOOR32.SYS telnet handle that is a terminal (a BBS that runs the door
+// on a pseudo-terminal) is a terminal line: raw for the visit, so keys come
+// one by one without echo, bytes passing as they are (no telnet commands
+// are taken out), and its settings given back at the end.
+TEST(MakeLine, ATelnetHandleThatIsATerminalIsARawTerminalLine) {
+  test::PtyPair pty;
+  termios found{};
+  ASSERT_EQ(tcgetattr(pty.keep(), &found), 0);
+  ASSERT_TRUE(found.c_lflag & ICANON);
+  LineChoice c;
+  c.kind = LineKind::kInheritedTelnet;
+  c.handle = pty.keep();
+  std::unique_ptr<Line> line = MakeLine(c);
+  termios during{};
+  ASSERT_EQ(tcgetattr(pty.keep(), &during), 0);
+  EXPECT_FALSE(during.c_lflag & (ICANON | ECHO));
+  ASSERT_EQ(write(pty.master(), "\xff\xfb\x01" "4", 4), 4);
+  std::string got;
+  for (int tries = 0; tries < 50 && got.size() < 4; ++tries) {
+    test::WaitReadable(line->PollFd(), 100);
+    while (line->CharWaiting()) got += static_cast<char>(line->ReadChar());
+  }
+  EXPECT_EQ(got, "\xff\xfb\x01" "4");
+  EXPECT_EQ(pty.ReadMaster(100), "") << "nothing echoed";
+  line->Close();
+  termios after{};
+  ASSERT_EQ(tcgetattr(pty.keep(), &after), 0);
+  EXPECT_TRUE(test::SameSettings(after, found));
 }
 
 // A DOOR32.SYS handle must be an open socket or terminal: a pipe or a file

@@ -7,6 +7,7 @@
 
 #include "common/errors.h"
 #include "common/text.h"
+#include "door/line/connect.h"
 #include "door/line/serial_line.h"
 #include "door/line/socket_line.h"
 #include "door/line/stdio_line.h"
@@ -101,6 +102,7 @@ std::string LineName(const LineChoice& choice) {
     case LineKind::kFossil: return "standard input/output (FOSSIL)";
     case LineKind::kInheritedSerial: return "DOOR32.SYS serial handle " + std::to_string(choice.handle);
     case LineKind::kInheritedTelnet: return "DOOR32.SYS telnet handle " + std::to_string(choice.handle);
+    case LineKind::kConnect: return "connection to " + choice.device;
     case LineKind::kNone: break;
   }
   return "no line";
@@ -121,12 +123,16 @@ std::unique_ptr<Line> MakeConnection(const LineChoice& choice) {
       return std::make_unique<SerialLine>(choice.device);
     case LineKind::kStdio:
     case LineKind::kFossil:
+      if (std::string problem = StandardIoProblem(); !problem.empty()) throw RunTimeError(kDeviceIoError, problem);
       return std::make_unique<StdioLine>();
     case LineKind::kInheritedSerial:
     case LineKind::kInheritedTelnet:
       if (std::string problem = HandleProblem(choice); !problem.empty()) throw RunTimeError(kDeviceIoError, problem);
-      if (choice.kind == LineKind::kInheritedSerial) return std::make_unique<SerialLine>(choice.handle);
+      if (choice.kind == LineKind::kInheritedSerial || isatty(choice.handle))
+        return std::make_unique<SerialLine>(choice.handle);
       return std::make_unique<TelnetLine>(std::make_unique<SocketLine>(choice.handle));
+    case LineKind::kConnect:
+      return std::make_unique<TelnetLine>(std::make_unique<SocketLine>(ConnectTo(choice.device), true));
     case LineKind::kNone:
       break;
   }

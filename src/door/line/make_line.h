@@ -16,12 +16,13 @@ enum class LineKind {
   kStdio,            // "STDIO": standard input and output
   kFossil,           // the "FOSSIL" switch: standard input and output
   kInheritedSerial,  // DOOR32.SYS comm type 1: the BBS's serial descriptor
-  kInheritedTelnet,  // DOOR32.SYS comm type 2: the BBS's telnet socket
+  kInheritedTelnet,  // DOOR32.SYS comm type 2: the BBS's telnet socket (or terminal)
+  kConnect,          // CONNECT=HOST:PORT: a telnet connection the door makes to the BBS
 };
 
 struct LineChoice {
   LineKind kind = LineKind::kNone;
-  std::string device;   // kSerialDevice
+  std::string device;   // kSerialDevice; kConnect: its HOST:PORT
   int handle = -1;      // kInheritedSerial, kInheritedTelnet
   int port_number = 0;  // the port text as a number ("&H" reads hexadecimal)
   bool utf8 = false;    // the caller's text goes both ways as UTF-8
@@ -42,7 +43,7 @@ LineChoice ChooseLine(const std::string& port_text, const std::string& irq_text,
 bool LineOnStandardIo(const std::string& port_text, const std::string& irq_text, bool fossil);
 
 // The line in words: "serial device /dev/ttyS1", "standard input/output",
-// "DOOR32.SYS telnet handle 3", "no line".
+// "DOOR32.SYS telnet handle 3", "connection to 127.0.0.1:2323", "no line".
 std::string LineName(const LineChoice& choice);
 
 // Why the descriptor a DOOR32.SYS names cannot carry the caller (kInherited
@@ -50,8 +51,11 @@ std::string LineName(const LineChoice& choice);
 std::string HandleProblem(const LineChoice& choice);
 
 // Builds the line of `choice`: the connection, wrapped in the telnet
-// protocol for a DOOR32.SYS telnet handle and then in UTF-8 when asked.
-// RunTimeError 57 when a device or handle cannot be used.
+// protocol for a DOOR32.SYS telnet socket and a connection the door makes,
+// and then in UTF-8 when asked. A DOOR32.SYS telnet handle that is a
+// terminal (a pseudo-terminal the BBS runs the door on) is a terminal line
+// in raw mode, as a serial one is. RunTimeError 57 when a device, handle or
+// standard input/output cannot be used or the connection cannot be made.
 std::unique_ptr<Line> MakeLine(const LineChoice& choice);
 
 // Makes `line` the platform's line for the rest of the run. It is kept

@@ -3,6 +3,8 @@
 // mode with echo; it is switched to raw mode and given back at the end.
 #pragma once
 
+#include <string>
+
 #include "door/line/fd_line.h"
 #include "door/line/raw_mode.h"
 
@@ -24,5 +26,16 @@ class StdioLine : public FdLine {
 
 // Standard input is a terminal, socket or pipe: something a caller can be on.
 bool StandardInputIsConnection();
+
+// Opens /dev/null on each of standard input, output and error that is not
+// open, so that no descriptor the program opens later lands there (the
+// signal pipe taken for the caller's line, a data file receiving what is
+// meant for standard output). Run first thing in main; the descriptors
+// found closed are remembered.
+void GuardStandardDescriptors();
+// Why standard input/output cannot be the caller's line: "standard input
+// is not open" (or output) when it was closed at the start; empty when it
+// was open.
+std::string StandardIoProblem();
 
 }  // namespace qd

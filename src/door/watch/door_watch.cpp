@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <memory>
 
-#include "common/file_names.h"
-#include "common/text.h"
 #include "door/config.h"
 #include "door/console/viewer.h"
 #include "door/drop_file.h"
