@@ -80,7 +80,8 @@ std::string DescribeFailure(const RunTimeError& failure) {
 
 bool StandardErrorIsCallersLine() {
   const DoorConfig& config = Config();
-  if (config.local || config.port_text.empty()) return false;
+  // A connection the door made itself (CONNECT=) is never its standard error.
+  if (config.local || config.port_text.empty() || !config.connect.empty()) return false;
   DoorConfig split = config;
   SplitPortText(&split);
   const CallerInfo& caller = Caller();
@@ -95,6 +96,7 @@ bool StandardErrorIsCallersLine() {
       return StandardErrorIs(line.handle);
     case LineKind::kSerialDevice:
       return StandardErrorIsPath(line.device);
+    case LineKind::kConnect:
     case LineKind::kNone:
       break;
   }
