@@ -64,6 +64,7 @@ class LoadPlayerTest : public test::RecordsTest {
     Caller().player_name = caller;
     TheVisitState().hands_per_day = 20;
     TheVisitState().today = static_cast<std::int16_t>(today.day);
+    TheVisitState().checked_date = today;
     LoadPlayer();
   }
 };

@@ -279,6 +279,7 @@ class CallerVisit {
     }
     WaitForStartMenu();
     result_.reached_menu = true;
+    if (plan_.at_start_menu) plan_.at_start_menu();
   }
 
   void WaitForStartMenu() {
