@@ -209,6 +209,7 @@ TEST(MonthClose, AVisitThatTheCloseOvertakesKeepsItsHandsInTheMonthItPlayed) {
   EXPECT_EQ(saved.last_played, "03-31-2026");
   EXPECT_EQ((bank > 1000 ? second : first), Played("CHAMP", 1000, "03-30-2026"));
   const ChampionRecord champion = DecodeChampionRecord(dir.ReadFile("QUORR-DR.CHP"));
+  EXPECT_EQ(Trim(champion.last_month_name), bank > 1000 ? "BEA BORDER" : "CHAMP");
   EXPECT_EQ(champion.last_month_name, first.name);
   EXPECT_EQ(champion.last_month_score, first.score);
   EXPECT_EQ(ChampionMonth(champion), 4);
