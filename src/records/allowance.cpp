@@ -74,8 +74,8 @@ void LoadPlayer() {
   ResetSharingRetries();
 
   visit.missed_days_open = static_cast<std::int16_t>(CountOpenDays(current.record, 1, visit.today));
-  visit.ahead_days_open =
-      static_cast<std::int16_t>(CountOpenDays(current.record, visit.today + 1, DaysInMonth()));
+  visit.ahead_days_open = static_cast<std::int16_t>(
+      CountOpenDays(current.record, visit.today + 1, DaysInMonthOf(today.month, today.year)));
 }
 
 void ShowPlayedToday() {
