@@ -128,13 +128,6 @@ std::unique_ptr<Session> StartNode(const GameDir& dir, int node, const std::stri
   return session;
 }
 
-// The bank on the table, in whole units.
-std::int64_t Bank(const Terminal& caller) {
-  std::string digits = Trim(caller.screen().Text(8, 11, 15));
-  std::erase(digits, ',');
-  return std::stoll(digits);
-}
-
 // Node 1's caller starts late on the last day of March and plays on; node
 // 2's caller arrives after midnight (its clock on 1 April) and closes March
 // while node 1 still plays. (Node 1's time is cut to end before midnight,
@@ -186,14 +179,8 @@ TEST(MonthClose, AVisitThatTheCloseOvertakesKeepsItsHandsInTheMonthItPlayed) {
   bea.Send(" ");
   ASSERT_TRUE(bea.WaitForText("03 OF 10"));
   ASSERT_TRUE(bea.WaitForQuiet());
-  const std::int64_t bank = Bank(bea);
-  bea.Send("q");
-  ASSERT_TRUE(bea.WaitForText("Quit Game"));
-  bea.Send("y");
-  ASSERT_TRUE(bea.WaitForText("Thanks For Playing"));
-  bea.Send("n");
-  ASSERT_TRUE(march->WaitForExit());
-  EXPECT_EQ(march->exit_code(), 0);
+  const std::int64_t bank = BankOnTable(bea);
+  ASSERT_NO_FATAL_FAILURE(LeaveFromTheTable(*march));
 
   // March's archive holds both hands, ranked again; last month's champion
   // is its first player.

@@ -51,18 +51,6 @@ void ExpectRefused(Session& node) {
 
 std::string LastLogLine(const GameDir& dir) { return dir.ReadLines("QUORR-DR.LOG").back(); }
 
-// From the table: the caller leaves by the end prompt, and the door ends.
-void LeaveFromTheTable(Session& node) {
-  Terminal& caller = node.console();
-  caller.Send("q");
-  ASSERT_TRUE(caller.WaitForText("Quit Game"));
-  caller.Send("y");
-  ASSERT_TRUE(caller.WaitForText("Thanks For Playing"));
-  caller.Send("n");
-  ASSERT_TRUE(node.WaitForExit());
-  EXPECT_EQ(node.exit_code(), 0);
-}
-
 TEST(OneNodePerPlayer, TheSecondNodeIsRefusedAndTheFirstSavesItsBank) {
   GameDir dir;
   PrepareTwoNodes(dir);
@@ -80,12 +68,11 @@ TEST(OneNodePerPlayer, TheSecondNodeIsRefusedAndTheFirstSavesItsBank) {
   // The first node plays a hand and leaves; the record holds its bank.
   Terminal& caller = first->console();
   ASSERT_NO_FATAL_FAILURE(PlayOneHand(caller));
-  std::string bank = Trim(caller.screen().Text(8, 11, 15));
-  std::erase(bank, ',');
+  const std::int64_t bank = BankOnTable(caller);
   ASSERT_NO_FATAL_FAILURE(LeaveFromTheTable(*first));
   const std::string record_after = dir.ReadFile(kPlayerFile);
   ASSERT_EQ(record_after.size(), kPlayerRecordLength);
-  EXPECT_EQ(std::to_string(MoneyToUnits(DecodePlayerRecord(record_after).score)), bank);
+  EXPECT_EQ(MoneyToUnits(DecodePlayerRecord(record_after).score), bank);
   EXPECT_THAT(LastLogLine(dir), testing::MatchesRegex("OUT: 10:2. Normal Exit"));
 }
 
@@ -128,11 +115,10 @@ TEST(OneNodePerPlayer, PlayersWhoseNameHashesCollideBothPlay) {
   ASSERT_NO_FATAL_FAILURE(PassWelcomeAndTitle(alice->console()));
 
   // Each plays a hand and leaves; each record holds its own bank.
-  std::vector<std::string> banks;
+  std::vector<std::int64_t> banks;
   for (Session* node : {mal.get(), alice.get()}) {
     ASSERT_NO_FATAL_FAILURE(PlayOneHand(node->console()));
-    banks.push_back(Trim(node->console().screen().Text(8, 11, 15)));
-    std::erase(banks.back(), ',');
+    banks.push_back(BankOnTable(node->console()));
     ASSERT_NO_FATAL_FAILURE(LeaveFromTheTable(*node));
   }
   const std::string players = dir.ReadFile(kPlayerFile);
@@ -141,7 +127,7 @@ TEST(OneNodePerPlayer, PlayersWhoseNameHashesCollideBothPlay) {
   for (std::size_t i = 0; i < 2; ++i) {
     const PlayerRecord record = DecodePlayerRecord(std::string_view(players).substr(i * kPlayerRecordLength));
     EXPECT_EQ(Trim(record.name), names[i]);
-    EXPECT_EQ(std::to_string(MoneyToUnits(record.score)), banks[i]) << names[i];
+    EXPECT_EQ(MoneyToUnits(record.score), banks[i]) << names[i];
   }
   const std::vector<std::string> log = dir.ReadLines("QUORR-DR.LOG");
   ASSERT_EQ(log.size(), 6u);
