@@ -323,6 +323,7 @@ void ClosedUnderTheCaller(const Snapshot& before, const Snapshot& after, const S
     if (IsPlayerNamed(r, kCrashCaller)) new_caller = r;
   f->Check(!old_caller.empty() && !new_caller.empty() && new_caller != old_caller,
            "the whole run did not change the caller's record in QUORR-DR.3");
+  if (old_caller.empty() || new_caller.empty()) return;
   const bool closed = ChampionMonthOf(now) == 4;
   const std::string where = closed ? "QUORR-DR.3" : kPlayerFile;
   const std::vector<std::string> held = Records(Get(now, where), kPlayerRecordLength);
@@ -336,7 +337,7 @@ void ClosedUnderTheCaller(const Snapshot& before, const Snapshot& after, const S
   for (std::size_t i = 1; closed && i < held.size(); ++i)
     f->Check(DecodePlayerRecord(held[i]).score <= DecodePlayerRecord(held[i - 1]).score,
              "QUORR-DR.3 is not ranked at record " + std::to_string(i + 1));
-  if (!closed) return;
+  if (!closed || held.empty()) return;
   const ChampionRecord champion = DecodeChampionRecord(Get(now, kChampionFile));
   auto names = [&](const PlayerRecord& p) {
     return champion.last_month_name == p.name && champion.last_month_score == p.score;
