@@ -112,8 +112,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // 4. A caller looked up (and added), then saved.
   fuzz::Contained([&] {
     FoundPlayer found = FindOrCreatePlayer("Fuzz Caller", 10, today);
-    CurrentPlayer().record = found.record;
-    CurrentPlayer().number = found.number;
+    UseFoundPlayer(found);
     if (found.created) fuzz::Check(FileSize(kPlayerFile) % kPlayerRecordLength == 0, "a new record left a partial one");
     CurrentPlayer().record.score = MoneyFromUnits(600);
     SavePlayer();

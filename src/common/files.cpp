@@ -172,15 +172,36 @@ void OpenFile::Lock(Share share) {
   }
 }
 
-bool OpenFile::TryLockRange(std::int64_t offset, std::int64_t length) {
+namespace {
+
+// The bytes [offset, offset + length) of a file, for a lock of `type`.
+struct flock ByteRange(short type, std::int64_t offset, std::int64_t length) {
   struct flock region {};
-  region.l_type = F_WRLCK;
+  region.l_type = type;
   region.l_whence = SEEK_SET;
   region.l_start = static_cast<off_t>(offset);
   region.l_len = static_cast<off_t>(length);
+  return region;
+}
+
+}  // namespace
+
+bool OpenFile::TryLockRange(std::int64_t offset, std::int64_t length) {
+  struct flock region = ByteRange(F_WRLCK, offset, length);
   if (::fcntl(fd_, F_OFD_SETLK, &region) == 0) return true;
   if (errno == EAGAIN || errno == EACCES) return false;
   Fail("lock bytes of", name_, errno);
+}
+
+void OpenFile::UnlockRange(std::int64_t offset, std::int64_t length) {
+  struct flock region = ByteRange(F_UNLCK, offset, length);
+  if (::fcntl(fd_, F_OFD_SETLK, &region) != 0) Fail("unlock bytes of " + name_, errno);
+}
+
+bool OpenFile::RangeLockedElsewhere(std::int64_t offset, std::int64_t length) const {
+  struct flock region = ByteRange(F_WRLCK, offset, length);
+  if (::fcntl(fd_, F_OFD_GETLK, &region) != 0) Fail("look at the locks of " + name_, errno);
+  return region.l_type != F_UNLCK;
 }
 
 void OpenFile::Unlock() {

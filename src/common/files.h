@@ -83,6 +83,11 @@ class OpenFile {
   // program the process runs does not inherit it (the file is closed on
   // exec). The file must be open for writing; the bytes need not exist.
   bool TryLockRange(std::int64_t offset, std::int64_t length);
+  // Gives up this open's lock on the bytes [offset, offset + length).
+  void UnlockRange(std::int64_t offset, std::int64_t length);
+  // Whether another open of the file (in this process or any other) holds
+  // a lock on any of the bytes [offset, offset + length).
+  bool RangeLockedElsewhere(std::int64_t offset, std::int64_t length) const;
   const std::string& name() const { return name_; }
 
  private:

@@ -8,6 +8,7 @@
 #include "door/line_control.h"
 #include "door/screen.h"
 #include "door/terminal.h"
+#include "records/champion_file.h"
 #include "records/day_check.h"
 #include "records/player_file.h"
 #include "records/player_lock.h"
@@ -47,12 +48,19 @@ DayStart StartKnownPlayerDay(PlayerRecord* record, std::int16_t hands_per_day, c
 void LoadPlayer() {
   VisitState& visit = TheVisitState();
   CurrentPlayerState& current = CurrentPlayer();
-  const Date today = Today();
 
   if (!RunFileStep([] { return HoldPlayer(Caller().player_name); })) ShowInGameElsewhere();
-  FoundPlayer found = FindOrCreatePlayer(Caller().player_name, visit.hands_per_day, today);
-  current.record = found.record;
-  current.number = found.number;
+  // The record of the month the day check left in play. Another node may
+  // have closed that month since (this caller's day check ran just before
+  // midnight): the day check then runs again, and the visit plays the new
+  // day.
+  FoundPlayer found;
+  while ((found = FindOrCreatePlayer(Caller().player_name, visit.hands_per_day, visit.checked_date,
+                                     KnownMonthInPlay(VisitChampion())))
+             .month_moved_on)
+    DayCheck();
+  const Date today = visit.checked_date;
+  UseFoundPlayer(found);
   visit.can_play_today = found.created;
 
   if (LeagueActive() && TheRecordHooks().find_league_node)
@@ -61,13 +69,13 @@ void LoadPlayer() {
   if (!found.created) {
     DayStart start = StartKnownPlayerDay(&current.record, visit.hands_per_day, today);
     visit.can_play_today = start.can_play_today;
-    if (start.record_changed) WritePlayerRecord(current.number, current.record);
+    if (start.record_changed) WriteCurrentPlayer();
   }
   ResetSharingRetries();
 
   visit.missed_days_open = static_cast<std::int16_t>(CountOpenDays(current.record, 1, visit.today));
-  visit.ahead_days_open =
-      static_cast<std::int16_t>(CountOpenDays(current.record, visit.today + 1, DaysInMonth()));
+  visit.ahead_days_open = static_cast<std::int16_t>(
+      CountOpenDays(current.record, visit.today + 1, DaysInMonthOf(today.month, today.year)));
 }
 
 void ShowPlayedToday() {

@@ -7,15 +7,22 @@
 namespace qd {
 
 std::optional<ChampionRecord> ReadChampionFile() {
-  std::optional<ChampionRecord> out = RunFileStep([]() -> std::optional<ChampionRecord> {
-    if (!FileExists(kChampionFile)) return std::nullopt;
-    RecordFile file(kChampionFile, kChampionRecordLength, SharedMode(), false);
-    if (file.Count() < 1) return std::nullopt;
-    return DecodeChampionRecord(file.Read(1));
-  });
+  std::optional<ChampionRecord> out = HoldChampionRecord(SharedMode()).record;
   if (out) VisitChampion() = *out;
   return out;
 }
+
+ChampionHold HoldChampionRecord(Share share, bool writable) {
+  return RunFileStep([share, writable] {
+    ChampionHold hold;
+    if (!FileExists(kChampionFile)) return hold;
+    hold.file = std::make_unique<RecordFile>(kChampionFile, kChampionRecordLength, share, writable);
+    if (hold.file->Count() >= 1) hold.record = DecodeChampionRecord(hold.file->Read(1));
+    return hold;
+  });
+}
+
+long HeldMonthInPlay(const ChampionHold& hold) { return hold.record ? KnownMonthInPlay(*hold.record) : 0; }
 
 void UpdateAllTimeChampion(const PlayerRecord& player) {
   RunFileStep([&] {

@@ -53,12 +53,20 @@ namespace {
 long MonthCount(int year, int month) { return 12L * year + month; }
 }  // namespace
 
+long MonthInPlay(const ChampionRecord& r) { return MonthCount(ChampionYear(r), ChampionMonth(r)); }
+long KnownMonthInPlay(const ChampionRecord& r) {
+  const int month = ChampionMonth(r);
+  return month >= 1 && month <= 12 ? MonthInPlay(r) : 0;
+}
+int MonthOfCount(long months) { return static_cast<int>((months - 1) % 12) + 1; }
+int YearOfCount(long months) { return static_cast<int>((months - 1) / 12); }
+
 bool IsNewMonth(const ChampionRecord& r, const Date& today) {
-  return MonthCount(today.year, today.month) > MonthCount(ChampionYear(r), ChampionMonth(r));
+  return MonthCount(today.year, today.month) > MonthInPlay(r);
 }
 
 bool IsBeforeMonthInPlay(const ChampionRecord& r, const Date& today) {
-  return MonthCount(today.year, today.month) < MonthCount(ChampionYear(r), ChampionMonth(r));
+  return MonthCount(today.year, today.month) < MonthInPlay(r);
 }
 
 ChampionRecord FirstRunChampionRecord(const Date& today) {

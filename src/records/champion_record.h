@@ -57,6 +57,14 @@ int ChampionYear(const ChampionRecord& r);
 bool IsNewMonth(const ChampionRecord& r, const Date& today);
 bool IsBeforeMonthInPlay(const ChampionRecord& r, const Date& today);
 
+// The month in play as a count of months (12 * year + month), so that the
+// month after it is one more; and the month (1 to 12) and year of a count.
+long MonthInPlay(const ChampionRecord& r);
+// MonthInPlay, or 0 when the month date names no month (1 to 12).
+long KnownMonthInPlay(const ChampionRecord& r);
+int MonthOfCount(long months);
+int YearOfCount(long months);
+
 // The record of a first run: "No Champ" and "Nobody" with 0, the first day
 // of the current month, today's day number and day.
 ChampionRecord FirstRunChampionRecord(const Date& today);

@@ -134,6 +134,7 @@ void DayCheck() {
   VisitState& visit = TheVisitState();
   visit.today = static_cast<std::int16_t>(today.day);
   visit.day_in_play = visit.today;
+  visit.checked_date = today;
   RunDayMaintenance(today, [] { ShowScreen(34, true); });
   TheVisitState().league_active = FileExists(kLeagueFile);
 }

@@ -5,7 +5,7 @@
 #include "common/retry.h"
 #include "door/config.h"
 #include "records/champion_file.h"
-#include "records/player_lock.h"
+#include "records/closed_month.h"
 
 namespace qd {
 
@@ -15,70 +15,112 @@ namespace {
 struct Search {
   FoundPlayer found;           // number 0: not found
   std::int64_t searched = 0;   // records 1 to this were searched
-  FileIdentity file;
+  // The file searched, kept open without its lock: while it is open no
+  // file made later can take its identity.
+  std::shared_ptr<RecordFile> file;
 };
 
-// Searches records `first` onwards of `file` for the first that belongs to
-// the player named `name`; only that record is decoded.
-Search FindByName(RecordFile& file, std::string_view name, std::int64_t first = 1) {
+// Opens the player file under `share` and searches records `first` onwards
+// (all when the file is not `searched_before`) for the first that belongs
+// to the player named `name`; only that record is decoded.
+Search FindByName(Share share, std::string_view name, const Search* searched_before = nullptr) {
   Search s;
-  s.searched = file.Count();
-  s.file = file.file().Identity();
-  file.Scan(
+  s.file = std::make_shared<RecordFile>(kPlayerFile, kPlayerRecordLength, share);
+  s.searched = s.file->Count();
+  const bool same_file = searched_before && s.file->file().SameFileAs(searched_before->file->file()) &&
+                         s.searched >= searched_before->searched;
+  s.file->Scan(
       [&](std::int64_t number, std::string_view record) {
         if (!IsPlayerNamed(record, name)) return true;
         s.found.number = static_cast<int>(number);
         s.found.record = DecodePlayerRecord(record);
         return false;
       },
-      first);
+      same_file ? searched_before->searched + 1 : 1);
   return s;
+}
+
+// Writes the current record over its own in the player file it was found
+// in; false when that file is no longer QUORR-DR.DAT (the month was closed
+// meanwhile). A record the sysop has renamed meanwhile is left as it is.
+bool WriteInPlace(const CurrentPlayerState& current) {
+  return RunFileStep([&] {
+    if (!current.home.file || !FileExists(kPlayerFile)) return false;
+    RecordFile file(kPlayerFile, kPlayerRecordLength, SharedMode());
+    if (!file.file().SameFileAs(current.home.file->file())) return false;
+    if (current.number <= file.Count() && DecodePlayerRecord(file.Read(current.number)).name == current.record.name)
+      file.Write(current.number, EncodePlayerRecord(current.record));
+    return true;
+  });
 }
 
 }  // namespace
 
-FoundPlayer FindOrCreatePlayer(std::string_view caller_name, std::int16_t hands_per_day, const Date& today) {
-  const Search shared = RunFileStep([&] {
-    RecordFile file(kPlayerFile, kPlayerRecordLength, SharedMode());
-    return FindByName(file, caller_name);
+FoundPlayer FindOrCreatePlayer(std::string_view caller_name, std::int16_t hands_per_day, const Date& today,
+                               long month) {
+  // No close of the month begins while the champion file is held shared.
+  const ChampionHold month_hold = HoldChampionRecord(SharedMode());
+  const long in_play = HeldMonthInPlay(month_hold);
+  if (month != 0 && in_play != month) {
+    FoundPlayer moved;
+    moved.month_moved_on = true;
+    return moved;
+  }
+  Search search = RunFileStep([&] {
+    Search s = FindByName(SharedMode(), caller_name);
+    s.file->file().Unlock();
+    return s;
   });
-  FoundPlayer found = shared.found;
-  if (found.number == 0) {
+  if (search.found.number == 0) {
     // Another node may have added this player, or taken the next number,
     // since the shared search: search again and append while holding the
     // file alone. Only records added since need searching, unless the file
-    // is another one by now (the month was closed meanwhile).
-    found = RunFileStep([&] {
-      RecordFile file(kPlayerFile, kPlayerRecordLength, ExclusiveMode());
-      const bool same_file = file.file().Identity() == shared.file && file.Count() >= shared.searched;
-      FoundPlayer f = FindByName(file, caller_name, same_file ? shared.searched + 1 : 1).found;
-      if (f.number == 0) {
-        f.record = NewPlayerRecord(caller_name, hands_per_day, today);
-        f.number = static_cast<int>(file.Append(EncodePlayerRecord(f.record)));
-        f.created = true;
+    // is another one by now.
+    search = RunFileStep([&] {
+      Search s = FindByName(ExclusiveMode(), caller_name, &search);
+      if (s.found.number == 0) {
+        s.found.record = NewPlayerRecord(caller_name, hands_per_day, today);
+        s.found.number = static_cast<int>(s.file->Append(EncodePlayerRecord(s.found.record)));
+        s.found.created = true;
       }
-      return f;
+      s.file->file().Unlock();
+      return s;
     });
   }
   ResetSharingRetries();
-  return found;
+  search.found.home = {search.file, in_play};
+  return search.found;
 }
 
-void WritePlayerRecord(int number, const PlayerRecord& record) {
-  RunFileStep([&] {
-    RecordFile file(kPlayerFile, kPlayerRecordLength, SharedMode());
-    if (number > file.Count()) return;
-    if (DecodePlayerRecord(file.Read(number)).name != record.name) return;
-    file.Write(number, EncodePlayerRecord(record));
-  });
+void UseFoundPlayer(const FoundPlayer& found) {
+  CurrentPlayerState& current = CurrentPlayer();
+  current = CurrentPlayerState{};
+  current.record = found.record;
+  current.number = found.number;
+  current.home = found.home;
+}
+
+void WriteCurrentPlayer() {
+  CurrentPlayerState& current = CurrentPlayer();
+  if (current.number < 1) return;
+  if (current.month_closed || !WriteInPlace(current)) SaveIntoClosedMonth(&current);
 }
 
 void SavePlayer() {
   const CurrentPlayerState& current = CurrentPlayer();
   if (current.number < 1) return;
-  WritePlayerRecord(current.number, current.record);
+  WriteCurrentPlayer();
   ResetSharingRetries();
   UpdateAllTimeChampion(current.record);
+}
+
+bool WhileRecordMonthInPlay(const std::function<void()>& action) {
+  const CurrentPlayerState& current = CurrentPlayer();
+  if (current.month_closed) return false;
+  const ChampionHold month_hold = HoldChampionRecord(SharedMode());
+  if (current.home.month != 0 && HeldMonthInPlay(month_hold) != current.home.month) return false;
+  action();
+  return true;
 }
 
 std::int64_t CountPlayers(const RecordFile& file) { return file.Count(); }

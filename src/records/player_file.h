@@ -5,7 +5,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,11 +19,29 @@
 
 namespace qd {
 
+// Where a record was found: the player file it was read from (a close of
+// the month puts another file in its place), kept open without its lock so
+// that no file made later can take its identity, and the month in play
+// then, as a count of months (MonthInPlay; 0 when no champion file named
+// one).
+struct RecordHome {
+  std::shared_ptr<RecordFile> file;
+  long month = 0;
+};
+
 // The caller's record, in memory for the whole visit, and its record number
 // (0: no record loaded).
 struct CurrentPlayerState {
   PlayerRecord record;
   int number = 0;
+  RecordHome home;
+  // Set once a save has found the month closed under the visit (and said
+  // so in QUORR-DR.ERR): the record now lives in the month's archive, or
+  // nowhere when that month had gone too.
+  bool month_closed = false;
+  // The record as last written into the archive, or last reported lost: a
+  // save of the same record again writes and reports nothing.
+  std::optional<PlayerRecord> closed_month_save;
 };
 CurrentPlayerState& CurrentPlayer();  // the run's (run_state.h)
 
@@ -29,6 +49,9 @@ struct FoundPlayer {
   PlayerRecord record;
   int number = 0;
   bool created = false;
+  RecordHome home;
+  // The month in play was not the one asked for: nothing was looked up.
+  bool month_moved_on = false;
 };
 
 // Finds the caller's record (the first whose name matches on the first 30
@@ -38,18 +61,33 @@ struct FoundPlayer {
 // players at the same moment never pick the same number, and the same
 // player never gets two records. Each search reads the file a block at a
 // time and compares the names where they lie; only the record found is
-// decoded.
-FoundPlayer FindOrCreatePlayer(std::string_view caller_name, std::int16_t hands_per_day, const Date& today);
+// decoded. The champion file is held shared meanwhile, so no close of the
+// month runs during the lookup; with `month` (a count of months, as
+// MonthInPlay gives) nothing is looked up or added when the month in play is
+// another one by then (another node closed the month since the caller's day
+// check).
+FoundPlayer FindOrCreatePlayer(std::string_view caller_name, std::int16_t hands_per_day, const Date& today,
+                               long month = 0);
 
-// Writes `record` back at `number` (shared open in multi-node operation),
-// but only over the same player's record: when another node has closed the
-// month meanwhile, the file is the new month's and is left alone (the
-// player's month is in the archive as it stood at the close).
-void WritePlayerRecord(int number, const PlayerRecord& record);
+// Makes `found` the caller's record for the rest of the visit.
+void UseFoundPlayer(const FoundPlayer& found);
 
-// Writes the current record back in place (nothing when none is loaded),
-// then lets it challenge the all-time champion.
+// Writes the current record back where it belongs (nothing when none is
+// loaded): in place, in the player file it was found in (shared open in
+// multi-node operation). When another node has closed the month meanwhile,
+// that file is no longer in play and is left alone; the record goes into
+// the month's archive instead (closed_month.h).
+void WriteCurrentPlayer();
+
+// Writes the current record back (WriteCurrentPlayer), then lets it
+// challenge the all-time champion.
 void SavePlayer();
+
+// Runs `action` while the month of the caller's record is still in play,
+// holding it there (the champion file held shared, so no close begins
+// meanwhile); false, without running it, when the month has been closed
+// under the visit.
+bool WhileRecordMonthInPlay(const std::function<void()>& action);
 
 std::int64_t CountPlayers(const RecordFile& file);
 // The players in QUORR-DR.DAT by its length, without opening it (0 when it

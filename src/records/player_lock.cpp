@@ -1,8 +1,9 @@
 #include "records/player_lock.h"
 
-#include <memory>
+#include <algorithm>
 
-#include "common/files.h"
+#include "common/coding.h"
+#include "common/errors.h"
 #include "common/text.h"
 #include "records/player_record.h"
 
@@ -10,23 +11,74 @@ namespace qd {
 
 namespace {
 
-constexpr std::uint64_t kLockOffsets = std::uint64_t{1} << 30;
+// Layout of QUORR-DR.LCK: cells of 30 bytes, the width of a player's name.
+//
+//   cell 0       the header. Its first byte is the table lock, held while a
+//                visit looks through the slots and takes one; the header's
+//                bytes are never written.
+//   cell n >= 1  slot n: the name key (PlayerNameKey) of the player the slot
+//                held last, as text filled with spaces on the right. The
+//                slot's first byte is the slot's lock: the slot holds its
+//                player only while a running process has that byte locked;
+//                the name in a free slot means nothing and is written over
+//                by the next visit that takes the slot.
+//
+// A table has as many slots as visits ever held players at once; bytes
+// after the last whole cell are no slot.
+constexpr std::int64_t kCellBytes = static_cast<std::int64_t>(kPlayerNameWidth);
+constexpr std::int64_t kTableLock = 0;
 
-// The open of QUORR-DR.LCK that carries the hold.
+std::int64_t SlotOffset(std::int64_t slot) { return slot * kCellBytes; }
+
+std::string EncodeSlot(std::string_view name_key) {
+  std::string out;
+  PutText(&out, name_key, kPlayerNameWidth);
+  return out;
+}
+
+// The name key in slot `slot` of the table's bytes.
+std::string DecodeSlot(const std::string& table, std::int64_t slot) {
+  return NameKey(GetText(table.data() + SlotOffset(slot), kPlayerNameWidth));
+}
+
+// The open of QUORR-DR.LCK that carries this process's hold.
 std::unique_ptr<OpenFile> g_hold;
 
 }  // namespace
 
-std::int64_t PlayerLockOffset(std::string_view name) {
-  return static_cast<std::int64_t>(NameHash(name.substr(0, kPlayerNameWidth)) % kLockOffsets);
+std::unique_ptr<OpenFile> TakePlayerHold(std::string_view name) {
+  const std::string key = PlayerNameKey(name);
+  auto file = std::make_unique<OpenFile>(kPlayerLockFile, OpenFile::kReadWrite, Share::kNone);
+  // 1. The table alone, for the moment of the look and the take; closing
+  //    the file on the way out gives it up.
+  if (!file->TryLockRange(kTableLock, 1))
+    throw RunTimeError(kPermissionDenied, "lock the player table " + file->name());
+  // 2. A live slot with the same name refuses the player; the first free
+  //    slot is taken, or a new one after the last.
+  const std::string table = file->ReadAll();
+  const std::int64_t slots = static_cast<std::int64_t>(table.size()) / kCellBytes - 1;
+  std::int64_t free_slot = 0;
+  for (std::int64_t slot = 1; slot <= slots; ++slot) {
+    if (!file->RangeLockedElsewhere(SlotOffset(slot), 1)) {
+      if (free_slot == 0) free_slot = slot;
+    } else if (DecodeSlot(table, slot) == key) {
+      return nullptr;
+    }
+  }
+  const std::int64_t slot = free_slot != 0 ? free_slot : std::max<std::int64_t>(slots, 0) + 1;
+  // 3. The slot's lock, then its name; every visit looks only while it
+  //    holds the table, so none sees the slot half taken.
+  if (!file->TryLockRange(SlotOffset(slot), 1))
+    throw RunTimeError(kPermissionDenied, "lock a slot of the player table " + file->name());
+  file->WriteAt(SlotOffset(slot), EncodeSlot(key));
+  file->UnlockRange(kTableLock, 1);
+  return file;
 }
 
 bool HoldPlayer(std::string_view name) {
   ReleasePlayer();
-  auto file = std::make_unique<OpenFile>(kPlayerLockFile, OpenFile::kReadWrite, Share::kNone);
-  if (!file->TryLockRange(PlayerLockOffset(name), 1)) return false;
-  g_hold = std::move(file);
-  return true;
+  g_hold = TakePlayerHold(name);
+  return g_hold != nullptr;
 }
 
 void ReleasePlayer() { g_hold.reset(); }

@@ -125,12 +125,17 @@ void MonthRollover(int month, const Date& today, RecordFile* champion) {
 }
 
 void FinishMonthClose(const Date& today, RecordFile* champion) {
-  if (!FileExists(kMaintenanceMarker)) return;
+  const int month = MonthBeingClosed();
+  // A marker naming no month is not ours to finish; the new day removes it.
+  if (month == 0) return;
+  CloseArchivedMonth(month, today, champion);
+}
+
+int MonthBeingClosed() {
+  if (!FileExists(kMaintenanceMarker)) return 0;
   const std::vector<std::string> marker = RunFileStep([] { return ReadLines(kMaintenanceMarker, Share::kNone); });
   const int month = marker.empty() ? 0 : static_cast<int>(ReadNumber(marker[0]));
-  // A marker naming no month is not ours to finish; the new day removes it.
-  if (month < 1 || month > 12) return;
-  CloseArchivedMonth(month, today, champion);
+  return month >= 1 && month <= 12 ? month : 0;
 }
 
 }  // namespace qd

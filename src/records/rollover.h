@@ -29,4 +29,8 @@ void MonthRollover(int month, const Date& today, RecordFile* champion);
 // file, the month's files out of play, the marker removed.
 void FinishMonthClose(const Date& today, RecordFile* champion);
 
+// The month (1 to 12) whose close the marker file names, 0 when there is
+// none: its archives are whole, and the next maintenance finishes it.
+int MonthBeingClosed();
+
 }  // namespace qd

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "common/date.h"
+
 namespace qd {
 
 struct VisitState {
@@ -23,6 +25,10 @@ struct VisitState {
   std::string sysop_name_key;  // line 4, trimmed and upper-cased
   std::int16_t today = 0;        // day of the month of today's date
   std::int16_t day_in_play = 0;  // the day the current hands count for
+  // The date the day check brought the files up to: the visit's day, by
+  // which the caller's record is loaded (a lookup just after midnight
+  // still belongs to the day checked).
+  Date checked_date;
   bool can_play_today = false;
   std::int16_t missed_days_open = 0;  // days 1..today still "O"
   std::int16_t ahead_days_open = 0;   // days after today still "O"

@@ -49,13 +49,17 @@ Key DrawMenu(int screen, const std::string& hot_keys, const std::function<void()
 }
 
 // The player's league entry, posted when the visit's play is over. A score
-// beyond the 32-bit range is posted as the nearest 32-bit value.
+// beyond the 32-bit range is posted as the nearest 32-bit value. A month
+// closed under the visit was closed with the league's scores of that month:
+// its play is not posted into the new month's league files.
 void PostLeagueEntry() {
   if (!LeagueActive()) return;
   const VisitState& visit = TheVisitState();
   const CurrentPlayerState& player = CurrentPlayer();
-  PostLeagueScore(visit.bbs_name_key, visit.name_field_copy, MoneyToScore32(player.record.score),
-                  player.record.days_played, static_cast<std::int16_t>(player.number), visit.league_node);
+  WhileRecordMonthInPlay([&] {
+    PostLeagueScore(visit.bbs_name_key, visit.name_field_copy, MoneyToScore32(player.record.score),
+                    player.record.days_played, static_cast<std::int16_t>(player.number), visit.league_node);
+  });
 }
 
 // The scores menu's loop. Returns only when opened from the start menu.

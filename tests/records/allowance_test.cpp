@@ -6,6 +6,7 @@
 
 #include "door/activity_log.h"
 #include "door/drop_file.h"
+#include "records/champion_file.h"
 #include "records/day_check.h"
 #include "records/player_file.h"
 #include "records/record_hooks.h"
@@ -64,6 +65,7 @@ class LoadPlayerTest : public test::RecordsTest {
     Caller().player_name = caller;
     TheVisitState().hands_per_day = 20;
     TheVisitState().today = static_cast<std::int16_t>(today.day);
+    TheVisitState().checked_date = today;
     LoadPlayer();
   }
 };
@@ -107,6 +109,31 @@ TEST_F(LoadPlayerTest, KnownPlayersNewDayIsWrittenAtItsNumber) {
   EXPECT_EQ(test::ReadPlayerFile(kPlayerFile)[1], expected);
   EXPECT_EQ(TheVisitState().missed_days_open, 5);
   EXPECT_EQ(TheVisitState().ahead_days_open, 21);
+}
+
+// The caller's day check found March in play just before midnight; another
+// node closed March before the lookup. The day check runs again, and the
+// caller plays 1 April in April's file (nothing of March is touched).
+TEST_F(LoadPlayerTest, ALookupAfterAnotherNodeClosedTheMonthPlaysTheNewDay) {
+  test::WriteChampion(FirstRunChampionRecord({2026, 4, 1}));
+  test::WritePlayers(kPlayerFile, {Player("ADAMS", 500)});
+  test::WritePlayers(PlayerArchiveName(3), {Player("SMITH", 900)});
+  VisitChampion() = FirstRunChampionRecord({2026, 3, 1});
+  TheVisitState().checked_date = {2026, 3, 31};
+  TheVisitState().today = 31;
+  platform_.clock.Set({2026, 4, 1}, 5);
+  Caller().player_name = "Smith";
+  TheVisitState().hands_per_day = 20;
+
+  LoadPlayer();
+
+  EXPECT_EQ(TheVisitState().today, 1);
+  EXPECT_EQ(TheVisitState().day_in_play, 1);
+  EXPECT_EQ(CurrentPlayer().number, 2);
+  const PlayerRecord expected = NewPlayerRecord("Smith", 20, {2026, 4, 1});
+  EXPECT_EQ(CurrentPlayer().record, expected);
+  EXPECT_EQ(test::ReadPlayerFile(kPlayerFile), (std::vector<PlayerRecord>{Player("ADAMS", 500), expected}));
+  EXPECT_EQ(test::ReadPlayerFile(PlayerArchiveName(3)), std::vector<PlayerRecord>{Player("SMITH", 900)});
 }
 
 TEST_F(LoadPlayerTest, LeagueNodeIsLookedUpOnlyWhenTheLeagueIsActive) {

@@ -125,7 +125,7 @@ TEST_F(PlayerFileTest, SaveWritesInPlaceAndKeepsTheEditorsCounts) {
   WritePlayers(kPlayerFile, {Player("JONES", 10), smith, Player("BROWN", 5)});
   test::WriteChampion(FirstRunChampionRecord(kToday));
 
-  CurrentPlayer().number = FindOrCreatePlayer("SMITH", 20, kToday).number;
+  UseFoundPlayer(FindOrCreatePlayer("SMITH", 20, kToday));
   CurrentPlayer().record = ReadPlayerFile(kPlayerFile)[1];
   CurrentPlayer().record.score = MoneyFromUnits(750);
   SavePlayer();
@@ -138,20 +138,22 @@ TEST_F(PlayerFileTest, SaveWritesInPlaceAndKeepsTheEditorsCounts) {
   EXPECT_EQ(players[2], Player("BROWN", 5));
 }
 
-// Another node closed the month while this caller played: the new month's
-// file is not written into (a record at a number beyond its end would leave
-// a hole of empty records before it).
-TEST_F(PlayerFileTest, SaveAfterAnotherNodeClosedTheMonthLeavesTheNewFileAlone) {
-  WritePlayers(kPlayerFile, {Player("JONES", 10), Player("SMITH", 20), Player("BROWN", 5)});
-  CurrentPlayer().number = 3;
-  CurrentPlayer().record = Player("BROWN", 70);
-  RenameFile(kPlayerFile, PlayerArchiveName(3));
-  SavePlayer();
-  EXPECT_EQ(test::FileBytes(kPlayerFile), "");
+// The caller's day check found March in play, but another node closed it
+// before the lookup: nothing is looked up or added, in either month's file.
+TEST_F(PlayerFileTest, ALookupAfterTheMonthClosedSinceTheDayCheckAddsNothing) {
+  ChampionRecord april = FirstRunChampionRecord({2026, 4, 1});
+  test::WriteChampion(april);
+  WritePlayers(kPlayerFile, {Player("ADAMS", 500)});
+  const long march = KnownMonthInPlay(FirstRunChampionRecord(kToday));
+  FoundPlayer found = FindOrCreatePlayer("SMITH", 20, kToday, march);
+  EXPECT_TRUE(found.month_moved_on);
+  EXPECT_EQ(found.number, 0);
+  EXPECT_EQ(ReadPlayerFile(kPlayerFile), std::vector<PlayerRecord>{Player("ADAMS", 500)});
 
-  WritePlayers(kPlayerFile, {Player("ADAMS", 500), Player("CLARK", 500), Player("DAVIS", 500)});
-  SavePlayer();
-  EXPECT_EQ(ReadPlayerFile(kPlayerFile)[2], Player("DAVIS", 500));
+  found = FindOrCreatePlayer("SMITH", 20, {2026, 4, 1}, KnownMonthInPlay(april));
+  EXPECT_FALSE(found.month_moved_on);
+  EXPECT_EQ(found.number, 2);
+  EXPECT_EQ(found.home.month, KnownMonthInPlay(april));
 }
 
 TEST_F(PlayerFileTest, SaveWithoutARecordWritesNothing) {
@@ -165,7 +167,7 @@ TEST_F(PlayerFileTest, OnlyAHigherScoreMakesTheAllTimeChampion) {
   champion.all_time_score = MoneyFromUnits(900);
   test::WriteChampion(champion);
   WritePlayers(kPlayerFile, {Player("SMITH", 500)});
-  CurrentPlayer().number = 1;
+  UseFoundPlayer(FindOrCreatePlayer("SMITH", 20, kToday));
   CurrentPlayer().record = Player("SMITH", 900);
 
   SavePlayer();  // equal: JONES stays

@@ -1,13 +1,16 @@
-// The hold a visit keeps on its player: one byte of QUORR-DR.LCK per name
-// key. Another open of the file (another node; the lock is that open's own,
-// so this process serves) is kept from the held player only.
+// The hold a visit keeps on its player: a slot of the table QUORR-DR.LCK
+// holding the player's name key. Another open of the file (another node;
+// the locks are that open's own, so this process serves) is kept from the
+// held player only.
 #include "records/player_lock.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "common/errors.h"
 #include "common/files.h"
+#include "common/text.h"
 #include "records_fixture.h"
 
 namespace qd {
@@ -17,11 +20,9 @@ class PlayerLockTest : public test::RecordsTest {
  protected:
   ~PlayerLockTest() override { ReleasePlayer(); }
 
-  // Whether another node could take the player named `name` now.
-  static bool FreeForAnotherNode(const std::string& name) {
-    OpenFile other(kPlayerLockFile, OpenFile::kReadWrite, Share::kNone);
-    return other.TryLockRange(PlayerLockOffset(name), 1);
-  }
+  // Whether another node could take the player named `name` now (the hold
+  // it takes to find out is given up again).
+  static bool FreeForAnotherNode(const std::string& name) { return TakePlayerHold(name) != nullptr; }
 };
 
 TEST_F(PlayerLockTest, AHeldPlayerIsBusyForOtherNodesUnderEveryFormOfTheName) {
@@ -41,13 +42,52 @@ TEST_F(PlayerLockTest, AHeldPlayerIsBusyForOtherNodesUnderEveryFormOfTheName) {
   EXPECT_TRUE(FreeForAnotherNode(long_name));
 }
 
-TEST_F(PlayerLockTest, APlayerHeldElsewhereCannotBeHeld) {
-  OpenFile other_node(kPlayerLockFile, OpenFile::kReadWrite, Share::kNone);
-  ASSERT_TRUE(other_node.TryLockRange(PlayerLockOffset("JOE CALLER"), 1));
+// Names whose FNV-1a hashes agree modulo 2^30 (a byte each in a table of
+// 2^30 bytes would be the same byte) are two players like any other two.
+TEST_F(PlayerLockTest, NamesWhoseHashesCollideHoldTheirOwnPlayers) {
+  constexpr std::uint64_t kOldOffsets = std::uint64_t{1} << 30;
+  ASSERT_EQ(NameHash("Mal QRAAAMTQ") % kOldOffsets, NameHash("ALICE") % kOldOffsets);
+  std::unique_ptr<OpenFile> mal = TakePlayerHold("Mal QRAAAMTQ");
+  ASSERT_NE(mal, nullptr);
+  EXPECT_TRUE(HoldPlayer("Alice"));
+  EXPECT_FALSE(FreeForAnotherNode("MAL QRAAAMTQ"));
+  EXPECT_FALSE(FreeForAnotherNode("ALICE"));
+}
+
+TEST_F(PlayerLockTest, ThePlayerTableKeepsANameKeyPerSlotAndReusesFreeSlots) {
+  std::unique_ptr<OpenFile> first = TakePlayerHold("  ann other ");
+  std::unique_ptr<OpenFile> second = TakePlayerHold("Bob Baxter");
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  // A header cell, then a slot of 30 bytes each.
+  auto table = [] { return ReadWholeFile(kPlayerLockFile, Share::kNone); };
+  ASSERT_EQ(table().size(), 90u);
+  EXPECT_EQ(table().substr(30), "ANN OTHER" + std::string(21, ' ') + "BOB BAXTER" + std::string(20, ' '));
+
+  // The first slot is free once its hold is closed, a killed process
+  // included (its open is gone the same way): the next player takes it.
+  first.reset();
+  EXPECT_FALSE(FreeForAnotherNode("Bob Baxter"));
+  ASSERT_TRUE(HoldPlayer("Cy Cole"));
+  EXPECT_EQ(table(), std::string(30, '\0') + "CY COLE" + std::string(23, ' ') + "BOB BAXTER" + std::string(20, ' '));
+}
+
+TEST_F(PlayerLockTest, ATableInUseIsASharingConflictAndAPlayerHeldElsewhereCannotBeHeld) {
+  std::unique_ptr<OpenFile> other_node = TakePlayerHold("JOE CALLER");
+  ASSERT_NE(other_node, nullptr);
   EXPECT_FALSE(HoldPlayer("Joe Caller"));
   EXPECT_TRUE(HoldPlayer("Ann Other"));
-  // The file is only a place for locks: nothing is ever written to it.
-  EXPECT_EQ(FileSize(kPlayerLockFile), 0);
+
+  // Another node in the middle of taking a slot holds the header's byte.
+  ASSERT_TRUE(other_node->TryLockRange(0, 1));
+  try {
+    HoldPlayer("Dee Dale");
+    ADD_FAILURE() << "the player was held while another node held the table";
+  } catch (const RunTimeError& e) {
+    EXPECT_EQ(e.number(), kPermissionDenied);
+  }
+  other_node->UnlockRange(0, 1);
+  EXPECT_TRUE(HoldPlayer("Dee Dale"));
 }
 
 }  // namespace

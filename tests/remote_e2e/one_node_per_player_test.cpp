@@ -20,12 +20,15 @@ namespace {
 
 constexpr char kRefusal[] = "You Are Already In The Game On Another Node";
 
-// Two nodes whose drop files name the same caller.
-void PrepareTwoNodes(const GameDir& dir) {
+// Two nodes whose drop files name the same caller, or `first` on node 1
+// and `second` on node 2.
+void PrepareTwoNodes(const GameDir& dir, const std::string& first = Caller().name,
+                     const std::string& second = Caller().name) {
   Config config;
   config.multi_node = "Y";
   config.drop_dir = "NODE%QDNODE%/";
-  for (const char* node : {"NODE1/DOOR.SYS", "NODE2/DOOR.SYS"}) PrepareStdioDoor(dir, config, {}, node);
+  PrepareStdioDoor(dir, config, {.name = first}, "NODE1/DOOR.SYS");
+  PrepareStdioDoor(dir, config, {.name = second}, "NODE2/DOOR.SYS");
 }
 
 std::unique_ptr<Session> StartNode(const GameDir& dir, const char* node, const char* faketime) {
@@ -65,18 +68,11 @@ TEST(OneNodePerPlayer, TheSecondNodeIsRefusedAndTheFirstSavesItsBank) {
   // The first node plays a hand and leaves; the record holds its bank.
   Terminal& caller = first->console();
   ASSERT_NO_FATAL_FAILURE(PlayOneHand(caller));
-  std::string bank = Trim(caller.screen().Text(8, 11, 15));
-  std::erase(bank, ',');
-  caller.Send("q");
-  ASSERT_TRUE(caller.WaitForText("Quit Game"));
-  caller.Send("y");
-  ASSERT_TRUE(caller.WaitForText("Thanks For Playing"));
-  caller.Send("n");
-  ASSERT_TRUE(first->WaitForExit());
-  EXPECT_EQ(first->exit_code(), 0);
+  const std::int64_t bank = BankOnTable(caller);
+  ASSERT_NO_FATAL_FAILURE(LeaveFromTheTable(*first));
   const std::string record_after = dir.ReadFile(kPlayerFile);
   ASSERT_EQ(record_after.size(), kPlayerRecordLength);
-  EXPECT_EQ(std::to_string(MoneyToUnits(DecodePlayerRecord(record_after).score)), bank);
+  EXPECT_EQ(MoneyToUnits(DecodePlayerRecord(record_after).score), bank);
   EXPECT_THAT(LastLogLine(dir), testing::MatchesRegex("OUT: 10:2. Normal Exit"));
 }
 
@@ -103,6 +99,40 @@ TEST(OneNodePerPlayer, TheHoldOutlivesTheCloseOfTheMonthAndEndsWithItsNode) {
   ASSERT_TRUE(again->WaitForExit());
   EXPECT_EQ(again->exit_code(), 0);
   EXPECT_THAT(LastLogLine(dir), testing::MatchesRegex("OUT: 09:0. Quit Before Playing"));
+}
+
+// Two names whose FNV-1a hashes agree modulo 2^30 (a byte each in a table of
+// 2^30 bytes would be the same byte; such a name is found in under a
+// second) are two players: both play at once, each on a node of its own.
+TEST(OneNodePerPlayer, PlayersWhoseNameHashesCollideBothPlay) {
+  constexpr std::uint64_t kOldOffsets = std::uint64_t{1} << 30;
+  ASSERT_EQ(NameHash("MAL QRAAAMTQ") % kOldOffsets, NameHash("ALICE") % kOldOffsets);
+  GameDir dir;
+  PrepareTwoNodes(dir, "Alice", "Mal QRAAAMTQ");
+  auto mal = StartNode(dir, "2", "@2024-03-15 10:20:00");
+  ASSERT_NO_FATAL_FAILURE(PassWelcomeAndTitle(mal->console()));
+  auto alice = StartNode(dir, "1", "@2024-03-15 10:21:00");
+  ASSERT_NO_FATAL_FAILURE(PassWelcomeAndTitle(alice->console()));
+
+  // Each plays a hand and leaves; each record holds its own bank.
+  std::vector<std::int64_t> banks;
+  for (Session* node : {mal.get(), alice.get()}) {
+    ASSERT_NO_FATAL_FAILURE(PlayOneHand(node->console()));
+    banks.push_back(BankOnTable(node->console()));
+    ASSERT_NO_FATAL_FAILURE(LeaveFromTheTable(*node));
+  }
+  const std::string players = dir.ReadFile(kPlayerFile);
+  ASSERT_EQ(players.size(), 2 * kPlayerRecordLength);
+  const char* const names[] = {"MAL QRAAAMTQ", "ALICE"};
+  for (std::size_t i = 0; i < 2; ++i) {
+    const PlayerRecord record = DecodePlayerRecord(std::string_view(players).substr(i * kPlayerRecordLength));
+    EXPECT_EQ(Trim(record.name), names[i]);
+    EXPECT_EQ(MoneyToUnits(record.score), banks[i]) << names[i];
+  }
+  const std::vector<std::string> log = dir.ReadLines("QUORR-DR.LOG");
+  ASSERT_EQ(log.size(), 6u);
+  EXPECT_THAT(log[2], testing::MatchesRegex("OUT: 10:2. Normal Exit"));
+  EXPECT_THAT(log[5], testing::MatchesRegex("OUT: 10:2. Normal Exit"));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/money.h"
+#include "common/text.h"
 #include "harness/harness.h"
 #include "harness/start_menu.h"
 #include "records/player_record.h"
@@ -87,6 +88,26 @@ inline void PlayOneHand(Terminal& caller) {
   caller.Send(" ");
   ASSERT_TRUE(caller.WaitForText("You Won:"));
   ASSERT_TRUE(caller.WaitForQuiet());
+}
+
+// The bank on the table, in whole units.
+inline std::int64_t BankOnTable(const Terminal& caller) {
+  std::string digits = Trim(caller.screen().Text(8, 11, 15));
+  std::erase(digits, ',');
+  return std::stoll(digits);
+}
+
+// From the table: the caller quits, declines the scores and leaves; the
+// door ends with status 0.
+inline void LeaveFromTheTable(Session& node) {
+  Terminal& caller = node.console();
+  caller.Send("q");
+  ASSERT_TRUE(caller.WaitForText("Quit Game"));
+  caller.Send("y");
+  ASSERT_TRUE(caller.WaitForText("Thanks For Playing"));
+  caller.Send("n");
+  ASSERT_TRUE(node.WaitForExit());
+  EXPECT_EQ(node.exit_code(), 0);
 }
 
 inline Options StdioOptions(const GameDir& dir, std::string faketime) {

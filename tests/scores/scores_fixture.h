@@ -11,6 +11,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -171,10 +172,14 @@ class ScoresTest : public ::testing::Test {
   // moment is lost), so the keys are preceded by one that may be lost.
   void TypeAtMenu(const std::string& keys) { line_.Type(" " + keys); }
 
-  // The current player, loaded as the visit's record.
+  // The current player, loaded as the visit's record: record `number` of
+  // the player file as it stands (created empty when missing).
   void LoadCurrent(int number, const TestPlayer& player) {
-    CurrentPlayer().number = number;
-    CurrentPlayer().record = MakePlayer(player);
+    FoundPlayer found;
+    found.number = number;
+    found.record = MakePlayer(player);
+    found.home.file = std::make_shared<RecordFile>(kPlayerFile, kPlayerRecordLength, Share::kNone);
+    UseFoundPlayer(found);
     TheVisitState().name_field_copy = CurrentPlayer().record.name;
   }
 

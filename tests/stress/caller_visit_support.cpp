@@ -63,10 +63,12 @@ int SelectedBetOn(const Screen& s) {
   return 0;
 }
 
-// The bet stage of a hand: the board is complete and waits for a bet.
+// The bet stage of a hand: the board is complete and waits for a bet (and
+// for the end of a minutes-remaining warning, whose pause a key ends).
 bool AtBetStage(const Screen& s) {
   return HandNumber(s) > 0 && SelectedBetOn(s) > 0 && s.Contains("Lower/Raise Bet") &&
-         !s.Contains("Hold Or Discard") && !s.Contains("Bankrupted") && !s.Contains("Quit Game");
+         !s.Contains("Hold Or Discard") && !s.Contains("Bankrupted") && !s.Contains("Quit Game") &&
+         !s.Contains("Minutes Remaining");
 }
 
 Marker BetStage(int hand = 0) {
@@ -279,6 +281,7 @@ class CallerVisit {
     }
     WaitForStartMenu();
     result_.reached_menu = true;
+    if (plan_.at_start_menu) plan_.at_start_menu();
   }
 
   void WaitForStartMenu() {

@@ -49,6 +49,11 @@ struct Scenario {
   const char* faketime;    // frozen: the same cards, stamps and order every run
   bool league_run;         // "quorrel-draw IBBS" instead of a caller's visit
   std::vector<Step> steps;  // the caller's, from the welcome screen on
+  // Another node's clock (frozen): its caller's visit, which quits at the
+  // start menu, runs when the caller's step `other_node_at` is reached,
+  // before its key; the later visit after a crash runs at that clock too.
+  const char* other_node_time = nullptr;
+  std::size_t other_node_at = 0;
 };
 
 // The crash caller plays today's three hands at the lowest bet, declines
@@ -66,6 +71,12 @@ const Scenario kRollover{"month rollover", "2026-04-02 09:00:00", false,
                          {{"Press Any Key", " "}, {"Press the key of your choice", "4"},
                           {"Leave the game without playing", "y"}}};
 const Scenario kLeague{"league run", "2026-03-20 12:00:00", true, {}};
+// The crash caller's day is 20 March; at the first hand's bet another node
+// (its clock on 2 April) closes March. The caller plays the three hands and
+// leaves as in kSaves: both saves go into March's archive, the first
+// ranking it again and deciding last month's champion with it.
+const Scenario kClosedUnder{"saves into a closed month", "2026-03-20 12:00:00", false, kSaves.steps,
+                            "2026-04-02 09:00:00", 2};
 
 struct RunPlan {
   bool trace = false;
@@ -78,6 +89,24 @@ struct RunOutcome {
   std::chrono::microseconds took{0};  // from the caller's keys (the league run's start) to the end
   std::string failure;
 };
+
+// The later caller's visit on node 2 at `faketime`: the start menu, then
+// "leave without playing". "" when it went so.
+std::string LaterVisit(const GameDir& dir, const char* faketime) {
+  WriteDoorSys(dir, 2, kLaterCaller);
+  Session game({.dir = dir.path(), .term = "ansi", .charset = Charset::Cp437, .faketime = faketime,
+                .env = {{kNodeVariable, "2"}}});
+  game.Start();
+  for (const auto& [wait, key] : {std::pair{"Press Any Key", " "}, std::pair{"Back To The BBS", "4"},
+                                  std::pair{"Leave the game without playing", "y"}}) {
+    testing::AssertionResult seen = game.WaitForText(wait, kRunWait);
+    if (!seen) return std::string("the later visit: ") + seen.message();
+    game.Send(key);
+  }
+  testing::AssertionResult ended = game.WaitForExit(kRunWait);
+  if (!ended || game.exit_code() != 0) return "the later visit ended " + game.State();
+  return "";
+}
 
 RunOutcome RunScenario(const GameDir& dir, const Scenario& s, const RunPlan& plan) {
   RunOutcome out;
@@ -113,6 +142,7 @@ RunOutcome RunScenario(const GameDir& dir, const Scenario& s, const RunPlan& pla
     // Killed, or lost (told apart below); a kill may also come just after
     // the text it was waiting for.
     if (!seen || game.console().closed()) break;
+    if (s.other_node_time && i == s.other_node_at) out.failure = LaterVisit(dir, s.other_node_time);
     if (i == 0) {
       began = SteadyClock::now();
       if (plan.kill_after) {
@@ -135,7 +165,9 @@ RunOutcome RunScenario(const GameDir& dir, const Scenario& s, const RunPlan& pla
   close(pidfd);
   if (tracer) out.trace = tracer->Finish();
   const bool killed = game.exit_signal() == SIGKILL;
-  if (!out.trace.error.empty()) {
+  if (!out.failure.empty()) {
+    out.failure = "the other node's visit: " + out.failure;
+  } else if (!out.trace.error.empty()) {
     out.failure = out.trace.error;
   } else if (!ended) {
     out.failure = ended.message();
@@ -154,25 +186,14 @@ std::string Recover(const GameDir& dir, const Scenario& s) {
     RunLeagueJob(dir.path(), s.faketime, -1, &failure);
     return failure;
   }
-  WriteDoorSys(dir, 2, kLaterCaller);
-  Session game({.dir = dir.path(), .term = "ansi", .charset = Charset::Cp437, .faketime = s.faketime,
-                .env = {{kNodeVariable, "2"}}});
-  game.Start();
-  for (const auto& [wait, key] : {std::pair{"Press Any Key", " "}, std::pair{"Back To The BBS", "4"},
-                                  std::pair{"Leave the game without playing", "y"}}) {
-    testing::AssertionResult seen = game.WaitForText(wait, kRunWait);
-    if (!seen) return std::string("the later visit: ") + seen.message();
-    game.Send(key);
-  }
-  testing::AssertionResult ended = game.WaitForExit(kRunWait);
-  if (!ended || game.exit_code() != 0) return "the later visit ended " + game.State();
-  return "";
+  return LaterVisit(dir, s.other_node_time ? s.other_node_time : s.faketime);
 }
 
 bool Temporary(const std::string& name) { return name.find(".~") != std::string::npos; }
-// A running node's watch socket and lock file: no game data; a killed node
-// leaves them and the next visit on the node replaces them.
-bool NodeMark(const std::string& name) { return name.starts_with(kWatchFilePrefix); }
+// A running node's watch socket and lock file, and the table of players
+// held: no game data (a slot of the table means nothing once its process is
+// gone); a killed node leaves them and later visits use them again.
+bool NodeMark(const std::string& name) { return name.starts_with(kWatchFilePrefix) || name == kPlayerLockFile; }
 
 std::string Describe(const Snapshot& s, const std::string& name) {
   const auto f = s.find(name);
@@ -286,6 +307,59 @@ void LaterCallerAdded(const Snapshot& crashed, const Snapshot& now, Findings* f)
                " before, " + Describe(now, kPlayerFile) + " after)");
 }
 
+// The caller's saves after another node closed March: March's players,
+// each once, ranked, the caller's record as before or as the whole run left
+// it, in the player file while March is in play and in the archive once it
+// is closed; last month's champion the archive's first record, or the
+// close's own choice when a kill came between the archive and the champion
+// file; April's files without a March record or post.
+void ClosedUnderTheCaller(const Snapshot& before, const Snapshot& after, const Snapshot& now, Findings* f) {
+  WholeRecords(now, f);
+  const std::vector<std::string> march = Records(Get(before, kPlayerFile), kPlayerRecordLength);
+  std::string old_caller, new_caller;
+  for (const std::string& r : march)
+    if (IsPlayerNamed(r, kCrashCaller)) old_caller = r;
+  for (const std::string& r : Records(Get(after, "QUORR-DR.3"), kPlayerRecordLength))
+    if (IsPlayerNamed(r, kCrashCaller)) new_caller = r;
+  f->Check(!old_caller.empty() && !new_caller.empty() && new_caller != old_caller,
+           "the whole run did not change the caller's record in QUORR-DR.3");
+  if (old_caller.empty() || new_caller.empty()) return;
+  const bool closed = ChampionMonthOf(now) == 4;
+  const std::string where = closed ? "QUORR-DR.3" : kPlayerFile;
+  const std::vector<std::string> held = Records(Get(now, where), kPlayerRecordLength);
+  std::multiset<std::string> others = AsSet(march), found = AsSet(held);
+  others.erase(others.find(old_caller));
+  const bool has_old = found.count(old_caller) == 1, has_new = found.count(new_caller) == 1;
+  if (has_old) found.erase(found.find(old_caller));
+  if (has_new && !has_old) found.erase(found.find(new_caller));
+  f->Check((has_old != has_new) && found == others,
+           where + " (" + Describe(now, where) + ") is not March's players with the caller's record old or new");
+  for (std::size_t i = 1; closed && i < held.size(); ++i)
+    f->Check(DecodePlayerRecord(held[i]).score <= DecodePlayerRecord(held[i - 1]).score,
+             "QUORR-DR.3 is not ranked at record " + std::to_string(i + 1));
+  if (!closed || held.empty()) return;
+  const ChampionRecord champion = DecodeChampionRecord(Get(now, kChampionFile));
+  auto names = [&](const PlayerRecord& p) {
+    return champion.last_month_name == p.name && champion.last_month_score == p.score;
+  };
+  PlayerRecord close_top = DecodePlayerRecord(march.front());
+  for (const std::string& r : march)
+    if (DecodePlayerRecord(r).score > close_top.score) close_top = DecodePlayerRecord(r);
+  const PlayerRecord top = DecodePlayerRecord(held.front());
+  f->Check(names(top) || (has_new && names(close_top)),
+           "last month's champion is " + Trim(champion.last_month_name) + " with " +
+               std::to_string(MoneyToUnits(champion.last_month_score)) + ", QUORR-DR.3's first player " +
+               Trim(top.name) + " with " + std::to_string(MoneyToUnits(top.score)));
+  for (const std::string& r : Records(Get(now, kPlayerFile), kPlayerRecordLength))
+    f->Check(IsPlayerNamed(r, kLaterCaller), "April's QUORR-DR.DAT holds " + Trim(DecodePlayerRecord(r).name));
+  for (const auto& [name, bytes] : now) {
+    if (!WildcardMatch("QD*.DAT", name) || Temporary(name)) continue;
+    for (const std::string& r : Records(bytes, kLeagueScoreRecordLength))
+      f->Check(NameKey(DecodeLeagueScore(r).player_name) != RecordKey(kCrashCaller),
+               name + " holds a post of the caller after March was closed");
+  }
+}
+
 struct Checks {
   std::function<void(const Snapshot&, const Snapshot&, const Snapshot&, Findings*)> after_crash;
   // before, after the uninterrupted run, after the crash, after recovery
@@ -370,6 +444,14 @@ TEST(CrashSafety, KilledWhileSavingAndWritingBulletins) {
 TEST(CrashSafety, KilledWhileClosingTheMonth) {
   Exercise(kRollover, {MarchKept, [](const Snapshot& before, const Snapshot& after, const Snapshot&,
                                      const Snapshot& now, Findings* f) { MarchClosed(before, after, now, f); }});
+}
+
+TEST(CrashSafety, KilledWhileSavingIntoAMonthClosedMeanwhile) {
+  Exercise(kClosedUnder, {ClosedUnderTheCaller, [](const Snapshot& before, const Snapshot& after, const Snapshot&,
+                                                   const Snapshot& now, Findings* f) {
+                            f->Check(ChampionMonthOf(now) == 4, "March was not closed");
+                            ClosedUnderTheCaller(before, after, now, f);
+                          }});
 }
 
 TEST(CrashSafety, KilledDuringTheLeagueRun) {

@@ -225,11 +225,20 @@ void CheckLeagueFiles(const GameDir& dir, Findings* f) {
   }
 }
 
-void CheckNoErrors(const GameDir& dir, Findings* f) {
-  f->Check(!dir.Exists("QUORR-DR.ERR"), "the error log QUORR-DR.ERR was written");
-  if (dir.Exists("QUORR-DR.ERR"))
-    for (const std::string& line : dir.ReadLines("QUORR-DR.ERR")) f->violations.push_back("QUORR-DR.ERR: " + line);
+int CheckNoErrors(const GameDir& dir, Findings* f, const std::set<std::string>& crossed) {
+  static const std::regex archived(
+      R"(Quorrel Draw WARNING on \d\d-\d\d-\d{4} at \d\d:\d\d:\d\d: March 2026 was closed while (.+) played; )"
+      R"(the visit's play was saved into QUORR-DR\.3, not posted to the league)");
+  std::set<std::string> told;
+  const std::vector<std::string> lines =
+      dir.Exists("QUORR-DR.ERR") ? dir.ReadLines("QUORR-DR.ERR") : std::vector<std::string>{};
+  for (const std::string& line : lines) {
+    std::smatch m;
+    const bool expected = std::regex_match(line, m, archived) && crossed.count(m[1]) == 1 && told.insert(m[1]).second;
+    f->Check(expected, "QUORR-DR.ERR: " + line);
+  }
   f->Check(!dir.Exists("QUORR-DR.TMP"), "the maintenance marker QUORR-DR.TMP is left behind");
+  return static_cast<int>(told.size());
 }
 
 }  // namespace qd::test::stress

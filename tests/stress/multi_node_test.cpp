@@ -5,9 +5,13 @@
 // or have their node killed; a sysop's league run comes in between. The
 // clock moves from 30 March to 31 March late in the evening (the time
 // adjustment, and late callers ended by the time limit), to 1 April (the
-// close of March) and to 2 April; all visits of one day end before the next
-// day begins, as the door's own time limit makes them do on a real system.
-// Afterwards the files are checked against everything the callers saw.
+// close of March) and to 2 April; the visits of one day end before the next
+// day begins, as the door's own time limit makes them do on a real system,
+// but for two nodes whose clocks run a minute behind: their callers start
+// at 23:59 on 31 March and play on, until the time limit at midnight ends
+// them, while the other nodes' callers, after midnight by their clocks,
+// close March. Afterwards the files are checked against everything the
+// callers saw.
 //
 // Short form (run by make test): 4 nodes, 40 visits.
 // Long form, on demand:
@@ -48,6 +52,12 @@ constexpr Phase kPhases[] = {
 constexpr int kPhaseCount = 4;
 // Thirty-five seconds before the node must be free for midnight.
 constexpr char kLateCallerTime[] = "@2026-03-31 23:59:20";
+// The phase whose first visits the nodes a minute behind take, and their
+// clock: their visits load their records in March before any other visit
+// of the phase begins (and closes March), and play on into the close.
+constexpr int kClosePhase = 2;
+constexpr int kBehindNodes = 2;
+constexpr char kBehindTime[] = "@2026-03-31 23:59:00";
 
 const char* const kCallerNames[] = {
     "Alice Archer", "bob baxter",   "Carmen Cruz",  "Dmitri Dvorak",
@@ -67,7 +77,7 @@ struct CallerState {
 struct Figures {
   int visits = 0, closed = 0, failed = 0;
   int quiet_drops = 0, random_drops = 0, quiet_kills = 0, random_kills = 0;
-  int late_callers = 0, league_runs = 0, league_kills = 0;
+  int late_callers = 0, behind = 0, league_runs = 0, league_kills = 0;
   int hands = 0, extra_days = 0, feedback_sent = 0;
   int bank_checks = 0, exact_bank_checks = 0;
 };
@@ -75,9 +85,13 @@ struct Figures {
 struct Job {
   bool league = false;
   int phase = 0;
+  int month = 0;  // of the caller's record: 0 March, 1 April
   int index = 0;  // visit number
   int caller = 0;
   int kill_after_ms = -1;
+  bool behind = false;  // on a node whose clock is a minute behind
+  // For a visit behind: lets the phase's other visits begin (once).
+  std::function<void()> behind_loaded;
   VisitPlan plan;
 };
 
@@ -102,7 +116,7 @@ class StressRun {
     for (std::thread& t : nodes) t.join();
   }
 
-  void CheckFiles(Findings* f) const {
+  void CheckFiles(Findings* f) {
     std::vector<std::pair<std::string, RecordKnowledge>> march, april;
     std::vector<std::pair<std::string, LogExpectation>> logs;
     for (const CallerState& c : callers_) {
@@ -119,8 +133,11 @@ class StressRun {
     CheckFeedback(dir_, feedback_, f);
     CheckLeagueFiles(dir_, f);
     CheckNodeScores(f);
-    CheckNoErrors(dir_, f);
+    saved_into_archive_ = CheckNoErrors(dir_, f, behind_callers_);
   }
+
+  // Visits behind whose saves found March closed.
+  int saved_into_archive() const { return saved_into_archive_; }
 
   // Records whose score the files are checked against, and how many of
   // them with a single possible value.
@@ -149,7 +166,9 @@ class StressRun {
         FinishLeague(*job, ok ? "" : failure);
       } else {
         WriteDoorSys(dir_, node, job->plan.caller);
-        FinishVisit(*job, RunCallerVisit(job->plan));
+        const VisitResult visit = RunCallerVisit(job->plan);
+        if (job->behind_loaded) job->behind_loaded();  // a visit that never reached its start menu
+        FinishVisit(*job, visit);
       }
     }
   }
@@ -160,10 +179,15 @@ class StressRun {
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
       if (phase_ == kPhaseCount) return std::nullopt;
-      if (issued_ < visits_ * (phase_ + 1) / kPhaseCount) break;
+      const int quota = visits_ * (phase_ + 1) / kPhaseCount;
+      if (issued_ < quota && (behind_to_start_ > 0 || behind_loading_ == 0)) break;
       if (running_ == 0) {
         ++phase_;
         if (phase_ < kPhaseCount) std::printf("stress: %s\n", kPhases[phase_].name);
+        // A node and a visit must be left for closing March.
+        const int phase_visits = visits_ * (phase_ + 1) / kPhaseCount - issued_;
+        if (phase_ == kClosePhase && nodes_ > kBehindNodes)
+          behind_to_start_ = std::clamp(phase_visits - 1, 0, kBehindNodes);
         continue;
       }
       changed_.wait(lock);
@@ -171,6 +195,8 @@ class StressRun {
     ++running_;
     Job job;
     job.phase = phase_;
+    job.month = kPhases[phase_].month;
+    if (behind_to_start_ > 0) return BehindJob(node, std::move(job));
     // Now and then the sysop's league run, beside the callers (not in the
     // evening, when no post of the day is due yet).
     if (phase_ != 1 && Chance(0.04)) {
@@ -178,19 +204,8 @@ class StressRun {
       if (Chance(0.3)) job.kill_after_ms = static_cast<int>(Below(40));
       return job;
     }
-    job.index = ++issued_;
-    do {
-      job.caller = static_cast<int>(Below(callers_.size()));
-    } while (callers_[job.caller].busy);
-    callers_[job.caller].busy = true;
+    PlanVisit(node, &job);
     VisitPlan& plan = job.plan;
-    plan.dir = dir_.path();
-    plan.node = node;
-    plan.caller = callers_[job.caller].name;
-    plan.faketime = kPhases[phase_].faketime;
-    plan.seed = rng_();
-    plan.tag = "N" + std::to_string(node) + "V" + std::to_string(job.index);
-    plan.month_archived = kPhases[phase_].month == 1;
     if (phase_ == 1 && late_callers_ && Chance(0.05)) {
       plan.faketime = kLateCallerTime;
       plan.sit_until_cutoff = true;
@@ -207,6 +222,48 @@ class StressRun {
     return job;
   }
 
+  // A caller's visit of the phase in play: a caller not in a visit, and the
+  // plan's settings every visit shares.
+  void PlanVisit(int node, Job* job) {
+    job->index = ++issued_;
+    do {
+      job->caller = static_cast<int>(Below(callers_.size()));
+    } while (callers_[job->caller].busy);
+    callers_[job->caller].busy = true;
+    VisitPlan& plan = job->plan;
+    plan.dir = dir_.path();
+    plan.node = node;
+    plan.caller = callers_[job->caller].name;
+    plan.faketime = kPhases[phase_].faketime;
+    plan.seed = rng_();
+    plan.tag = "N" + std::to_string(node) + "V" + std::to_string(job->index);
+    plan.month_archived = kPhases[phase_].month == 1;
+  }
+
+  // A visit on a node whose clock is a minute behind: its caller arrives at
+  // 23:59 on 31 March and plays March's hands; the phase's other visits
+  // wait until it has loaded its record (or ended), then close March.
+  Job BehindJob(int node, Job job) {
+    --behind_to_start_;
+    ++behind_loading_;
+    job.behind = true;
+    job.month = 0;
+    PlanVisit(node, &job);
+    job.plan.faketime = kBehindTime;
+    job.plan.month_archived = false;
+    auto pending = std::make_shared<bool>(true);
+    job.behind_loaded = [this, pending] {
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (!*pending) return;
+      *pending = false;
+      --behind_loading_;
+      changed_.notify_all();
+    };
+    job.plan.at_start_menu = job.behind_loaded;
+    behind_callers_.insert(RecordKey(job.plan.caller));
+    return job;
+  }
+
   void FinishLeague(const Job& job, const std::string& failure) {
     std::lock_guard<std::mutex> lock(mutex_);
     ++figures_.league_runs;
@@ -219,11 +276,12 @@ class StressRun {
     std::lock_guard<std::mutex> lock(mutex_);
     CallerState& caller = callers_[job.caller];
     const std::string which = "visit " + std::to_string(job.index) + " (" + caller.name + ", " +
-                              kPhases[job.phase].name + ", " + CutName(job.plan.cut) + " at step " +
+                              (job.behind ? "a minute behind on " : "") + kPhases[job.phase].name + ", " +
+                              CutName(job.plan.cut) + " at step " +
                               std::to_string(job.plan.cut_step) + ")";
     Count(job, visit);
     bool exact = false;
-    const std::string problem = ApplyVisit(visit, &caller.month[kPhases[job.phase].month], &exact);
+    const std::string problem = ApplyVisit(visit, &caller.month[job.month], &exact);
     if (visit.first_bank) {
       ++figures_.bank_checks;
       if (exact) ++figures_.exact_bank_checks;
@@ -242,6 +300,7 @@ class StressRun {
     figures_.extra_days += visit.extra_days;
     for (const Feedback& message : visit.feedback) figures_.feedback_sent += message.sent ? 1 : 0;
     if (job.plan.sit_until_cutoff) ++figures_.late_callers;
+    if (job.behind) ++figures_.behind;
     switch (visit.ending) {
       case Ending::kClosed: ++figures_.closed; break;
       case Ending::kFailed: ++figures_.failed; break;
@@ -299,6 +358,10 @@ class StressRun {
   int phase_ = 0;
   int issued_ = 0;
   int running_ = 0;
+  int behind_to_start_ = 0;  // visits behind still to be issued
+  int behind_loading_ = 0;   // visits behind that have not loaded their records yet
+  std::set<std::string> behind_callers_;
+  int saved_into_archive_ = 0;
   Figures figures_;
   std::vector<std::string> violations_;
 };
@@ -322,12 +385,14 @@ TEST(MultiNode, NodesShareTheFilesAndLoseNothing) {
   const std::vector<std::string> leftovers = run.leftovers();
   std::printf(
       "stress: %d visits (%d closed by the game, %d failed); carrier drops %d quiet + %d random; "
-      "kills %d quiet + %d random; %d late callers; %d league runs (%d killed)\n"
+      "kills %d quiet + %d random; %d late callers; %d visits behind the close of March (%d saved into "
+      "its archive); %d league runs (%d killed)\n"
       "stress: %d hands, %d extra days, %d feedback messages; %d first banks compared (%d with one "
       "possible value), %d stored scores (%d with one possible value)\n"
       "stress: %d invariant checks, %zu violations; %zu temporary files left by killed nodes\n",
       n.visits, n.closed, n.failed, n.quiet_drops, n.random_drops, n.quiet_kills, n.random_kills, n.late_callers,
-      n.league_runs, n.league_kills, n.hands, n.extra_days, n.feedback_sent, n.bank_checks, n.exact_bank_checks,
+      n.behind, run.saved_into_archive(), n.league_runs, n.league_kills, n.hands, n.extra_days, n.feedback_sent,
+      n.bank_checks, n.exact_bank_checks,
       final_scores, exact_final_scores,
       findings.checks, run.violations().size() + findings.violations.size(), leftovers.size());
   for (const std::string& v : run.violations()) ADD_FAILURE() << v;

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <random>
 #include <set>
@@ -60,6 +61,8 @@ struct VisitPlan {
   std::string tag;             // marks the feedback lines this visit writes
   bool month_archived = false; // the past-months viewer may show March
   bool sit_until_cutoff = false; // a late caller waits at the table for the time limit
+  // Runs when the caller reaches the start menu (the record is loaded).
+  std::function<void()> at_start_menu;
 };
 
 enum class Ending {
@@ -154,8 +157,11 @@ void CheckFeedback(const GameDir& dir, const std::vector<Feedback>& messages, Fi
 void CheckLeagueFiles(const GameDir& dir, Findings* f);
 // Last month's champion in QUORR-DR.CHP is record 1 of the archive.
 void CheckLastMonthChampion(const GameDir& dir, const std::string& archive, Findings* f);
-// No error log; no maintenance marker left.
-void CheckNoErrors(const GameDir& dir, Findings* f);
+// No error log, but for the line that tells of a save into March's archive
+// for each caller of `crossed` (callers whose visits another node's close
+// of March overtook); no maintenance marker left. Returns how many such
+// lines there are.
+int CheckNoErrors(const GameDir& dir, Findings* f, const std::set<std::string>& crossed = {});
 
 // Names of temporary files left by bulletin or record replacement ("~").
 std::vector<std::string> LeftoverTemporaries(const GameDir& dir);

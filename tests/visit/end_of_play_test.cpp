@@ -41,8 +41,7 @@ class EndOfPlayTest : public test::RecordsTest {
     r.extra_days_used = extra_days_used;
     r.last_played = "03-10-2026";
     test::WritePlayers(kPlayerFile, {test::Player("JONES", 10), r});
-    CurrentPlayer().record = r;
-    CurrentPlayer().number = 2;
+    UseFoundPlayer(FindOrCreatePlayer("SMITH", 20, Date{2026, 3, 10}));
     TheVisitState().missed_days_open = static_cast<std::int16_t>(CountOpenDays(r, 1, 10));
     TheVisitState().ahead_days_open = static_cast<std::int16_t>(CountOpenDays(r, 11, 31));
   }
