@@ -83,7 +83,8 @@ int LayOutGameDirectory(const std::string& target) {
       continue;
     }
     try {
-      ReplaceFile(there, ReadWholeFile(file.string(), Share::kNone));
+      // The shipped files are read by whichever user runs the door.
+      ReplaceFile(there, ReadWholeFile(file.string(), Share::kNone), Readers::kEveryone);
     } catch (const RunTimeError& e) {
       return Fail(std::string("cannot copy ") + name + ": " + e.what());
     }

@@ -142,7 +142,7 @@ bool CheckDropFile(const DoorConfig& config, CallerInfo* caller, CheckReport* re
   const std::string name = Upper(Trim(f.caller.player_name));
   report->Say("kind: " + DropKindName(kind));
   report->Say("caller: " + Quoted(name) + (config.alias ? " (the alias, with ALIAS)" : ""));
-  if (name.empty()) report->Warn("the drop file names no caller");
+  if (name.empty()) report->Problem(kExitDropFile, "it names no caller: the door refuses it");
   report->Say("minutes left: " + std::to_string(f.caller.minutes));
   if (f.caller.minutes <= 0) report->Warn("no minutes left: the visit would end at its first wait");
   report->Say(std::string("emulation: ") + (f.caller.rip_terminal       ? "RIP (colour)"
