@@ -22,13 +22,14 @@ namespace {
 namespace fs = std::filesystem;
 using testing::HasSubstr;
 
-// The hub of a league of two systems, with the mailer's inbound of
+// The hub of a league of three systems, with the mailer's inbound of
 // password-protected sessions beside the game directory.
 class LeagueInbound : public testing::Test {
  protected:
   void SetUp() override {
     dir_.WriteConfig({.bbs_name = "Alpha"});
-    dir_.WriteLines("LEAGUE.QD", {"#1", "Alpha", "s", "p", "t", "21:1/101", "#2", "Beta", "s", "p", "t", "21:1/102"});
+    dir_.WriteLines("LEAGUE.QD", {"#1", "Alpha", "s", "p", "t", "21:1/101", "#2", "Beta", "s", "p", "t", "21:1/102",
+                                  "#3", "Gamma", "s", "p", "t", "21:1/103"});
     fs::create_directory(dir_.PathOf("in"));
   }
 
