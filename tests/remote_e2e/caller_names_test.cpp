@@ -24,12 +24,7 @@ void VisitWithFeedback(const GameDir& dir) {
   game.Start();
   Terminal& caller = game.console();
   ASSERT_NO_FATAL_FAILURE(PassWelcomeAndTitle(caller));
-  caller.Send("F");
-  ASSERT_TRUE(caller.WaitForText("FeedBack To The Sysop"));
-  caller.Send("Hello\r\r");
-  ASSERT_TRUE(caller.WaitForText("Send FeedBack"));
-  caller.Send("Y");
-  ASSERT_TRUE(caller.WaitForText("Feed Back Info written."));
+  ASSERT_NO_FATAL_FAILURE(SendFeedback(caller, "Hello"));
   caller.HangUp();
   ASSERT_TRUE(game.WaitForExit());
   EXPECT_EQ(game.exit_code(), 0);

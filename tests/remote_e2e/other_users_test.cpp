@@ -55,6 +55,17 @@ class OtherUsers : public testing::Test {
     ASSERT_EQ(chmod(dir_.path().c_str(), 0711), 0);
   }
 
+  // A caller's visit, under the usual umask, that leaves at the start menu.
+  void VisitWithoutPlaying(const std::string& faketime) {
+    Umask mask(022);
+    Session game(StdioOptions(dir_, faketime));
+    game.Start();
+    ASSERT_NO_FATAL_FAILURE(PassWelcomeAndTitle(game.console()));
+    ASSERT_NO_FATAL_FAILURE(LeaveWithoutPlaying(game.console()));
+    ASSERT_TRUE(game.WaitForExit());
+    ASSERT_EQ(game.exit_code(), 0);
+  }
+
   // Runs `command` as nobody in the game directory: its exit status, its
   // standard error in `errors`.
   int AsNobody(std::vector<std::string> command, std::string* errors) {
@@ -83,12 +94,7 @@ TEST_F(OtherUsers, TheGamesFilesAreTheDoorsUserAndGroupsAlone) {
     Terminal& caller = game.console();
     ASSERT_NO_FATAL_FAILURE(PassWelcomeAndTitle(caller));
     seen_["QUORR-DR.NODE1.LOCK"] = ModeOf(dir_, "QUORR-DR.NODE1.LOCK");
-    caller.Send("F");
-    ASSERT_TRUE(caller.WaitForText("FeedBack To The Sysop"));
-    caller.Send("Hello\r\r");
-    ASSERT_TRUE(caller.WaitForText("Send FeedBack"));
-    caller.Send("Y");
-    ASSERT_TRUE(caller.WaitForText("Feed Back Info written."));
+    ASSERT_NO_FATAL_FAILURE(SendFeedback(caller, "Hello"));
     ASSERT_TRUE(caller.WaitForText(kStartMenuText));
     ASSERT_TRUE(caller.WaitForQuiet());
     ASSERT_NO_FATAL_FAILURE(DealOneHand(caller));
@@ -113,16 +119,8 @@ TEST_F(OtherUsers, TheGamesFilesAreTheDoorsUserAndGroupsAlone) {
     ASSERT_EQ(run.exit_code(), 0) << run.screen().Dump();
   }
   for (const char* f : {"MASTER.QD", "TIMESTMP.DAT", "WHOSWHO.DAT"}) seen_[f] = ModeOf(dir_, f);
-  {
-    // 3. The first visit of April closes March.
-    Umask mask(022);
-    Session game(StdioOptions(dir_, "@2024-04-01 09:00:00"));
-    game.Start();
-    ASSERT_NO_FATAL_FAILURE(PassWelcomeAndTitle(game.console()));
-    ASSERT_NO_FATAL_FAILURE(LeaveWithoutPlaying(game.console()));
-    ASSERT_TRUE(game.WaitForExit());
-    ASSERT_EQ(game.exit_code(), 0);
-  }
+  // 3. The first visit of April closes March.
+  ASSERT_NO_FATAL_FAILURE(VisitWithoutPlaying("@2024-04-01 09:00:00"));
   for (const char* f : {"QUORR-DR.3", "MASTER.3", "IBBS.CHP"}) seen_[f] = ModeOf(dir_, f);
 
   const std::map<std::string, mode_t> expected = {
@@ -138,14 +136,7 @@ TEST_F(OtherUsers, TheGamesFilesAreTheDoorsUserAndGroupsAlone) {
 // Another user can open neither the lock file nor the player file, so can
 // hold no lock on them: the next caller plays.
 TEST_F(OtherUsers, NobodyCanHoldTheLockFileOrThePlayerFile) {
-  {
-    Umask mask(022);
-    Session game(StdioOptions(dir_, "@2024-03-15 10:20:00"));
-    game.Start();
-    ASSERT_NO_FATAL_FAILURE(PassWelcomeAndTitle(game.console()));
-    ASSERT_NO_FATAL_FAILURE(LeaveWithoutPlaying(game.console()));
-    ASSERT_TRUE(game.WaitForExit());
-  }
+  ASSERT_NO_FATAL_FAILURE(VisitWithoutPlaying("@2024-03-15 10:20:00"));
   std::string errors;
   // A read lock over every byte of the lock file needs it open.
   EXPECT_NE(AsNobody({"/bin/sh", "-c", "exec 3<QUORR-DR.LCK"}, &errors), 0);

@@ -70,7 +70,8 @@ TEST_F(BulletinTest, ABulletinThatCannotBeWrittenIsLoggedWithItsPathAndTheOtherI
   WriteBytes("QDBULL.ASC", "yesterday's bulletin\r\n");
   WriteBulletins();
   EXPECT_EQ(FileBytes("QUORR-DR.ERR"),
-            "Quorrel Draw ERROR 53 on 03-21-2026 at 12:00:00: bulletin missing/QDBULL.ANS not written\r\n");
+            "Quorrel Draw ERROR 53 on 03-21-2026 at 12:00:00: bulletin missing/QDBULL.ANS not written: create a "
+            "temporary file for missing/QDBULL.ANS: No such file or directory\r\n");
   EXPECT_EQ(FileBytes("QDBULL.ASC").substr(0, 3), "\f\r\n");
   EXPECT_FALSE(std::filesystem::exists("missing"));
 }
