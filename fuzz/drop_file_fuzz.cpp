@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "common/files.h"
+#include "common/text.h"
 #include "door/drop_file.h"
 #include "door/startup.h"
 #include "fuzz_support.h"
@@ -24,10 +25,10 @@ constexpr Kind kKinds[] = {
 };
 
 void CheckCaller(const CallerInfo& c) {
-  for (char ch : c.player_name) {
-    auto u = static_cast<unsigned char>(ch);
-    fuzz::Check(u >= 32 && u != 127, "a control character in the caller's name");
-  }
+  for (char ch : c.player_name)
+    fuzz::Check(!IsControlByte(static_cast<unsigned char>(ch)), "a control byte in the caller's name");
+  fuzz::Check(c.player_name.size() <= kPlayerNameWidth, "a caller's name longer than its field");
+  fuzz::Check(c.player_name == Trim(c.player_name), "spaces around the caller's name");
   fuzz::Check(c.minutes >= -32768 && c.minutes <= 32767, "minutes outside the 16-bit range");
   fuzz::Check(c.display_mode == 0 || c.display_mode == 1, "display mode other than 0 or 1");
   fuzz::Check(!c.local || c.baud_text == "Local", "a local caller without the Local baud text");
@@ -62,7 +63,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ReadDropFile();
     read = true;
   });
-  fuzz::Check(read, "ReadDropFile failed on a file the parser took");
+  fuzz::Check(read || fields.caller.player_name.empty(),
+              "ReadDropFile failed on a file the parser took");
+  fuzz::Check(!read || !fields.caller.player_name.empty(), "ReadDropFile took a drop file that names no caller");
   if (read) {
     CheckCaller(Caller());
     fuzz::Check(Caller().player_name == fields.caller.player_name, "the file read and the lines parsed disagree");

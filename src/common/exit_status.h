@@ -8,7 +8,7 @@ enum ExitStatus : int {
   kExitFailure = 1,       // a run-time failure was reported (QUORR-DR.ERR) and the program ended
   kExitUsage = 2,         // the command line has a word the program does not know
   kExitConfiguration = 3, // no configuration, or one the program cannot read or use
-  kExitDropFile = 4,      // the drop file is missing, unreadable or of no known kind
+  kExitDropFile = 4,      // the drop file is missing, unreadable, of no known kind or names no caller
   kExitLine = 5,          // the caller's line could not be opened
 };
 

@@ -40,7 +40,8 @@ namespace {
 
 const char* OpenPurpose(OpenFile::Mode mode) {
   switch (mode) {
-    case OpenFile::kRead: return " for reading";
+    case OpenFile::kRead:
+    case OpenFile::kReadArrived: return " for reading";
     case OpenFile::kReadWrite: return " for writing";
     case OpenFile::kAppend: return " for appending";
   }
@@ -72,6 +73,83 @@ void ForEachEntry(const std::string& dir, Fn fn) {
     if (n != "." && n != "..") fn(n);
   }
   closedir(d);
+}
+
+std::string DirectoryOf(const std::string& path) {
+  std::string dir, base;
+  SplitPath(path, &dir, &base);
+  return dir;
+}
+
+// Whether a user other than root, the door's own and the members of the
+// door's group (who may write the game's files anyway) may add names to
+// the directory `dir` describes. Such a user could have put a link there (a
+// sticky directory keeps others from removing a name, not from making one).
+bool OthersMayWrite(const struct stat& dir) {
+  if (dir.st_uid != 0 && dir.st_uid != ::geteuid()) return true;
+  if ((dir.st_mode & S_IWOTH) != 0) return true;
+  return (dir.st_mode & S_IWGRP) != 0 && dir.st_gid != ::getegid();
+}
+
+// Why the symbolic link `path` (described by `link`) cannot be trusted:
+// empty when it is the door's user's or root's and lies in a directory no
+// other user may write.
+std::string DistrustOf(const std::string& path, const struct stat& link) {
+  if (link.st_uid != 0 && link.st_uid != ::geteuid())
+    return path + " is a symbolic link of user " + std::to_string(link.st_uid) + ", not followed";
+  struct stat dir;
+  const std::string parent = DirectoryOf(path);
+  if (::stat(parent.c_str(), &dir) != 0) return path + " is a symbolic link in a directory that cannot be examined";
+  if (OthersMayWrite(dir))
+    return path + " is a symbolic link in " + parent + ", which other users may write, not followed";
+  return "";
+}
+
+// The file `path` finally names for writing: a symbolic link that can be
+// trusted is followed to where it points (even when nothing is there yet),
+// so that writing a linked file writes the file the link points to and
+// leaves the link in place. A link that cannot be trusted is error 70.
+std::string TrustedTarget(std::string path) {
+  for (int depth = 0; depth < 40; ++depth) {
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    const std::string distrust = DistrustOf(path, st);
+    if (!distrust.empty()) throw RunTimeError(kPermissionDenied, distrust);
+    std::string target(4096, '\0');
+    ssize_t n = ::readlink(path.c_str(), target.data(), target.size());
+    if (n < 0) Fail("readlink", path, errno);
+    target.resize(static_cast<std::size_t>(n));
+    path = target[0] == '/' ? target : DirectoryOf(path) + "/" + target;
+  }
+  Fail("follow", path, ELOOP);
+}
+
+// The mode a file made new gets, the umask taken away.
+mode_t NewFileMode(Readers readers) {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return (readers == Readers::kGame ? kGameFileMode : 0644) & ~mask;
+}
+
+// What a name that is no regular file is, for the sysop.
+std::string KindOfFile(mode_t mode) {
+  if (S_ISDIR(mode)) return "a directory";
+  if (S_ISFIFO(mode)) return "a FIFO";
+  if (S_ISSOCK(mode)) return "a socket";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+  return "no regular file";
+}
+
+// Writers and readers of arrived files meet a symbolic link as ELOOP;
+// nothing but a plain read waits for a FIFO's writer.
+int OpenFlags(OpenFile::Mode mode) {
+  switch (mode) {
+    case OpenFile::kRead: return O_RDONLY;
+    case OpenFile::kReadWrite: return O_RDWR | O_CREAT | O_NOFOLLOW;
+    case OpenFile::kAppend: return O_RDWR | O_CREAT | O_NOFOLLOW | O_APPEND;
+    case OpenFile::kReadArrived: return O_RDONLY | O_NOFOLLOW | O_NONBLOCK;
+  }
+  return O_RDONLY;
 }
 
 }  // namespace
@@ -140,14 +218,25 @@ void DeleteMatching(const std::string& pattern) {
 }
 
 OpenFile::OpenFile(const std::string& name, Mode mode, Share share) : name_(FindFile(name)), mode_(mode) {
-  int flags = mode == kRead ? O_RDONLY : (O_RDWR | O_CREAT);
-  if (mode == kAppend) flags |= O_APPEND;
-  fd_ = ::open(name_.c_str(), flags | O_CLOEXEC, 0644);
+  const int flags = OpenFlags(mode);
+  fd_ = ::open(name_.c_str(), flags | O_CLOEXEC, kGameFileMode);
+  if (fd_ < 0 && errno == ELOOP) {
+    // The name is a symbolic link. A file that arrived from outside is
+    // never reached through one; a writer goes on to where a link that can
+    // be trusted points (and follows no link there either).
+    if (mode == kReadArrived) throw RunTimeError(kPermissionDenied, name_ + " is a symbolic link, not followed");
+    if (mode != kRead) fd_ = ::open(TrustedTarget(name_).c_str(), flags | O_CLOEXEC, kGameFileMode);
+  }
   if (fd_ < 0) Fail("open", name_, errno, OpenPurpose(mode));
   try {
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0) Fail("stat", name_, errno);
+    // A file that arrived from outside is taken only as a regular file (not
+    // a FIFO that would never end, nor a device).
+    if (mode == kReadArrived && !S_ISREG(st.st_mode))
+      throw RunTimeError(kPermissionDenied, name_ + " is " + KindOfFile(st.st_mode) + ", not a regular file");
     // A directory opens for reading, but holds no lines or records.
-    struct stat st;
-    if (::fstat(fd_, &st) == 0 && S_ISDIR(st.st_mode)) Fail("open", name_, EISDIR, OpenPurpose(mode));
+    if (S_ISDIR(st.st_mode)) Fail("open", name_, EISDIR, OpenPurpose(mode));
     Lock(share);
   } catch (...) {
     ::close(fd_);
@@ -163,7 +252,7 @@ void OpenFile::Lock(Share share) {
     case Share::kShared: lock = LOCK_SH; break;
     // A writer that denies other writers holds the file alone while it
     // writes; a reader under deny-write only needs to keep writers out.
-    case Share::kDenyWrite: lock = mode_ == kRead ? LOCK_SH : LOCK_EX; break;
+    case Share::kDenyWrite: lock = mode_ == kRead || mode_ == kReadArrived ? LOCK_SH : LOCK_EX; break;
     case Share::kExclusive: lock = LOCK_EX; break;
   }
   if (lock != 0 && ::flock(fd_, lock | LOCK_NB) != 0) {
@@ -195,12 +284,12 @@ bool OpenFile::TryLockRange(std::int64_t offset, std::int64_t length) {
 
 void OpenFile::UnlockRange(std::int64_t offset, std::int64_t length) {
   struct flock region = ByteRange(F_UNLCK, offset, length);
-  if (::fcntl(fd_, F_OFD_SETLK, &region) != 0) Fail("unlock bytes of " + name_, errno);
+  if (::fcntl(fd_, F_OFD_SETLK, &region) != 0) Fail("unlock bytes of", name_, errno);
 }
 
 bool OpenFile::RangeLockedElsewhere(std::int64_t offset, std::int64_t length) const {
   struct flock region = ByteRange(F_WRLCK, offset, length);
-  if (::fcntl(fd_, F_OFD_GETLK, &region) != 0) Fail("look at the locks of " + name_, errno);
+  if (::fcntl(fd_, F_OFD_GETLK, &region) != 0) Fail("look at the locks of", name_, errno);
   return region.l_type != F_UNLCK;
 }
 
@@ -387,28 +476,6 @@ namespace {
 // "QDBULL.ANS.~1234.a8Xk2Q" (older versions left "QDBULL.ANS.~1234").
 constexpr const char* kTemporaryMark = ".~";
 
-std::string DirectoryOf(const std::string& path) {
-  std::string dir, base;
-  SplitPath(path, &dir, &base);
-  return dir;
-}
-
-// The file `path` finally names: a symbolic link is followed to where it
-// points (even when nothing is there yet), so that replacing a linked file
-// replaces the file the link points to and leaves the link in place.
-std::string FollowLinks(std::string path) {
-  for (int depth = 0; depth < 40; ++depth) {
-    struct stat st;
-    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
-    std::string target(4096, '\0');
-    ssize_t n = ::readlink(path.c_str(), target.data(), target.size());
-    if (n < 0) Fail("readlink", path, errno);
-    target.resize(static_cast<std::size_t>(n));
-    path = target[0] == '/' ? target : DirectoryOf(path) + "/" + target;
-  }
-  Fail("replace", path, ELOOP);
-}
-
 // The creator's process id of a temporary file of `base` named `name`, or
 // 0 when `name` is no such temporary file.
 pid_t TemporaryCreator(const std::string& name, const std::string& base) {
@@ -448,10 +515,10 @@ void RemoveLeftoverTemporaries(const std::string& dir, const std::string& base) 
 }
 
 // Gives the new file the mode, owner and group of the one it replaces (the
-// group as far as this user may), or the usual mode of a new file.
-void KeepAttributes(int fd, const std::string& target) {
+// group as far as this user may), or the mode of a new file for `readers`.
+void KeepAttributes(int fd, const std::string& target, Readers readers) {
   struct stat st;
-  if (::stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+  if (::lstat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
     // Only root may hand the file to its owner; a member of its group may
     // still give it the group. Otherwise it becomes this user's.
     const bool kept = ::fchown(fd, st.st_uid, st.st_gid) == 0 || ::fchown(fd, static_cast<uid_t>(-1), st.st_gid) == 0;
@@ -459,15 +526,13 @@ void KeepAttributes(int fd, const std::string& target) {
     ::fchmod(fd, st.st_mode & 07777);
     return;
   }
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  ::fchmod(fd, 0644 & ~mask);
+  ::fchmod(fd, NewFileMode(readers));
 }
 
 }  // namespace
 
-void ReplaceFileInBlocks(const std::string& name, const std::function<void(OpenFile&)>& fill) {
-  const std::string target = FollowLinks(FindFile(name));
+void ReplaceFileInBlocks(const std::string& name, const std::function<void(OpenFile&)>& fill, Readers readers) {
+  const std::string target = TrustedTarget(FindFile(name));
   std::string dir, base;
   SplitPath(target, &dir, &base);
   RemoveLeftoverTemporaries(dir, base);
@@ -479,7 +544,7 @@ void ReplaceFileInBlocks(const std::string& name, const std::function<void(OpenF
   ::flock(fd, LOCK_EX | LOCK_NB);
   try {
     OpenFile f(temp, fd);
-    KeepAttributes(fd, target);
+    KeepAttributes(fd, target, readers);
     fill(f);
     f.Sync();
     if (TheFileSystem().Rename(temp, target) != 0) Fail("replace", target, errno);
@@ -489,22 +554,34 @@ void ReplaceFileInBlocks(const std::string& name, const std::function<void(OpenF
   }
 }
 
-void ReplaceFile(const std::string& name, const std::string& bytes) {
-  ReplaceFileInBlocks(name, [&](OpenFile& f) { f.WriteAt(0, bytes); });
+void ReplaceFile(const std::string& name, const std::string& bytes, Readers readers) {
+  ReplaceFileInBlocks(name, [&](OpenFile& f) { f.WriteAt(0, bytes); }, readers);
+}
+
+void AppendInBlocks(const OpenFile& from, std::int64_t size, OpenFile& to,
+                    const std::function<void(std::string_view)>& each_block) {
+  std::string block;
+  for (std::int64_t at = 0; at < size;) {
+    block.resize(static_cast<std::size_t>(std::min<std::int64_t>(size - at, kRecordBlockBytes)));
+    from.ReadInto(at, block.data(), block.size());
+    if (each_block) each_block(block);
+    to.Append(block);
+    at += static_cast<std::int64_t>(block.size());
+  }
 }
 
 void CopyFileInBlocks(const std::string& source, const std::string& target, Share share) {
   OpenFile from(source, OpenFile::kRead, share);
-  ReplaceFileInBlocks(target, [&](OpenFile& to) {
-    const std::int64_t size = from.Size();
-    std::string block;
-    for (std::int64_t at = 0; at < size;) {
-      block.resize(static_cast<std::size_t>(std::min<std::int64_t>(size - at, kRecordBlockBytes)));
-      from.ReadInto(at, block.data(), block.size());
-      to.Append(block);
-      at += static_cast<std::int64_t>(block.size());
-    }
-  });
+  ReplaceFileInBlocks(target, [&](OpenFile& to) { AppendInBlocks(from, from.Size(), to); });
+}
+
+bool CreateNewFile(const std::string& name, const std::string& bytes) {
+  const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kGameFileMode);
+  if (fd < 0 && errno == EEXIST) return false;
+  if (fd < 0) Fail("create", name, errno);
+  OpenFile f(name, fd);
+  f.Append(bytes);
+  return true;
 }
 
 bool SameContents(const std::string& a, const std::string& b, Share share) {

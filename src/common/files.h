@@ -4,6 +4,19 @@
 // the game's error number (a sharing conflict is 70). The calls that write,
 // sync or rename go through TheFileSystem() (common/file_system.h), where a
 // test can put a disk that fills up or tears a write.
+//
+// These helpers decide two things for every file the door writes:
+//   - The mode of a new file: the game's own files are for the door's user
+//     and group alone (kGameFileMode), so no other local user can read the
+//     players' records or hold a lock on them; a file that others read
+//     (Readers::kEveryone) gets 0644. The umask takes away from both. A
+//     file that is replaced keeps the mode, owner and group it had.
+//   - Symbolic links: a file is written through a link only when the link
+//     is one another user could not have planted: it belongs to the door's
+//     user or root and lies in a directory that only the door's user, its
+//     group or root may write (so not in a sticky shared directory such as
+//     /tmp). Any other link is error 70 and nothing is written. Nothing is
+//     ever created through a link.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +26,16 @@
 #include <vector>
 
 namespace qd {
+
+// The mode of a new file of the game's own, before the umask.
+inline constexpr unsigned kGameFileMode = 0660;
+
+// Who reads a file besides the door, which decides a new file's mode.
+enum class Readers {
+  kGame,      // the game's own files: kGameFileMode
+  kEveryone,  // files the BBS shows or the sysop hands on (bulletins, the
+              // configuration, the shipped data): 0644
+};
 
 // How a file is shared with other nodes while it is open.
 enum class Share {
@@ -47,9 +70,15 @@ struct FileIdentity {
 // A file open with a sharing mode; closed (and unlocked) by the destructor.
 class OpenFile {
  public:
-  enum Mode { kRead, kReadWrite, kAppend };
+  // kReadArrived reads a file another program left where others may put
+  // files (the mailer's inbound): a symbolic link is not followed, a FIFO
+  // is not waited for, and only a regular file is opened (error 70, with
+  // what the name is, for anything else).
+  enum Mode { kRead, kReadWrite, kAppend, kReadArrived };
   // Opens `name` (found in any case). kReadWrite and kAppend create a
-  // missing file; kRead of a missing file is error 53.
+  // missing file (a file of the game's own); kRead of a missing file is
+  // error 53. A file opened for writing is reached through a symbolic link
+  // only when the link can be trusted (above).
   OpenFile(const std::string& name, Mode mode, Share share);
   // Takes over `fd`, open on the file `name`.
   OpenFile(std::string name, int fd);
@@ -166,18 +195,28 @@ void AppendLines(const std::string& name, const std::vector<std::string>& lines,
 
 // Writes `bytes` to a temporary file beside `name` and renames it over
 // `name`, so a reader sees the old file or the new one, never half of one.
-// A symbolic link is followed: the file it points to is replaced and the
-// link stays. The new file keeps the mode, owner and group of the old one.
-// The temporary file is created exclusively under an unpredictable name;
-// temporary files of `name` left by killed processes are removed.
-void ReplaceFile(const std::string& name, const std::string& bytes);
+// A symbolic link that can be trusted (above) is followed: the file it
+// points to is replaced and the link stays; any other link is error 70 and
+// nothing changes. The new file keeps the mode, owner and group of the old
+// one; a file made new gets the mode `readers` asks for. The temporary file
+// is created exclusively under an unpredictable name; temporary files of
+// `name` left by killed processes are removed.
+void ReplaceFile(const std::string& name, const std::string& bytes, Readers readers = Readers::kGame);
 // ReplaceFile for contents too large to hold at once: `fill` writes them
 // into the temporary file from its start (in blocks), which is then synced
 // and renamed over `name`, in the same safe way.
-void ReplaceFileInBlocks(const std::string& name, const std::function<void(OpenFile&)>& fill);
-// Replaces `target` with a copy of `source` (opened under `share`), copied
-// a block at a time.
+void ReplaceFileInBlocks(const std::string& name, const std::function<void(OpenFile&)>& fill,
+                         Readers readers = Readers::kGame);
+// Replaces `target` (a file of the game's own) with a copy of `source`
+// (opened under `share`), copied a block at a time.
 void CopyFileInBlocks(const std::string& source, const std::string& target, Share share);
+// Appends the first `size` bytes of `from` to `to` a block at a time (a
+// short file is error 62); `each_block`, when given, sees every block.
+void AppendInBlocks(const OpenFile& from, std::int64_t size, OpenFile& to,
+                    const std::function<void(std::string_view)>& each_block = {});
+// Makes the file `name` (of the game's own) holding `bytes`, unless a file
+// or a link of that name is there already: false then.
+bool CreateNewFile(const std::string& name, const std::string& bytes);
 // Whether the two files hold the same bytes (both opened under `share`),
 // compared a block at a time.
 bool SameContents(const std::string& a, const std::string& b, Share share);

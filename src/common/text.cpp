@@ -25,6 +25,10 @@ std::string Upper(std::string_view s) {
 
 std::string NameKey(std::string_view s) { return Upper(Trim(s)); }
 
+std::string PlayerNameOf(std::string_view name) {
+  return TrimRight(std::string_view(Trim(name)).substr(0, kPlayerNameWidth));
+}
+
 std::uint64_t NameHash(std::string_view s) {
   std::size_t begin = 0, end = s.size();
   while (begin < end && s[begin] == ' ') ++begin;
@@ -102,19 +106,15 @@ std::string_view WithoutByteOrderMark(std::string_view text) {
 
 std::string Harmless(std::string_view s) {
   std::string out(s);
-  for (char& c : out) {
-    auto u = static_cast<unsigned char>(c);
-    if (u < 32 || u == 127) c = '.';
-  }
+  for (char& c : out)
+    if (IsControlByte(static_cast<unsigned char>(c))) c = '.';
   return out;
 }
 
 std::string WithoutControls(std::string_view s) {
   std::string out;
-  for (char c : s) {
-    auto u = static_cast<unsigned char>(c);
-    if (u >= 32 && u != 127) out += c;
-  }
+  for (char c : s)
+    if (!IsControlByte(static_cast<unsigned char>(c))) out += c;
   return out;
 }
 

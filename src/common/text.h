@@ -17,6 +17,11 @@ std::string Upper(std::string_view s);      // ASCII letters only
 inline char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 // Names (players, BBSes, the sysop) compare trimmed and upper-cased.
 std::string NameKey(std::string_view s);
+// A player's name is kept in a field of this many characters (the player
+// record's): a caller's name is cut to it when it is read.
+inline constexpr std::size_t kPlayerNameWidth = 30;
+// `name` without spaces at either end, cut to kPlayerNameWidth.
+std::string PlayerNameOf(std::string_view name);
 // Whether NameKey(a) == NameKey(b), compared where the names lie (a text
 // field inside a record's bytes) without building either key. Inline: a
 // caller's lookup compares a name of every record of the player file.
@@ -58,11 +63,17 @@ std::string Plural(std::int64_t n, const char* one);
 // start of a text file.
 std::string_view WithoutByteOrderMark(std::string_view text);
 
-// Replaces control characters (below 32, and 127) by "." so that text from
+// Whether a byte of text from outside could drive a terminal rather than
+// show a glyph: the control characters (below 32, and 127) and the bytes
+// 0x80 to 0x9F, which terminals with 8-bit controls read as controls (0x9B
+// is their CSI, the start of an escape sequence). Code page 437's glyphs
+// from 0xA0 up are text.
+inline bool IsControlByte(unsigned char c) { return c < 32 || c == 127 || (c >= 0x80 && c <= 0x9F); }
+// Replaces the control bytes (IsControlByte) by "." so that text from
 // outside can never drive a terminal.
 std::string Harmless(std::string_view s);
-// `s` without its control characters (below 32, and 127): the texts of the
-// drop file and the configuration, which the game shows, logs and stores.
+// `s` without its control bytes (IsControlByte): the texts of the drop file
+// and the configuration, which the game shows, logs and stores.
 std::string WithoutControls(std::string_view s);
 
 // "1,234,567"; the sign stays out of the grouping ("-1,234", "-123").

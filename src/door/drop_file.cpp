@@ -176,6 +176,9 @@ DropFileFields ParseDropFile(DropKind kind, const std::vector<std::string>& line
   if (const DropFileKind* k = KindEntry(kind)) k->read(DropLines(lines), options.alias, &read);
   DropFileFields f;
   f.caller = read.caller;
+  // A name longer than the player record's field adds nothing the game
+  // keeps, yet would be written whole into the log on every visit.
+  f.caller.player_name = PlayerNameOf(read.caller.player_name);
   // BBS packages write "local" into the drop files of doors they run on
   // standard input/output, yet the caller is on that line.
   const bool local = read.local && !options.never_local;

@@ -10,6 +10,9 @@
 namespace qd {
 
 struct CallerInfo {
+  // Without control bytes and spaces at either end, at most the player
+  // record's name field long (kPlayerNameWidth); empty when the drop file
+  // names no caller.
   std::string player_name;
   int minutes = 0;
   std::int16_t display_mode = kUnknownDisplay;  // kColourDisplay when the file says ANSI colour

@@ -227,7 +227,7 @@ void SetUpPlayer() {
   CallerInfo& caller = Caller();
   if (config.local) {
     Terminal().local_only = true;
-    caller.player_name = config.alias ? "SYSOP" : Upper(config.sysop_name);
+    caller.player_name = config.alias ? "SYSOP" : Upper(PlayerNameOf(config.sysop_name));
     caller.baud_text = "Local";
     SetTimeLimit(99);
     return;
@@ -334,6 +334,11 @@ void ReadDropFile() {
   options.alias = config.alias;
   options.never_local = CallerNeverLocal(config);
   DropFileFields f = ParseDropFile(kind, lines, options);
+  // Every nameless caller would share one record: a drop file without the
+  // caller's name, or with one of spaces and control bytes only, is one the
+  // door cannot use.
+  if (f.caller.player_name.empty())
+    throw RunTimeError(kDoorError, "it names no caller (the caller's name is missing or blank)");
   Caller() = f.caller;
   SetTimeLimit(f.caller.minutes);  // from here the start-up step is 8
   Terminal().display_mode = f.caller.display_mode;

@@ -38,8 +38,10 @@ std::optional<CarriedFile> CarriedFileOf(const std::string& received) {
 }
 
 // "MM-DD-YYYY HH:MM:SS" and CR LF, as the league run stamps it.
+constexpr std::int64_t kTimeStampLength = 21;
+
 bool IsTimeStamp(const std::string& bytes) {
-  if (bytes.size() != 21 || bytes.compare(19, 2, "\r\n") != 0) return false;
+  if (static_cast<std::int64_t>(bytes.size()) != kTimeStampLength || bytes.compare(19, 2, "\r\n") != 0) return false;
   const std::string form = "00-00-0000 00:00:00";
   for (std::size_t i = 0; i < form.size(); ++i)
     if (form[i] == '0' ? !(bytes[i] >= '0' && bytes[i] <= '9') : bytes[i] != form[i]) return false;
@@ -47,19 +49,36 @@ bool IsTimeStamp(const std::string& bytes) {
   return at(0) >= 1 && at(0) <= 12 && at(3) >= 1 && at(3) <= 31 && at(11) < 24 && at(14) < 60 && at(17) < 60;
 }
 
-// Why the bytes are not a whole file of their kind; empty when they are.
-std::string WholeFileProblem(const CarriedFile& file, const std::string& bytes) {
-  auto records = [&](std::size_t length, bool need_one) -> std::string {
-    if (bytes.size() % length != 0)
-      return std::to_string(bytes.size()) + " bytes is not a whole number of " + std::to_string(length) +
-             "-byte records";
-    if (need_one && bytes.empty()) return "it holds no record";
-    return "";
-  };
-  if (file.node != 0) return records(kLeagueScoreRecordLength, true);
-  if (file.name == kMasterFile) return records(kLeagueScoreRecordLength, false);
-  if (file.name == kWhosWhoFile) return records(kWhosWhoRecordLength, false);
-  return IsTimeStamp(bytes) ? "" : "it is not one line \"MM-DD-YYYY HH:MM:SS\"";
+// The most records a month's file of one system holds: as many players as
+// a 16-bit record number counts.
+constexpr std::int64_t kMonthRecords = 65535;
+
+std::int64_t RecordLength(const CarriedFile& file) {
+  return static_cast<std::int64_t>(file.name == kWhosWhoFile ? kWhosWhoRecordLength : kLeagueScoreRecordLength);
+}
+
+// The largest record file of each kind taken: a node score file holds a
+// month of one system's players, the master score file a month of every
+// member's, the member list no more records than a month's.
+std::int64_t SizeLimit(const CarriedFile& file) {
+  const std::int64_t month = kMonthRecords * RecordLength(file);
+  return file.name == kMasterFile ? kMaxLeagueMembers * month : month;
+}
+
+// Why a file of `size` bytes is not a whole file of its kind; empty when it
+// is. `head` holds the bytes of a time stamp file (the others are judged by
+// their size).
+std::string WholeFileProblem(const CarriedFile& file, std::int64_t size, const std::string& head) {
+  if (file.name == kTimeStampFile)
+    return size == kTimeStampLength && IsTimeStamp(head) ? "" : "it is not one line \"MM-DD-YYYY HH:MM:SS\"";
+  if (size > SizeLimit(file))
+    return std::to_string(size) + " bytes is more than the " + std::to_string(SizeLimit(file)) + " bytes a " +
+           file.name + " can hold (" + RecordsText(SizeLimit(file) / RecordLength(file)) + ")";
+  if (size % RecordLength(file) != 0)
+    return std::to_string(size) + " bytes is not a whole number of " + std::to_string(RecordLength(file)) +
+           "-byte records";
+  if (file.node != 0 && size == 0) return "it holds no record";
+  return "";
 }
 
 // One arrival and what is known about it so far.
@@ -92,7 +111,11 @@ class Arrival {
   std::vector<FtnAddress> from_;
   CarriedLeague league_;
   CarriedFile file_;
-  std::string bytes_;
+  // The file in the inbound, open from Whole() on; its size then, which is
+  // what is taken; its fingerprint once taken.
+  std::optional<OpenFile> arrived_;
+  std::int64_t size_ = 0;
+  std::string fingerprint_;
 };
 
 bool Arrival::Refuse(const std::string& why) {
@@ -147,18 +170,31 @@ bool Arrival::FromTheRightSystem() {
 }
 
 bool Arrival::Whole() {
+  // Opened as the mailer stored it: a link planted in the inbound is not
+  // followed and a FIFO is not waited for. The file is judged by its size
+  // before a byte of it is read.
+  std::string head;
   try {
-    bytes_ = ReadWholeFile(words_.file, Share::kNone);
+    arrived_.emplace(words_.file, OpenFile::kReadArrived, Share::kNone);
+    size_ = arrived_->Size();
+    if (file_.name == kTimeStampFile && size_ == kTimeStampLength)
+      head = arrived_->ReadAt(0, static_cast<std::size_t>(size_));
   } catch (const RunTimeError& e) {
-    return Refuse(std::string("it cannot be read (") + e.what() + ")");
+    return Refuse(std::string("it cannot be taken (") + e.what() + ")");
   }
-  std::string problem = WholeFileProblem(file_, bytes_);
+  std::string problem = WholeFileProblem(file_, size_, head);
   return problem.empty() || Refuse(problem);
 }
 
 bool Arrival::Take() {
+  // Copied a block at a time: however large the file, the hook holds one
+  // block of it.
   try {
-    ReplaceFile(file_.name, bytes_);
+    Fingerprinter fingerprint;
+    ReplaceFileInBlocks(file_.name, [&](OpenFile& copy) {
+      AppendInBlocks(*arrived_, size_, copy, [&](std::string_view block) { fingerprint.Add(block); });
+    });
+    fingerprint_ = fingerprint.Text();
   } catch (const RunTimeError& e) {
     LeagueNote(file_.name + " could not be written into the game directory (" + e.what() + "); the file stays in " +
                words_.file + ".");
@@ -171,10 +207,7 @@ bool Arrival::Take() {
   for (const FtnAddress& a : from_)
     if (SameSystem(a, sender)) sender = a;
   std::string note = file_.name + " from " + FormatFtnAddress(sender) + " taken";
-  if (file_.name != kTimeStampFile)
-    note += " (" + RecordsText(static_cast<std::int64_t>(
-                       bytes_.size() / (file_.name == kWhosWhoFile ? kWhosWhoRecordLength : kLeagueScoreRecordLength))) +
-            ")";
+  if (file_.name != kTimeStampFile) note += " (" + RecordsText(size_ / RecordLength(file_)) + ")";
   LeagueNote(note + (ec ? "; it could not be removed from the inbound: " + ec.message() : "") + ".");
   return true;
 }
@@ -182,7 +215,7 @@ bool Arrival::Take() {
 int Arrival::CountForTheRound() {
   RoundLedger ledger;
   RoundEntry& entry = ledger.entries()[file_.node];
-  if (entry.merged == Fingerprint(bytes_))
+  if (entry.merged == fingerprint_)
     LeagueNote(file_.name + " is the file the last league run merged: nothing new in it.");
   entry.arrived = true;
   ledger.Save();

@@ -64,7 +64,9 @@ WhosWhoRecord DecodeWhosWho(std::string_view bytes) {
 }
 
 std::string LeagueBbsKey(std::string_view text) {
-  return NameKey(NameKey(text).substr(0, kLeagueBbsNameWidth));
+  // Without control bytes, as the configuration's BBS name is read: a name
+  // the sysop wrote the same in both files matches.
+  return NameKey(NameKey(WithoutControls(text)).substr(0, kLeagueBbsNameWidth));
 }
 
 bool SameLeagueEntry(const LeagueScoreRecord& a, const LeagueScoreRecord& b) {

@@ -44,12 +44,21 @@ void RoundLedger::Save() {
   file_->Sync();
 }
 
-std::string Fingerprint(const std::string& bytes) {
-  std::uint64_t hash = 14695981039346656037ull;
-  for (unsigned char c : bytes) hash = (hash ^ c) * 1099511628211ull;
+void Fingerprinter::Add(std::string_view bytes) {
+  for (unsigned char c : bytes) hash_ = (hash_ ^ c) * 1099511628211ull;
+  size_ += bytes.size();
+}
+
+std::string Fingerprinter::Text() const {
   char hex[17];
-  std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
-  return std::to_string(bytes.size()) + ":" + hex;
+  std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash_));
+  return std::to_string(size_) + ":" + hex;
+}
+
+std::string Fingerprint(const std::string& bytes) {
+  Fingerprinter f;
+  f.Add(bytes);
+  return f.Text();
 }
 
 bool RoundComplete(const CarriedLeague& league, RoundLedger& ledger) {

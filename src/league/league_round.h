@@ -18,9 +18,11 @@
 // scores: a line that cannot be read counts as "waiting" and "-".
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "common/files.h"
 #include "league/league_carry.h"
@@ -46,7 +48,16 @@ class RoundLedger {
   std::map<int, RoundEntry> entries_;
 };
 
-// "<size>:<hash>" of a file's bytes.
+// "<size>:<hash>" of a file's bytes, taken whole or a block at a time.
+class Fingerprinter {
+ public:
+  void Add(std::string_view bytes);
+  std::string Text() const;
+
+ private:
+  std::uint64_t hash_ = 14695981039346656037ull;
+  std::uint64_t size_ = 0;
+};
 std::string Fingerprint(const std::string& bytes);
 
 // Whether every member but the hub that has an address has delivered its

@@ -2,9 +2,6 @@
 
 #include <unistd.h>
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -23,13 +20,12 @@ class BusyFlag {
   explicit BusyFlag(fs::path path) : path_(std::move(path)) {
     bool taken = WaitFor(
         [&] {
-          // "x": created here or not at all, as the mailer creates its own.
-          std::FILE* f = std::fopen(path_.c_str(), "wx");
-          if (!f && errno != EEXIST) throw CarryError("cannot make " + path_.string() + ": " + std::strerror(errno));
-          if (!f) return false;
-          std::fprintf(f, "%ld\n", static_cast<long>(::getpid()));
-          std::fclose(f);
-          return true;
+          // Created here or not at all, as the mailer creates its own.
+          try {
+            return CreateNewFile(path_.string(), std::to_string(::getpid()) + "\n");
+          } catch (const RunTimeError& e) {
+            throw CarryError(std::string("cannot make the busy flag: ") + e.what());
+          }
         },
         kBusyWaitSeconds);
     if (!taken)
@@ -71,6 +67,10 @@ void QueueInOutbound(const std::string& outbound, const FtnAddress& to, Flavour 
   const fs::path spool = dir / "quorrel-draw" / base;
   fs::create_directories(spool, ec);
   if (ec) throw CarryError("cannot make " + spool.string() + ": " + ec.message());
+  // The spool's directories are the door's own: a link in their place is
+  // not gone through.
+  for (const fs::path& own : {dir / "quorrel-draw", spool})
+    if (fs::is_symlink(own, ec)) throw CarryError(own.string() + " is a symbolic link, not followed");
 
   BusyFlag busy(dir / (base + ".bsy"));
   const fs::path flow = dir / (base + (flavour == Flavour::kHold ? ".hlo" : ".flo"));

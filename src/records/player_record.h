@@ -20,7 +20,7 @@ inline constexpr int kDayMapDays = 31;
 // Layout of a player record (numbers little-endian, text filled with spaces
 // on the right and never terminated).
 namespace player_layout {
-inline constexpr LayoutField kName = FirstField(30);
+inline constexpr LayoutField kName = FirstField(kPlayerNameWidth);
 inline constexpr LayoutField kScore = After(kName, 8);  // Money: 64-bit integer scaled by 10000
 // Days played this month, make-up and play-ahead days included.
 inline constexpr LayoutField kDaysPlayed = After(kScore, 2);
@@ -37,7 +37,6 @@ inline constexpr LayoutField kDayMap = After(kLastPlayed, kDayMapDays);
 
 inline constexpr std::size_t kPlayerRecordLength = player_layout::kDayMap.end();
 static_assert(kPlayerRecordLength == 93);
-inline constexpr std::size_t kPlayerNameWidth = player_layout::kName.size;
 inline constexpr std::size_t kPlayerScoreOffset = player_layout::kScore.offset;
 inline constexpr std::size_t kPlayerLastPlayedOffset = player_layout::kLastPlayed.offset;
 // A new player's money, and the money a bankrupt player is given again.

@@ -70,15 +70,17 @@ void AddPlayerLine(int place, const PlayerRecord& record, Bulletins* out) {
       .AppendTo(out);
 }
 
-// Replaces one bulletin. A bulletin that cannot be written (a missing
-// directory, no permission, a full disk) is for the sysop to mend and no
-// reason to spoil the visit: it goes to QUORR-DR.ERR with its path and
-// why, the previous bulletin stays whole, and the visit ends as it would
-// have. No other node locks a bulletin (it is replaced whole), so there is
-// no sharing conflict to wait for.
+// Replaces one bulletin; the BBS shows it, so a new one is readable by all.
+// A bulletin that cannot be written (a missing directory, no permission, a
+// full disk, a link another user may have planted in a shared directory) is
+// for the sysop to mend and no reason to spoil the visit: it goes to
+// QUORR-DR.ERR with its path and the cause, the previous bulletin (or what
+// the link points to) stays whole, and the visit ends as it would have. No
+// other node locks a bulletin (it is replaced whole), so there is no
+// sharing conflict to wait for.
 void WriteBulletin(const std::string& path, const std::string& bytes) {
   try {
-    ReplaceFile(path, bytes);
+    ReplaceFile(path, bytes, Readers::kEveryone);
   } catch (const RunTimeError& e) {
     AppendErrorLog(
         ErrorLogEntry("ERROR " + std::to_string(e.number()), "bulletin " + path + " not written: " + DescribeFailure(e)));

@@ -121,7 +121,8 @@ int LayOutGameDirectory(const std::string& target, const std::string& owner_name
       continue;
     }
     try {
-      ReplaceFile(there, ReadWholeFile(file.string(), Share::kNone));
+      // The shipped files are read by whichever user runs the door.
+      ReplaceFile(there, ReadWholeFile(file.string(), Share::kNone), Readers::kEveryone);
     } catch (const RunTimeError& e) {
       return Fail(std::string("cannot copy ") + name + ": " + e.what());
     }

@@ -69,7 +69,8 @@ SetupTexts ReadExistingFile(const std::string& name) {
   LocalPrint(writing, 18, std::max(1, 40 - static_cast<int>(writing.size()) / 2), kGrey, kBlack);
   // 2-3. The file, replaced whole.
   const std::string bytes = ConfigurationBytes(texts);
-  RunFileStep([&] { ReplaceFile(name, bytes); });
+  // The sysop's file, read by whoever runs the door or CHECK.
+  RunFileStep([&] { ReplaceFile(name, bytes, Readers::kEveryone); });
   // 4-5. The closing note.
   LocalPrint("Configuration file written.", 19, 26, kGrey, kBlack);
   Pause(3, false);

@@ -221,7 +221,7 @@ bool CheckDropFile(const DoorConfig& config, const std::string& unset_variable, 
   const std::string name = Upper(Trim(f.caller.player_name));
   report->Say("kind: " + DropKindName(kind));
   report->Say("caller: " + Quoted(name) + (config.alias ? " (the alias, with ALIAS)" : ""));
-  if (name.empty()) report->Warn("the drop file names no caller");
+  if (name.empty()) report->Problem(kExitDropFile, "it names no caller: the door refuses it");
   const VisitNodeFound node = FindVisitNode(config, f.caller);
   report->Say("node: " + std::to_string(node.number) + " (" + node.source + ")");
   const int granted = GrantedMinutes(f.caller.minutes);

@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <utility>
 
 #include "common/errors.h"
 
@@ -189,6 +192,76 @@ TEST_F(FilesTest, ReplaceFileRemovesOnlyTheTemporariesOfKilledProcesses) {
   ReplaceFile("BULL.ANS", "new");
   for (const Case& c : cases) EXPECT_EQ(std::filesystem::exists(c.name), !c.removed) << c.name;
   EXPECT_EQ(ReadWholeFile("BULL.ANS", Share::kNone), "new");
+}
+
+// Every way the door writes a file (appending, writing records, replacing
+// whole) goes through a symbolic link only when no other user could have
+// planted it: the link is this user's (or root's) in a directory that only
+// this user, its group or root may write. The links here are this user's;
+// their directories decide.
+TEST_F(FilesTest, WritersGoThroughOnlyLinksNoOtherUserCouldHavePlanted) {
+  namespace fs = std::filesystem;
+  struct Case {
+    const char* dir;
+    fs::perms mode;
+    bool followed;
+  };
+  const Case cases[] = {
+      {"own", fs::perms(0755), true},
+      {"open", fs::perms(0777), false},
+      {"sticky", fs::perms(01777), false},
+  };
+  using Writer = std::function<void(const std::string&)>;
+  const std::pair<const char*, Writer> writers[] = {
+      {"append", [](const std::string& n) { AppendLines(n, {"new"}, Share::kNone); }},
+      {"record", [](const std::string& n) { RecordFile(n, 3, Share::kNone).Write(1, "new"); }},
+      {"replace", [](const std::string& n) { ReplaceFile(n, "new"); }},
+  };
+  for (const Case& c : cases) {
+    fs::create_directory(c.dir);
+    fs::permissions(c.dir, c.mode);
+    for (const auto& [how, write] : writers) {
+      SCOPED_TRACE(std::string(c.dir) + " " + how);
+      const std::string target = std::string("target-") + c.dir + "-" + how;
+      const std::string link = std::string(c.dir) + "/" + how;
+      Write(target, "old");
+      fs::create_symlink("../" + target, link);
+      if (c.followed) {
+        write(link);
+        EXPECT_NE(ReadWholeFile(target, Share::kNone), "old");
+      } else {
+        try {
+          write(link);
+          ADD_FAILURE() << "written through the link";
+        } catch (const RunTimeError& e) {
+          EXPECT_EQ(e.number(), kPermissionDenied);
+          EXPECT_NE(std::string(e.what()).find(link + " is a symbolic link in " + c.dir), std::string::npos)
+              << e.what();
+        }
+        EXPECT_EQ(ReadWholeFile(target, Share::kNone), "old");
+      }
+      EXPECT_TRUE(fs::is_symlink(link));
+    }
+  }
+}
+
+// A file the door makes is its user's and group's alone as the umask
+// allows, unless others are to read it; a file replaced keeps its mode.
+TEST_F(FilesTest, NewFilesGetTheModeOfTheirReadersAndReplacedOnesKeepTheirs) {
+  const mode_t old_mask = umask(002);
+  AppendLines("LOG", {"x"}, Share::kNone);
+  ReplaceFile("GAME", "x");
+  ReplaceFile("BULLETIN", "x", Readers::kEveryone);
+  Write("KEPT", "x");
+  chmod("KEPT", 0604);
+  ReplaceFile("KEPT", "y");
+  umask(old_mask);
+  const std::pair<const char*, mode_t> expected[] = {{"LOG", 0660}, {"GAME", 0660}, {"BULLETIN", 0644}, {"KEPT", 0604}};
+  for (const auto& [name, mode] : expected) {
+    struct stat st {};
+    ASSERT_EQ(stat(name, &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, mode) << name;
+  }
 }
 
 }  // namespace

@@ -81,6 +81,17 @@ TEST(Names, KeysAreTrimmedAndUpperCased) {
   EXPECT_EQ(Harmless("a\x1b[2Jb\x07"), "a.[2Jb.");
 }
 
+// Text from outside loses the bytes that drive terminals, the 8-bit
+// controls 0x80-0x9F among them, and keeps code page 437's glyphs.
+TEST(Names, ControlBytesGoAndGlyphsStay) {
+  EXPECT_EQ(WithoutControls("A\x9B" "2J\x80\x85\x9F\x1b\x7f\xA0\xE9\xFF"), "A2J\xA0\xE9\xFF");
+  EXPECT_EQ(Harmless("A\x9B\x80\x9F\x1f\x7f\xA0"), "A.....\xA0");
+  // A name is cut to the player record's field.
+  EXPECT_EQ(PlayerNameOf("  Al  "), "Al");
+  EXPECT_EQ(PlayerNameOf(std::string(29, 'a') + " bcd"), std::string(29, 'a'));
+  EXPECT_EQ(PlayerNameOf("  " + std::string(40, 'a')), std::string(30, 'a'));
+}
+
 // SameName answers in place what comparing the two keys answers.
 TEST(Names, SameNameAgreesWithComparingKeys) {
   using namespace std::string_literals;

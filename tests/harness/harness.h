@@ -327,6 +327,11 @@ struct Options {
   int cols = 80;
 };
 
+// Another local user, for what someone else on the host can do to the
+// game: `command` run in `dir` as nobody (user and group 65534, no other
+// groups) through setpriv. Needs root.
+Options AsNobody(const std::string& dir, std::vector<std::string> command);
+
 // One run of a program with the console pseudo-terminal (80x25) as its
 // controlling terminal, standard input and standard output.
 class Session {

@@ -184,6 +184,12 @@ Session::Session(Options options) : options_(std::move(options)) {
   t.device_ = console.path;
 }
 
+Options AsNobody(const std::string& dir, std::vector<std::string> command) {
+  std::vector<std::string> args = {"--reuid=65534", "--regid=65534", "--clear-groups"};
+  args.insert(args.end(), command.begin(), command.end());
+  return {.dir = dir, .args = std::move(args), .program = "/usr/bin/setpriv"};
+}
+
 Session::~Session() {
   if (running()) {
     kill(-pid_, SIGKILL);  // its process group: children of a shell too

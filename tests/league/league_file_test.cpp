@@ -99,9 +99,12 @@ class FindLeagueNodeTest : public LeagueTest {};
 
 TEST_F(FindLeagueNodeTest, FindsTheLastGroupNamingThisSystem) {
   Write("league.qd", CrLf(Concat({Group("#1", "Alpha BBS"), Group("#2", "Moonbase"), Group("#3", "Starport"),
-                                  {"#4", "Other", "MOONBASE", "a", "b", "c"}})));
+                                  {"#4", "Other", "MOONBASE", "a", "b", "c"}, Group("#5", "\xC3\x87" "a Va BBS")})));
   struct Case { const char* name; int node; } cases[] = {
       {"STARPORT", 3}, {"MOONBASE", 4}, {"ALPHA BBS", 1}, {"NOWHERE", 0}, {"SYSOP OF STARPORT", 3},
+      // "\xC3\x87a Va BBS" (UTF-8) as the configuration reads it, without
+      // its control byte 0x87.
+      {"\xC3" "A VA BBS", 5},
   };
   for (const Case& c : cases) EXPECT_EQ(FindLeagueNode(c.name), c.node) << c.name;
 }

@@ -1,9 +1,11 @@
 // A drop file of random bytes (control characters, lone CRs, ESC, bytes
 // above 127) read by the real door: what reaches the activity log is text
 // without control characters, so QUORR-DR.LOG stays a run of whole
-// three-line records, one per visit.
+// three-line records, one per visit. (The caller's name starts with a
+// letter: a drop file that names no caller is refused before a visit.)
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <chrono>
 #include <random>
 #include <string>
@@ -21,6 +23,17 @@ std::string RandomBytes(unsigned seed, size_t size) {
   std::string bytes;
   for (size_t i = 0; i < size; ++i) bytes += static_cast<char>(byte(random));
   return bytes;
+}
+
+// DOOR.SYS's 52 lines of random bytes, 15 to a line; the caller's name on
+// line 10 starts with a letter.
+std::string RandomDoorSys(unsigned seed) {
+  std::string bytes = RandomBytes(seed, 800);
+  std::erase(bytes, '\n');
+  std::string file;
+  for (size_t line = 1, at = 0; line <= 52; ++line, at += 15)
+    file += (line == 10 ? "J" : "") + bytes.substr(std::min(at, bytes.size()), 15) + "\r\n";
+  return file;
 }
 
 // The log split at its CR LF line ends; a CR or LF left inside a line
@@ -42,7 +55,7 @@ TEST(RandomDropFile, LeavesTheLogAsWholeThreeLineRecords) {
   const unsigned kSeeds[] = {1, 2, 3, 4};
   for (unsigned seed : kSeeds) {
     SCOPED_TRACE("seed " + std::to_string(seed));
-    dir.WriteFile("DOOR.SYS", RandomBytes(seed, 800));
+    dir.WriteFile("DOOR.SYS", RandomDoorSys(seed));
     Session game(StdioOptions(dir, "@2024-03-15 10:20:00"));
     game.Start();
     // Whatever the door asks, the caller answers: "C" takes colour and

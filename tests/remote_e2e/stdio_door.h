@@ -110,6 +110,16 @@ inline void LeaveFromTheTable(Session& node) {
   EXPECT_EQ(node.exit_code(), 0);
 }
 
+// From the start menu: the caller sends the sysop one line of feedback.
+inline void SendFeedback(Terminal& caller, const std::string& line) {
+  caller.Send("F");
+  ASSERT_TRUE(caller.WaitForText("FeedBack To The Sysop"));
+  caller.Send(line + "\r\r");
+  ASSERT_TRUE(caller.WaitForText("Send FeedBack"));
+  caller.Send("Y");
+  ASSERT_TRUE(caller.WaitForText("Feed Back Info written."));
+}
+
 inline Options StdioOptions(const GameDir& dir, std::string faketime) {
   return {.dir = dir.path(), .term = "ansi", .charset = Charset::Cp437, .faketime = std::move(faketime)};
 }

@@ -1,15 +1,18 @@
 // The bulletins as the BBS keeps them: a bulletin directory that is
 // missing, a bulletin that is a symbolic link, a bulletin with its own mode,
 // owner and group, a link planted where the door once put its temporary
-// file, and temporary files left by killed doors.
+// file, links another user planted at the bulletins' names, and temporary
+// files left by killed doors.
 #include <gmock/gmock.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "harness/harness.h"
 #include "harness/start_menu.h"
@@ -20,6 +23,7 @@ namespace {
 
 using testing::HasSubstr;
 using testing::MatchesRegex;
+using testing::Not;
 namespace fs = std::filesystem;
 
 struct stat StatOf(const std::string& path) {
@@ -128,6 +132,83 @@ TEST_F(BulletinReplacement, OwnerAndGroupStay) {
     EXPECT_THAT(dir_.ReadFile(f), HasSubstr("- Quorrel Draw Score Card -")) << f;
     EXPECT_EQ(StatOf(dir_.PathOf(f)).st_uid, owner) << f;
     EXPECT_EQ(StatOf(dir_.PathOf(f)).st_gid, group) << f;
+  }
+}
+
+// Links at the bulletins' names, each in a directory of its own: the door
+// writes through a link only when the link is its own user's (or root's)
+// in a directory no other user may write. The test runs as root, the
+// door's user; nobody is the other user.
+TEST(BulletinFiles, LinksAnotherUserCouldHavePlantedAreNotFollowed) {
+  if (geteuid() != 0) GTEST_SKIP() << "another user's links need root (setpriv)";
+  struct Case {
+    const char* bulletin;  // in its own directory
+    mode_t directory_mode;
+    bool planted_by_nobody;  // else made by the door's user
+    const char* target;      // what the link points to
+    bool followed;
+  };
+  const Case visits[][2] = {
+      // A sticky directory every user may write, as /tmp is.
+      {{"shared/QDBULL.ANS", 01777, true, "QUORR-DR.DAT", false},
+       {"shared2/QDBULL.ASC", 01777, true, "root-only.txt", false}},
+      {{"sysop-in-shared/QDBULL.ANS", 01777, false, "kept.ans", false},
+       {"sysop/QDBULL.ASC", 0755, false, "kept.asc", true}},
+  };
+  for (const auto& visit : visits) {
+    GameDir dir;
+    SCOPED_TRACE(visit[0].bulletin);
+    PrepareStdioDoor(dir, {.ascii_bulletin = visit[1].bulletin, .ansi_bulletin = visit[0].bulletin}, {});
+    // Other users may pass through the game directory to the bulletins.
+    ASSERT_EQ(chmod(dir.path().c_str(), 0711), 0);
+    dir.WriteFile("root-only.txt", "root's own");
+    ASSERT_EQ(chmod(dir.PathOf("root-only.txt").c_str(), 0600), 0);
+    for (const Case& c : visit) {
+      const std::string where = fs::path(c.bulletin).parent_path();
+      fs::create_directories(dir.PathOf(where));
+      ASSERT_EQ(chmod(dir.PathOf(where).c_str(), c.directory_mode), 0);
+      if (std::string(c.target) != "QUORR-DR.DAT" && std::string(c.target) != "root-only.txt")
+        dir.WriteFile(c.target, "yesterday's bulletin");
+      if (!c.planted_by_nobody) {
+        fs::create_symlink(dir.PathOf(c.target), dir.PathOf(c.bulletin));
+        continue;
+      }
+      Session ln(AsNobody(dir.path(), {"/bin/ln", "-s", dir.PathOf(c.target), c.bulletin}));
+      ln.Start();
+      ASSERT_TRUE(ln.WaitForExit());
+      ASSERT_EQ(ln.exit_code(), 0) << ln.errors();
+    }
+    Session game(StdioOptions(dir, "@2024-03-15 10:20:00"));
+    ASSERT_NO_FATAL_FAILURE(VisitToTheStartMenu(game));
+    game.console().HangUp();
+    ASSERT_TRUE(game.WaitForExit());
+    EXPECT_EQ(game.exit_code(), 0);
+    EXPECT_THAT(dir.ReadLines("QUORR-DR.LOG").back(), HasSubstr(" Carrier Dropped"));
+
+    // The player file holds the caller's record and nothing else.
+    const std::string players = dir.ReadFile("QUORR-DR.DAT");
+    ASSERT_EQ(players.size(), kPlayerRecordLength);
+    EXPECT_THAT(DecodePlayerRecord(players).name, testing::StartsWith("JOE CALLER"));
+    EXPECT_EQ(dir.ReadFile("root-only.txt"), "root's own");
+    EXPECT_EQ(StatOf(dir.PathOf("root-only.txt")).st_mode & 07777, 0600u);
+    const std::vector<std::string> errors = dir.Exists("QUORR-DR.ERR") ? dir.ReadLines("QUORR-DR.ERR")
+                                                                        : std::vector<std::string>{};
+    for (const Case& c : visit) {
+      SCOPED_TRACE(c.bulletin);
+      EXPECT_TRUE(S_ISLNK(StatOf(dir.PathOf(c.bulletin)).st_mode)) << "the link is still there";
+      const std::string target = dir.ReadFile(c.target);
+      const bool refused_in_log = std::any_of(errors.begin(), errors.end(), [&](const std::string& line) {
+        return line.find(std::string("bulletin ") + c.bulletin + " not written: ") != std::string::npos &&
+               line.find("symbolic link") != std::string::npos;
+      });
+      if (c.followed) {
+        EXPECT_THAT(target, HasSubstr("- Quorrel Draw Score Card -"));
+        EXPECT_FALSE(refused_in_log);
+      } else {
+        EXPECT_THAT(target, Not(HasSubstr("Score Card")));
+        EXPECT_TRUE(refused_in_log) << testing::PrintToString(errors);
+      }
+    }
   }
 }
 

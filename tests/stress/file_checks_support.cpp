@@ -135,10 +135,11 @@ void CheckActivityLog(const GameDir& dir, const std::vector<std::pair<std::strin
                         lines[std::min(i + 2, lines.size() - 1)] + "\"");
     if (!whole) continue;
     f->Check(kReasonTexts.count(out[1]) == 1, where + " gives the reason \"" + out[1].str() + "\"");
-    reasons[NameKey(in[1].str())].insert(out[1]);
+    reasons[RecordKey(in[1].str())].insert(out[1]);
   }
   for (const auto& [caller, e] : expected) {
-    const std::multiset<std::string>& got = reasons[NameKey(caller)];
+    // The log names a caller as the game keeps the name (cut to its field).
+    const std::multiset<std::string>& got = reasons[RecordKey(caller)];
     const std::size_t low = e.certain.size() + static_cast<std::size_t>(e.one_of);
     const std::size_t high = low + static_cast<std::size_t>(e.maybe);
     f->Check(got.size() >= low && got.size() <= high,

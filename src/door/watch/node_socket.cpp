@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "common/file_names.h"
+#include "common/files.h"
 #include "door/error_log.h"
 
 namespace qd {
@@ -39,7 +40,7 @@ std::string Reason(const std::string& what, int err) { return what + ": " + std:
 int LockNode(int node, std::string* why) {
   const std::string name = WatchLockName(node);
   for (int attempt = 0; attempt < 5; ++attempt) {
-    const int fd = open(name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    const int fd = open(name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, kGameFileMode);
     if (fd < 0) {
       *why = Reason("cannot make " + name, errno);
       return -1;

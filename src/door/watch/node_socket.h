@@ -4,10 +4,11 @@
 // The socket is made with owner-only access (mode 0600, set by the umask at
 // bind, so there is no moment when another user could connect) under a
 // relative name, so a long game-directory path cannot exceed the 108 bytes
-// a socket address holds. A lock file beside it says which door owns the
-// node: the lock dies with its process, so a socket left by a killed node
-// is known as stale and replaced, while a live door's socket is never
-// taken. Both files are removed when the door ends normally.
+// a socket address holds. A lock file beside it (a file of the game's own,
+// common/files.h) says which door owns the node: the lock dies with its
+// process, so a socket left by a killed node is known as stale and
+// replaced, while a live door's socket is never taken. Both files are
+// removed when the door ends normally.
 #pragma once
 
 #include <sys/types.h>
