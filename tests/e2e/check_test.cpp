@@ -129,12 +129,12 @@ const CheckCase kChecks[] = {
     {"DropFileDirectoryAndNodeWords",
      [](GameDir& dir) { PrepareStdioDoor(dir, {.drop_dir = "nowhere/"}, {}, "bbs/node7/door.sys"); },
      {"CHECK", "DROPFILE=bbs/node7", "NODE=7"}, 0,
-     {"Drop file bbs/node7/DOOR.SYS", "given by DROPFILE=bbs/node7 on the command line", "kind: DOOR.SYS",
+     {"Drop file bbs/node7/door.sys", "given by DROPFILE=bbs/node7 on the command line", "kind: DOOR.SYS",
       "caller: \"JOE CALLER\"", "node: 7 (NODE= on the command line)", "A visit would start"}},
     {"DropFileWordNamingAFileOfAnotherKindThanLineFive",
      [](GameDir& dir) { PrepareStdioDoor(dir, {.drop_file = "DOOR32.SYS"}, {}, "bbs/node2/door.sys"); },
      {"CHECK", "DROPFILE=bbs/node2/door.sys"}, 0,
-     {"Drop file bbs/node2/door.sys", "kind: DOOR.SYS", "node: 1 (none is given: node 1)", "A visit would start"}},
+     {"Drop file bbs/node2/door.sys", "kind: DOOR.SYS", "node: 1 (no source names one: node 1)", "A visit would start"}},
     {"UnknownPortAndAChampionFileMissingBesidePlayers",
      [](GameDir& dir) {
        PrepareDoor(dir, {.port = "COM9"}, {.port = "COM1:"});
