@@ -1,5 +1,6 @@
 #include "door/command_line.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -89,6 +90,31 @@ TEST(CommandLine, EveryWordIsDocumented) {
     EXPECT_NE(manual.find(name), std::string::npos) << "quorrel-draw.6 lacks " << name;
     EXPECT_NE(help_screen.find(name), std::string::npos) << "screen 10 lacks " << name;
   }
+}
+
+// The sysop's guide lists exactly the words the program takes: a word added
+// to the program and not to the README's table, or a row left for a word the
+// program no longer knows, fails here.
+TEST(CommandLine, TheGuidesTableNamesExactlyTheProgramsWords) {
+  std::istringstream readme(ReadSource("README.md"));
+  std::vector<std::string> listed;
+  bool in_table = false;
+  for (std::string line; std::getline(readme, line);) {
+    if (line == "| Word | What it does |") {
+      in_table = true;
+    } else if (in_table && !line.starts_with("|")) {
+      break;
+    } else if (in_table && !line.starts_with("|---")) {
+      // A row's first name: "| `IBBS [SEND\|RECEIVE] ...` | ..." is IBBS.
+      const std::size_t open = line.find('`');
+      ASSERT_NE(open, std::string::npos) << line;
+      const std::size_t end = line.find_first_of("` =[", open + 1);
+      listed.push_back(line.substr(open + 1, end - open - 1));
+    }
+  }
+  std::vector<std::string> words;
+  for (const CommandWord& w : CommandWords()) words.emplace_back(w.name);
+  EXPECT_THAT(listed, testing::UnorderedElementsAreArray(words));
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ WatchScreen SampleScreen() {
   return s;
 }
 
-// The bytes on the wire: the layout the README documents.
+// The bytes on the wire: the layout docs/watch-protocol.md documents.
 TEST(WatchProtocol, MessagesHaveTheDocumentedLayout) {
   struct Case {
     const char* what;
