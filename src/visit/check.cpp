@@ -77,7 +77,8 @@ void SayReference(const std::string& raw, const DoorConfig& config, CheckReport*
   if (UnsetReference(raw, config) == name)
     report->Warn("the environment variable " + name +
                  " is not set here: the BBS sets it for each node when it starts the door, and this line depends "
-                 "on it (to check as node 1: " + name + "=1 quorrel-draw CHECK)");
+                 "on it (to check one node, give it the value the BBS gives that node: " + name +
+                 "=... quorrel-draw CHECK)");
   else
     report->Say("    " + name + " is " + Quoted(std::getenv(name.c_str())) + " here");
 }
@@ -151,9 +152,14 @@ bool CheckConfiguration(DoorConfig* config, std::vector<std::string>* read, Chec
   report->Say("4  sysop name: " + Quoted(config->sysop_name));
   WarnShownText(4, lines[3], std::string::npos, report);
   report->Say("5  drop file name: " + Quoted(config->drop_file_name));
-  report->Say("6  drop file directory: " + Quoted(Trim(lines[5])) + ", so the drop file is " +
-              Quoted(config->drop_file_full_name));
-  SayReference(Trim(lines[5]), *config, report);
+  if (config->words.Has("DROPFILE")) {
+    // The command line names the drop file: line 6 and its variable are not read.
+    report->Say("6  drop file directory: " + Quoted(Trim(lines[5])) + ", not used: DROPFILE= names the drop file");
+  } else {
+    report->Say("6  drop file directory: " + Quoted(Trim(lines[5])) + ", so the drop file is " +
+                Quoted(config->drop_file_full_name));
+    SayReference(Trim(lines[5]), *config, report);
+  }
   report->Say(std::string("7  activity log: ") + (Upper(config->log_setting) == "LOG" ? "kept" : "not kept") + " (" +
               Quoted(config->log_setting) + ")");
   if (const std::string typed = Upper(config->log_setting); typed != "LOG" && typed != "NOLOG")

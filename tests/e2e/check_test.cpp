@@ -94,7 +94,7 @@ const CheckCase kChecks[] = {
      },
      {"CHECK"}, 0,
      {"warning: the environment variable QD_UNSET_NODE is not set here: the BBS sets it for each node",
-      "QD_UNSET_NODE=1 quorrel-draw CHECK",
+      "QD_UNSET_NODE=... quorrel-draw CHECK",
       "not checked: its path depends on the environment variable QD_UNSET_NODE", "Screen library QUORR-DR.SLB",
       "A visit would start"},
      {"PROBLEM"}},
@@ -131,6 +131,16 @@ const CheckCase kChecks[] = {
      {"CHECK", "DROPFILE=bbs/node7", "NODE=7"}, 0,
      {"Drop file bbs/node7/door.sys", "given by DROPFILE=bbs/node7 on the command line", "kind: DOOR.SYS",
       "caller: \"JOE CALLER\"", "node: 7 (NODE= on the command line)", "A visit would start"}},
+    // With DROPFILE= a line 6 that names a node's variable is not read, so
+    // the variable the BBS has not set here is no matter.
+    {"DropFileWordBesideALineSixVariableNotSetHere",
+     [](GameDir& dir) {
+       PrepareStdioDoor(dir, {.multi_node = "Y", .drop_dir = "node%QD_UNSET_NODE%/"}, {}, "bbs/node3/DOOR.SYS");
+     },
+     {"CHECK", "DROPFILE=bbs/node3", "NODE=3"}, 0,
+     {"not used: DROPFILE= names the drop file", "Drop file bbs/node3/DOOR.SYS", "node: 3 (NODE= on the command line)",
+      "A visit would start."},
+     {"is not set here", "warning"}},
     {"DropFileWordNamingAFileOfAnotherKindThanLineFive",
      [](GameDir& dir) { PrepareStdioDoor(dir, {.drop_file = "DOOR32.SYS"}, {}, "bbs/node2/door.sys"); },
      {"CHECK", "DROPFILE=bbs/node2/door.sys"}, 0,
