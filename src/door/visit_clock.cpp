@@ -51,7 +51,6 @@ int GrantedMinutes(int minutes) {
 
 void SetTimeLimit(int minutes) {
   VisitClock& c = TheVisitClock();
-  SetStartUpStep(8);
   c.seconds_left = 60 * GrantedMinutes(minutes) - 5;
   // The cut before midnight is a matter of the time of day; from here on
   // the time left runs down on the monotonic clock.
