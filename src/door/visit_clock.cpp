@@ -8,7 +8,6 @@
 #include "door/keys.h"
 #include "door/line_control.h"
 #include "door/platform.h"
-#include "door/startup_state.h"
 #include "door/terminal.h"
 
 namespace qd {
