@@ -56,7 +56,8 @@ struct ScreenCode {
   int b = 0;
 };
 
-// The foreground code that clears the screen instead of naming a colour.
+// The foreground code that clears the screen instead of naming a colour. A
+// library may hold it; the screen sources cannot write it ({F16} is refused).
 inline constexpr int kClearScreenCode = 16;
 
 // Splits a screen text into its codes. ESC followed by any other character
