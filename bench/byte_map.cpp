@@ -156,7 +156,7 @@ std::size_t TokenAt(const std::vector<Token>& tokens, std::size_t offset) {
 }
 
 std::string ScreenName(const RenderedScreen& r) {
-  return "screen " + std::to_string(r.screen.number) + " (" + r.screen.name + ")";
+  return "screen " + std::to_string(ScreenNumber(r.screen.screen)) + " (" + r.screen.name + ")";
 }
 
 // The source of every token: a screen found in the stream, else the place

@@ -33,7 +33,7 @@ std::vector<RenderedScreen> RenderTableScreens(const std::string& library) {
   std::vector<RenderedScreen> out;
   for (const TableScreen& s : kTableScreens) {
     line.sends.clear();
-    ShowScreen(s.number, false);
+    ShowScreen(s.screen, false);
     RenderedScreen r{s, "", static_cast<int>(line.sends.size())};
     for (const std::string& send : line.sends) r.bytes += send;
     out.push_back(r);

@@ -5,18 +5,25 @@
 #include <string>
 #include <vector>
 
+#include "door/screen.h"
+
 namespace qd::bench {
 
 struct TableScreen {
-  int number;
+  Screen screen;
   const char* name;
 };
 
 // Drawn without the clear that comes first for the board: the clear is the
 // code's.
 inline constexpr TableScreen kTableScreens[] = {
-    {60, "board"},       {59, "side strip, upper"}, {54, "side strip, lower"}, {61, "hold labels"},
-    {33, "hold-stage keys"}, {62, "bet-stage keys"},    {52, "win caption"},
+    {Screen::kBoard, "board"},
+    {Screen::kDealStrip, "side strip, upper"},
+    {Screen::kDealStripLow, "side strip, lower"},
+    {Screen::kHoldLabels, "hold labels"},
+    {Screen::kHoldKeys, "hold-stage keys"},
+    {Screen::kBetKeys, "bet-stage keys"},
+    {Screen::kWinCaption, "win caption"},
 };
 
 struct RenderedScreen {

@@ -56,7 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       fuzz::Check(code.kind != ScreenCode::kMacro || (code.text.size() >= 2 && code.text.front() == '@' &&
                                                        code.text.back() == '@'),
                   "a macro field without its two @");
-    if (n <= 2 || n == count) fuzz::Contained([&] { ShowScreen(n, n % 2 == 1); });
+    // The door shows a fuzzed library's entries as it would the game's screens.
+    if (n <= 2 || n == count) fuzz::Contained([&] { ShowScreen(static_cast<Screen>(n), n % 2 == 1); });
   }
   return 0;
 }

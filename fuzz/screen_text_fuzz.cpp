@@ -60,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Terminal().hot_keys = "Q";
     platform.line.Type("xQ");
   }
-  fuzz::Contained([&] { ShowScreen(1, (mode & 0x08) != 0); });
+  fuzz::Contained([&] { ShowScreen(Screen::kWelcome, (mode & 0x08) != 0); });
   const Console& con = platform.console;
   fuzz::Check(con.Row() >= 1 && con.Row() <= kScreenRows && con.Col() >= 1 && con.Col() <= kScreenCols + 1,
               "the console cursor left the screen");

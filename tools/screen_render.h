@@ -72,6 +72,7 @@ class ScreenChecker : public ScreenPainter {
     if (colour > 7) Problem("background " + std::to_string(colour));
     s.bg = colour;
   }
+  void Clear() override { Problem("a clear (foreground " + std::to_string(kClearScreenCode) + ")"); }
   void MoveTo(int row, int col) override {
     row_ = row;
     col_ = col;
@@ -134,6 +135,7 @@ inline std::string ScreenToAnsi(std::string_view text, const MacroValues& values
       // The normal-intensity sequences reset the background too.
       if (colour < 8 && bg != 0) out += ansi::Background(bg);
     }
+    void Clear() override { out += ansi::ClearScreen(); }
   } painter(out);
   DrawScreenText(text, &values, painter);
   return out + ansi::Foreground(7) + ansi::Background(0) + "\x1a";

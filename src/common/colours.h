@@ -25,8 +25,6 @@ inline constexpr int kLightRed = 12;
 inline constexpr int kLightMagenta = 13;
 inline constexpr int kYellow = 14;
 inline constexpr int kWhite = 15;
-// As a foreground, clears the screen.
-inline constexpr int kClear = 16;
 
 }  // namespace colour
 

@@ -8,8 +8,7 @@ const std::string kEsc = "\x1b";
 }  // namespace
 
 std::string Foreground(int colour) {
-  if (colour == 16) return ClearScreen();
-  if (colour < 0 || colour > 16) return "";
+  if (colour < 0 || colour > 15) return "";
   return kEsc + (colour < 8 ? "[0;3" : "[1;3") + std::to_string(kAnsiDigit[colour % 8]) + "m";
 }
 

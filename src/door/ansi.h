@@ -6,7 +6,7 @@
 
 namespace qd::ansi {
 
-// ESC "[0;3Xm" / "[1;3Xm" for colours 0-15, ESC "[2J" for 16, nothing above.
+// ESC "[0;3Xm" / "[1;3Xm" for colours 0-15, nothing otherwise.
 std::string Foreground(int colour);
 // ESC "[4Xm" for 0-7, nothing otherwise.
 std::string Background(int colour);

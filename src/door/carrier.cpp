@@ -20,7 +20,7 @@ void CheckCarrier() {
     MarkVisitEnding();
     Terminal().local_only = true;
     TheConsole().SetWindow(1, 25);
-    ShowScreen(21, true);
+    ShowScreen(Screen::kCarrierLost, true);
     EndVisitFromDoor(kCarrierDropped);
   }
   // A hang-up signal on an open line was the lost carrier above.

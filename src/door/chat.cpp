@@ -148,7 +148,7 @@ void SysopChat() {
   SavedCells saved = SaveWindowArea();
   // 3. The window.
   Terminal().last_key = Key();
-  ShowScreen(22, false);
+  ShowScreen(Screen::kChat, false);
   // 4. The cursors.
   Pane sysop{7, 10, 14, kPaneLeft, 7, kPaneLeft};
   Pane caller{12, 15, 11, kEnterCol, 12, kPaneLeft};

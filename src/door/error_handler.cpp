@@ -1,5 +1,7 @@
 #include "door/error_handler.h"
 
+#include <optional>
+
 #include "common/colours.h"
 #include "common/date.h"
 #include "common/file_names.h"
@@ -24,16 +26,17 @@ using namespace colour;
 namespace {
 
 // The error screen of each start-up step.
-int StepScreen(int step) {
+std::optional<Screen> StepScreen(StartUp step) {
   switch (step) {
-    case 1: return 10;
-    case 2: return 13;
-    case 3: return 15;
-    case 4: return 16;
-    case 8: return 17;
-    case 10: return 11;
-    default: return 0;
+    case StartUp::kCommandLine: return Screen::kHelp;
+    case StartUp::kConfiguration: return Screen::kConfigUnreadable;
+    case StartUp::kDropFileLookup: return Screen::kDropFileMissing;
+    case StartUp::kDropFileRead: return Screen::kDropFileUnreadable;
+    case StartUp::kDropFileKind: return Screen::kUnknownDropFile;
+    case StartUp::kTimeLimitSet: return Screen::kStartupFailed;
+    case StartUp::kNone: break;
   }
+  return std::nullopt;
 }
 
 std::string ErrorText(int number) {
@@ -76,8 +79,7 @@ void HandleRunTimeError(const RunTimeError& failure) {
   con.SetWindow(1, 23);
   con.ClearWindow();
   SetEndAfterScreen(true);
-  int screen = StepScreen(StartUpStep());
-  if (screen != 0) {
+  if (const std::optional<Screen> screen = StepScreen(StartUpStep())) {
     // An error screen that cannot itself be shown (a missing screen
     // library) leaves the failure to the plain report.
     InstallErrorHandler([](const RunTimeError& e) {
@@ -85,7 +87,7 @@ void HandleRunTimeError(const RunTimeError& failure) {
       ReportFatalError(e.number());
     });
     ReportStartUpFailure(number);
-    ShowScreen(screen, false);
+    ShowScreen(*screen, false);
     ShutDown();
   }
   ReportFatalError(number);

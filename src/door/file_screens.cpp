@@ -25,7 +25,7 @@ using namespace colour;
 
 void ShowHelpFile(int fg) {
   TheVisitClock().table_on_screen = false;
-  ShowScreen(18, true);
+  ShowScreen(Screen::kHelpHeading, true);
   std::vector<std::string> lines =
       RunFileStep([] { return ReadLines(kHelpFile, SharedMode()); });
   int count = 0, col = 1;
@@ -38,13 +38,13 @@ void ShowHelpFile(int fg) {
     PrintAt(line, count + 3, col, fg, kUnchanged);
     if (count == 18) {
       count = 0;
-      ShowScreen(19, false);
+      ShowScreen(Screen::kMore, false);
       if (Upper(WaitKey(kLettersDigits)) == Key('A')) return;
       EraseLines(4, 1, 21);
       EraseLines(23, 1, 23);
     }
   }
-  ShowScreen(20, false);
+  ShowScreen(Screen::kHelpEnd, false);
   WaitKey(kLettersDigits);
   EraseLines(23, 26, 23);
   ResetSharingRetries();
@@ -55,7 +55,7 @@ void ShowTitleFile() {
   if (t.display_mode == kUnknownDisplay) return;
   const std::string name = t.display_mode == kColourDisplay ? kColourTitleFile : kPlainTitleFile;
   if (!FileExists(name)) return;
-  PrintAt("", 1, 1, kClear, kBlack);
+  ClearScreen();
   ResetSharingRetries();
   std::string text(WithoutByteOrderMark(RunFileStep([&] { return ReadWholeFile(name, SharedMode()); })));
   if (!text.empty()) text.pop_back();  // the file's last byte is its end mark

@@ -31,7 +31,7 @@ constexpr double kForcedNoticeSeconds = 2;
 [[noreturn]] void ForceBackToBbs() {
   // The notice stands in a box of its own over whatever was on the screen,
   // and long enough to be read before the closing screen replaces it.
-  ShowScreen(24, false);
+  ShowScreen(Screen::kSysopForcing, false);
   PrintAt("* ", 12, 24, kYellow, kBlack);
   PrintHere("Sysop Forcing You Back To BBS", kWhite, kUnchanged);
   PrintHere(" *", kYellow, kUnchanged);
@@ -57,7 +57,7 @@ bool ActOnSysopKey(Key key, bool allow_alt_k) {
 }
 
 void IdleTimeOut() {
-  PrintAt("", 1, 1, kClear, kBlack);
+  ClearScreen();
   PrintAt("No input in ", 1, 1, kWhite, kUnchanged);
   PrintHere("5", kRed, kUnchanged);
   PrintHere(" minutes! ", kWhite, kUnchanged);

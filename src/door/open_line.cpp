@@ -65,7 +65,7 @@ void OpenLine() {
       TellSysop("Shutting Down Door...");
       TellSysop("Try Door Using Standard COM Port Addressing...");
       Pause(5, true);
-      SetStartUpStep(0);
+      SetStartUpStep(StartUp::kNone);
       RunTimeError failure(kDoorError, "no connection on standard input for the FOSSIL switch");
       HandleFailure(failure);  // reports the failure and ends the program
       throw failure;

@@ -50,6 +50,7 @@ class DoorPainter : public ScreenPainter {
   void Text(const std::string& text) override { PrintHere(text, kUnchanged, kUnchanged); }
   void Foreground(int colour) override { SetColours(colour, kUnchanged); }
   void Background(int colour) override { SetColours(kUnchanged, colour); }
+  void Clear() override { ClearWindow(kUnchanged); }
   void MoveRight(int columns) override { PrintHere(ansi::MoveRightRequest(columns), kUnchanged, kUnchanged); }
   void MoveTo(int row, int col) override { PrintAt("", row, col, kUnchanged, kUnchanged); }
   bool GoOn() override { return !HotKeyStops(); }
@@ -60,11 +61,12 @@ class DoorPainter : public ScreenPainter {
 bool EndAfterScreen() { return Terminal().end_after_screen; }
 void SetEndAfterScreen(bool on) { Terminal().end_after_screen = on; }
 
-void ShowScreen(int number, bool clear_first) {
+void ShowScreen(Screen screen, bool clear_first) {
   // A menu drawn in hot-key mode starts with no key.
   if (Terminal().hot_key_mode) Terminal().last_key = Key();
-  if (clear_first) PrintAt("", 1, 1, kClear, kBlack);
-  std::string text = RunFileStep([&] { return ReadScreenText(kScreenLibraryFile, number, SharedMode()); });
+  if (clear_first) ClearScreen();
+  std::string text =
+      RunFileStep([&] { return ReadScreenText(kScreenLibraryFile, ScreenNumber(screen), SharedMode()); });
   const MacroValues values = CurrentMacroValues();
   DoorPainter painter;
   DrawScreenText(text, &values, painter);

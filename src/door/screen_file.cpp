@@ -203,7 +203,12 @@ void DrawScreenText(std::string_view text, const MacroValues* values, ScreenPain
     switch (code.kind) {
       case ScreenCode::kText: painter.Text(code.text); break;
       case ScreenCode::kMacro: painter.Text(values ? ExpandMacro(code.text, *values) : code.text); break;
-      case ScreenCode::kForeground: painter.Foreground(code.a); break;
+      case ScreenCode::kForeground:
+        if (code.a == kClearScreenCode)
+          painter.Clear();
+        else
+          painter.Foreground(code.a);
+        break;
       case ScreenCode::kBackground: painter.Background(code.a); break;
       case ScreenCode::kMoveRight: painter.MoveRight(code.a); break;
       case ScreenCode::kPosition: painter.MoveTo(code.a, code.b); break;

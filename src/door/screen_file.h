@@ -43,7 +43,8 @@ int ScreenCount(std::string_view library);
 struct ScreenCode {
   enum Kind {
     kText,        // `text`: ordinary characters, written in the current colours
-    kForeground,  // `a`: colour number (the character "0" reads as 0)
+    kForeground,  // `a`: colour number (the character "0" reads as 0), or
+                  // kClearScreenCode
     kBackground,  // `a`: colour number ("0" reads as 0)
     kMoveRight,   // `a`: columns
     kPosition,    // `a`: row, `b`: column
@@ -54,6 +55,10 @@ struct ScreenCode {
   int a = 0;
   int b = 0;
 };
+
+// The foreground code that clears the screen instead of naming a colour. A
+// library may hold it; the screen sources cannot write it ({F16} is refused).
+inline constexpr int kClearScreenCode = 16;
 
 // Splits a screen text into its codes. ESC followed by any other character
 // drops the ESC; a code cut short by the end of the text is dropped; an "@"
@@ -81,6 +86,7 @@ class ScreenPainter {
   virtual void Text(const std::string& text) = 0;  // ordinary characters
   virtual void Foreground(int colour) = 0;
   virtual void Background(int colour) = 0;
+  virtual void Clear() = 0;  // the screen cleared (kClearScreenCode)
   virtual void MoveRight(int columns) = 0;
   virtual void MoveTo(int row, int col) = 0;
   // Asked after each code: false stops the drawing there.

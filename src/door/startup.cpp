@@ -37,10 +37,17 @@ namespace {
 
 // A start-up failure goes to the error handler, which shows the step's
 // screen and ends the program.
-[[noreturn]] void StartUpError(int step, const RunTimeError& e) {
+[[noreturn]] void StartUpError(StartUp step, const RunTimeError& e) {
   SetStartUpStep(step);
   HandleFailure(e);
   throw e;  // the handler always ends the program here
+}
+
+// The caller's time limit set: a failure from here shows the start-up
+// failure screen.
+void StartClock(int minutes) {
+  SetStartUpStep(StartUp::kTimeLimitSet);
+  SetTimeLimit(minutes);
 }
 
 // The sysop's tools that draw on the console need the terminal.
@@ -103,7 +110,7 @@ void RunToolsBeforeTheConfiguration(DoorConfig* config) {
   if (config->config_file.empty()) config->config_file = cmd.Value("CONFIG");
   if (config->config_file.empty()) config->config_file = kDefaultConfigFile;
   if (cmd.Has("SETUP")) {
-    SetStartUpStep(1);
+    SetStartUpStep(StartUp::kCommandLine);
     SetFailureSubject(kExitFailure, "setup of " + config->config_file);
     RunTool("SETUP", Hooks().run_setup);
   }
@@ -169,7 +176,7 @@ void ReadConfigurationForStartUp() {
   try {
     ReadConfiguration();
   } catch (const RunTimeError& e) {
-    StartUpError(2, e);
+    StartUpError(StartUp::kConfiguration, e);
   }
   ClearFailureSubject();
   ApplyCommandLineWords(&config);
@@ -186,7 +193,7 @@ void RunToolsAfterTheConfiguration() {
   const CommandLine& cmd = config.words;
   Console& con = TheConsole();
   if (cmd.Has("EDIT")) {
-    SetStartUpStep(2);
+    SetStartUpStep(StartUp::kConfiguration);
     SetFailureSubject(kExitFailure, "data editor");
     Terminal().local_only = true;
     if (Hooks().run_data_editor) Hooks().run_data_editor();
@@ -198,7 +205,7 @@ void RunToolsAfterTheConfiguration() {
   if (cmd.Has("IBBS")) {
     // The league run often comes from a scheduler: its console lines are
     // left on standard output as well.
-    SetStartUpStep(1);
+    SetStartUpStep(StartUp::kCommandLine);
     SetFailureSubject(kExitFailure, "league run");
     int status = Hooks().process_league ? Hooks().process_league(cmd.Rest("IBBS")) : 0;
     DetachSysopTerminal();
@@ -208,7 +215,7 @@ void RunToolsAfterTheConfiguration() {
   }
   if (!config.local && cmd.Has("?")) {
     AttachSysopTerminal();
-    StartUpError(1, RunTimeError(kDoorError, "help screen"));
+    StartUpError(StartUp::kCommandLine, RunTimeError(kDoorError, "help screen"));
   }
 }
 
@@ -229,12 +236,13 @@ void SetUpPlayer() {
     Terminal().local_only = true;
     caller.player_name = config.alias ? "SYSOP" : Upper(PlayerNameOf(config.sysop_name));
     caller.baud_text = "Local";
-    SetTimeLimit(99);
+    StartClock(99);
     return;
   }
   SplitPortText(&config);
   SetFailureSubject(kExitDropFile, "drop file " + config.drop_file_full_name);
-  if (!FileExists(config.drop_file_full_name)) StartUpError(3, RunTimeError(kFileNotFound, "not found"));
+  if (!FileExists(config.drop_file_full_name))
+    StartUpError(StartUp::kDropFileLookup, RunTimeError(kFileNotFound, "not found"));
   try {
     ReadDropFile();
   } catch (const RunTimeError& e) {
@@ -280,9 +288,9 @@ void NoteInLine() {
 void Welcome() {
   TerminalState& term = Terminal();
   const VisitClock& clock = TheVisitClock();
-  ShowScreen(1, true);
+  ShowScreen(Screen::kWelcome, true);
   if (clock.time_adjustment > 0) {
-    ShowScreen(3, false);
+    ShowScreen(Screen::kTimeAdjustment, false);
     for (;;) {
       const Key k = Upper(WaitKey(kLetters));
       if (k == Key('Y')) break;
@@ -290,7 +298,7 @@ void Welcome() {
     }
   }
   if (term.display_mode != kColourDisplay) {
-    ShowScreen(9, false);
+    ShowScreen(Screen::kDisplay, false);
     for (;;) {
       const Key k = Upper(WaitKey(kLetters));
       if (k == Key('C')) { term.display_mode = kColourDisplay; break; }
@@ -304,7 +312,7 @@ void Welcome() {
 
 // The start-up is over: failures from here are the game's.
 void EndStartUp() {
-  SetStartUpStep(0);
+  SetStartUpStep(StartUp::kNone);
   ClearFailureSubject();
   if (Config().split) SplitScreen();
 }
@@ -313,7 +321,7 @@ void EndStartUp() {
 
 void ReadConfiguration() {
   DoorConfig& config = Config();
-  SetStartUpStep(2);
+  SetStartUpStep(StartUp::kConfiguration);
   std::vector<std::string> lines = ReadLines(config.config_file, Share::kNone);
   ParseConfiguration(lines, &config);
 }
@@ -322,12 +330,12 @@ void ReadConfiguration() {
 // the local-only flag and the display mode.
 void ReadDropFile() {
   const DoorConfig& config = Config();
-  SetStartUpStep(4);
+  SetStartUpStep(StartUp::kDropFileRead);
   std::vector<std::string> lines =
       RunFileStep([&] { return ReadLines(config.drop_file_full_name, SharedMode()); });
   DropKind kind = DropKindOf(config.drop_file_name);
   if (kind == DropKind::kUnknown) {
-    SetStartUpStep(10);
+    SetStartUpStep(StartUp::kDropFileKind);
     throw RunTimeError(kDoorError, "\"" + config.drop_file_name + "\" " + kUnknownDropKind);
   }
   DropFileOptions options;
@@ -340,7 +348,7 @@ void ReadDropFile() {
   if (f.caller.player_name.empty())
     throw RunTimeError(kDoorError, "it names no caller (the caller's name is missing or blank)");
   Caller() = f.caller;
-  SetTimeLimit(f.caller.minutes);  // from here the start-up step is 8
+  StartClock(f.caller.minutes);
   Terminal().display_mode = f.caller.display_mode;
   Terminal().local_only = f.caller.local;
 }

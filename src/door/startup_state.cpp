@@ -2,8 +2,8 @@
 
 namespace qd {
 
-int StartUpStep() { return TheStartUpState().step; }
-void SetStartUpStep(int step) { TheStartUpState().step = step; }
+StartUp StartUpStep() { return TheStartUpState().step; }
+void SetStartUpStep(StartUp step) { TheStartUpState().step = step; }
 const std::string& InLine() { return TheStartUpState().in_line; }
 void SetInLine(const std::string& line) { TheStartUpState().in_line = line; }
 

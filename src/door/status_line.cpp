@@ -79,7 +79,7 @@ void RefreshTime(bool force, bool no_warning) {
   c.minutes_shown = c.minutes_left;
   if (c.seconds_left <= 0) {
     if (c.door_phase == 2) {
-      ShowScreen(23, true);
+      ShowScreen(Screen::kTimeUp, true);
       EndVisitFromDoor(kTimeLimitExceeded);
     }
     c.pending_exit_reason = kTimeLimitExceeded;

@@ -69,28 +69,42 @@ std::int16_t SwitchDisplayMode() {
   return t.display_mode;
 }
 
-void SetColours(int f, int b) {
+namespace {
+
+// Sets the colours; with `clear`, then clears the text window in the
+// background set (the foreground stays).
+void ChangeColours(int f, int b, bool clear) {
   TerminalState& t = Terminal();
   Console& con = TheConsole();
   if (t.display_mode == kMonoDisplay) MapMono(&f, &b);
-  if (f >= 0) {
-    if (f <= 15) {
-      con.SetColours(f, con.Background());
-      t.foreground = static_cast<std::int16_t>(f);
-    }
-    // Normal-intensity colours and the clear reset the caller's background:
-    // the current one is restated with them.
-    if ((f <= 7 || f == 16) && b < 0 && t.background != 0) b = t.background;
+  if (f >= 0 && f <= 15) {
+    con.SetColours(f, con.Background());
+    t.foreground = static_cast<std::int16_t>(f);
   }
+  // Normal-intensity colours and the clear reset the caller's background:
+  // the current one is restated with them.
+  if ((clear || (f >= 0 && f <= 7)) && b < 0 && t.background != 0) b = t.background;
   if (b >= 0 && b <= 7) {
     con.SetColours(con.Foreground(), b);
     t.background = static_cast<std::int16_t>(b);
   }
   if (t.local_display_kind == kMonoDisplay) SetMonochromeConsoleColours(f, b);
-  if (f == kClear) con.ClearWindow();
-  if (f < 0 && (b < 0 || b > 7)) return;
+  if (clear) con.ClearWindow();
+  if (!clear && f < 0 && (b < 0 || b > 7)) return;
   if (CallerConnected()) RunCarrierCheck();
-  Show({.kind = ScreenChange::kColours, .fg = f, .bg = b});
+  Show(clear ? ScreenChange{.kind = ScreenChange::kClear, .bg = b}
+             : ScreenChange{.kind = ScreenChange::kColours, .fg = f, .bg = b});
+}
+
+}  // namespace
+
+void SetColours(int f, int b) { ChangeColours(f, b, false); }
+
+void ClearWindow(int bg) { ChangeColours(kUnchanged, bg, true); }
+
+void ClearScreen() {
+  ClearWindow(kBlack);
+  PrintAt("", 1, 1, kUnchanged, kUnchanged);
 }
 
 void PrintAt(const std::string& text, int row, int col, int fg, int bg, int line_end) {

@@ -37,6 +37,13 @@ std::int16_t SwitchDisplayMode();
 void SetCarrierCheck(void (*check)());
 
 void SetColours(int fg, int bg);
+// Clears the text window (rows 1 to 23 while the status line shows) in
+// background `bg` (kUnchanged: the current one); the cursor goes to the
+// window's top left.
+void ClearWindow(int bg);
+// A fresh page: the text window cleared on black, the cursor at row 1,
+// column 1.
+void ClearScreen();
 // Writes `text` at (row, col) (row <= 0: at the current position) in the
 // colours (negative: unchanged); line_end 1 ends the line.
 void PrintAt(const std::string& text, int row, int col, int fg, int bg, int line_end = 0);

@@ -8,7 +8,6 @@
 #include "door/keys.h"
 #include "door/line_control.h"
 #include "door/platform.h"
-#include "door/startup_state.h"
 #include "door/terminal.h"
 
 namespace qd {
@@ -51,7 +50,6 @@ int GrantedMinutes(int minutes) {
 
 void SetTimeLimit(int minutes) {
   VisitClock& c = TheVisitClock();
-  SetStartUpStep(8);
   c.seconds_left = 60 * GrantedMinutes(minutes) - 5;
   // The cut before midnight is a matter of the time of day; from here on
   // the time left runs down on the monotonic clock.

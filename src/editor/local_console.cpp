@@ -28,6 +28,7 @@ class LocalPainter : public ScreenPainter {
   void Text(const std::string& text) override { TheConsole().Write(text); }
   void Foreground(int colour) override { TheConsole().SetColours(colour, TheConsole().Background()); }
   void Background(int colour) override { TheConsole().SetColours(TheConsole().Foreground(), colour); }
+  void Clear() override { TheConsole().ClearWindow(); }
   void MoveRight(int columns) override {
     TheConsole().Write(std::string(static_cast<std::size_t>(std::max(columns, 0)), ' '));
   }
@@ -54,10 +55,10 @@ void ClearLocalScreen() {
   con.MoveTo(1, 1);
 }
 
-void ShowLocalScreen(int number, bool clear_first) {
+void ShowLocalScreen(Screen screen, bool clear_first) {
   if (clear_first) ClearLocalScreen();
   const std::string library = kScreenLibraryFile;
-  const std::string text = RunFileStep([&] { return ReadScreenText(library, number, Share::kNone); });
+  const std::string text = RunFileStep([&] { return ReadScreenText(library, ScreenNumber(screen), Share::kNone); });
   LocalPainter painter;
   DrawScreenText(text, nullptr, painter);
 }

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "door/screen.h"
+
 namespace qd {
 
 // Writes `text` at (row, col) in the colours, one cell per byte (every byte
@@ -12,10 +14,10 @@ namespace qd {
 void LocalPrint(const std::string& text, int row, int col, int fg, int bg);
 // The whole screen blank in light grey on black, the cursor at the top left.
 void ClearLocalScreen();
-// Screen n of the screen library on the local screen, optionally after
+// A screen of the screen library on the local screen, optionally after
 // clearing it: colour, blank-run and position codes are obeyed, macro
 // fields are printed as they stand.
-void ShowLocalScreen(int number, bool clear_first);
+void ShowLocalScreen(Screen screen, bool clear_first);
 
 // Holds a closing message on the screen until the sysop presses a key, for at
 // most ten seconds: the terminal is given back when the program ends, and

@@ -11,8 +11,6 @@ using namespace colour;
 
 namespace {
 
-constexpr int kFormScreen = 47;
-constexpr int kSavePromptScreen = 51;
 constexpr int kValueColour = 14;  // yellow on black
 
 void ShowHelp(const RecordField& field) {
@@ -28,7 +26,7 @@ void ShowValue(const RecordField& field, const std::string& text) {
 
 // The save prompt: Esc saves, "A" abandons the changes; other keys wait.
 bool AskToSave() {
-  ShowLocalScreen(kSavePromptScreen, false);
+  ShowLocalScreen(Screen::kSaveRecord, false);
   for (;;) {
     const Key key = Upper(ReadConsoleKey());
     if (key == kEscKey) return true;
@@ -40,7 +38,7 @@ bool AskToSave() {
 
 std::optional<PlayerRecord> EditPlayerRecord(const PlayerRecord& record) {
   // 1. The form with the record's values.
-  ShowLocalScreen(kFormScreen, true);
+  ShowLocalScreen(Screen::kPlayerRecord, true);
   RecordTexts texts = RecordFieldTexts(record);
   for (int n = 1; n <= kRecordFieldCount; ++n) ShowValue(RecordFieldAt(n), texts[static_cast<std::size_t>(n - 1)]);
   // 2. One field after another until Esc.

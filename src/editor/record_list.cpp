@@ -19,7 +19,6 @@ using namespace colour;
 
 namespace {
 
-constexpr int kListScreen = 45;
 constexpr int kFirstRow = 8;
 constexpr int kLastRow = 17;
 constexpr int kNameColumn = 26;
@@ -42,7 +41,7 @@ std::vector<std::string> ReadNames(RecordFile& file) {
 }
 
 void DrawList(const std::vector<std::string>& names) {
-  ShowLocalScreen(kListScreen, true);
+  ShowLocalScreen(Screen::kPlayerList, true);
   for (std::size_t i = 0; i < names.size() && i < kLastRow - kFirstRow + 1; ++i)
     LocalPrint(names[i], kFirstRow + static_cast<int>(i), kNameColumn, kGrey, kBlack);
 }

@@ -25,7 +25,7 @@ std::string Records(std::int64_t n) { return std::to_string(n) + (n == 1 ? " rec
 
 void ProcessLeague() {
   // 1. A clear local screen; the run takes its month and stamp from the clock.
-  PrintAt("", 1, 1, kClear, kBlack);
+  ClearScreen();
   Clock& clock = TheClock();
   LeagueRunResult result = RunLeagueMerge(clock.Today(), clock.SecondsSinceMidnight());
 

@@ -18,10 +18,6 @@ namespace {
 
 using namespace colour;
 
-constexpr int kMoreScreen = 19;
-constexpr int kStandingsScreen = 63;
-constexpr int kWhosWhoScreen = 64;
-
 // Text from a league file as a caller may see it: at most `width`
 // characters, no control characters that could drive the terminal.
 std::string Shown(std::string_view text, std::size_t width) { return Harmless(text.substr(0, width)); }
@@ -51,7 +47,7 @@ std::vector<WhosWhoRecord> ReadMemberList() {
 // The pause between pages: screen 19 and a key. False when the caller
 // aborts with "A"; otherwise the prompt and the list rows are blanked.
 bool NextPage(int first_row, int last_row) {
-  ShowScreen(kMoreScreen, false);
+  ShowScreen(Screen::kMore, false);
   if (Upper(WaitKey(kLettersDigits)) == Key('A')) return false;
   PrintAt(std::string(28, ' '), 23, 26, kUnchanged, kUnchanged);
   PrintHere("", kUnchanged, kBlack);
@@ -121,7 +117,7 @@ void ShowLeagueStandings() {
   champion.resize(4);
   // 3. and 4. The screen and the champion, each text cut to its width in
   // the champion file so that a foreign file cannot run over the row.
-  ShowScreen(kStandingsScreen, true);
+  ShowScreen(Screen::kLeagueStandings, true);
   const int champion_cols[] = {8, 31, 47, 54};
   const std::size_t champion_widths[] = {20, 14, 6, 25};
   for (int i = 0; i < 4; ++i) PrintAt(Shown(champion[i], champion_widths[i]), 5, champion_cols[i], kYellow, kUnchanged);
@@ -141,7 +137,7 @@ void ShowLeagueStandings() {
 
 void ShowWhosWho() {
   // 1. and 2.
-  ShowScreen(kWhosWhoScreen, true);
+  ShowScreen(Screen::kLeagueMembers, true);
   std::vector<WhosWhoRecord> members = ReadMemberList();
   ResetSharingRetries();
   // 3. and 4. Fourteen members a page on rows 7 to 20, then the closing

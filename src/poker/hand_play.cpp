@@ -115,17 +115,17 @@ void EraseHandName() { PrintAt(Spaces(kNameWidth), kNameRow, kNameCol, kBlack, k
 // strip is cleared before the cards and the deal's screens come after them.
 void ShowScreensBeforeCards() {
   BlankColumn(kSideCol, 5, 14, 3);
-  ShowScreen(59, false);
+  ShowScreen(Screen::kDealStrip, false);
 }
 
 void ShowScreensAfterCards() {
   BlankColumn(kSideCol, 16, 22, 3);
-  ShowScreen(54, false);
-  ShowScreen(61, false);
+  ShowScreen(Screen::kDealStripLow, false);
+  ShowScreen(Screen::kHoldLabels, false);
   // The screen draws the first label selected in colour; mono needs it reversed.
   if (MonoDisplay()) WriteLabel(TheTable().cursor, true);
   BlankRows(kBoxCol, 14, 17, kBoxWidth);
-  ShowScreen(33, false);
+  ShowScreen(Screen::kHoldKeys, false);
 }
 
 void RefuseBet() {
@@ -243,8 +243,8 @@ DealResult DealOrDraw(Money& score) {
   ShowScreensAfterCards();
   if (deal) return DealResult::kDealt;
   BlankRows(kBoxCol, 14, 17, kBoxWidth);
-  ShowScreen(62, false);
-  ShowScreen(52, false);
+  ShowScreen(Screen::kBetKeys, false);
+  ShowScreen(Screen::kWinCaption, false);
   NameTheHand();
   SettleHand(score);
   return DealResult::kSettled;

@@ -79,7 +79,7 @@ void LoadPlayer() {
 }
 
 void ShowPlayedToday() {
-  ShowScreen(44, true);
+  ShowScreen(Screen::kPlayedToday, true);
   if (TheVisitState().extra_days_per_day <= CurrentPlayer().record.extra_days_used)
     PrintAt("And Used All Extra Days", 10, 30, kCyan, kBlack);
   else
@@ -89,7 +89,7 @@ void ShowPlayedToday() {
 }
 
 void ShowInGameElsewhere() {
-  ShowScreen(43, true);
+  ShowScreen(Screen::kInGameElsewhere, true);
   Pause(5, true);
   EndVisitFromDoor(kInGameOnAnotherNode);
 }

@@ -129,7 +129,7 @@ char CalendarMark(const PlayerRecord& record, int day, int today, bool play_ahea
 }
 
 void ShowCalendar(bool play_ahead) {
-  ShowScreen(53, true);
+  ShowScreen(Screen::kCalendar, true);
   TheVisitClock().table_on_screen = false;
   DrawFrame();
   const Date date = Today();

@@ -135,7 +135,7 @@ void DayCheck() {
   visit.today = static_cast<std::int16_t>(today.day);
   visit.day_in_play = visit.today;
   visit.checked_date = today;
-  RunDayMaintenance(today, [] { ShowScreen(34, true); });
+  RunDayMaintenance(today, [] { ShowScreen(Screen::kNewMonth, true); });
   TheVisitState().league_active = FileExists(kLeagueFile);
 }
 

@@ -14,8 +14,6 @@ namespace {
 
 using namespace colour;
 
-void ClearScreen() { PrintAt("", 1, 1, kClear, kBlack); }
-
 void SaveEverything() {
   PrintAt("Updating ", 1, 1, kYellow, kBlack);
   PrintHere("Records", kWhite, kUnchanged);

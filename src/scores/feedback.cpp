@@ -77,7 +77,7 @@ void AppendMessage(const std::vector<std::string>& body) {
 
 // Between pages: screen 19's question. False when the caller aborts.
 bool NextFeedbackPage() {
-  ShowScreen(19, false);
+  ShowScreen(Screen::kMore, false);
   if (Upper(WaitKey(kLettersDigits)) == Key('A')) return false;
   PrintAt(std::string(28, ' '), 23, 26, kUnchanged, kUnchanged);
   SetColours(kUnchanged, kBlack);
@@ -102,11 +102,11 @@ void ShowSysopLines() {
 
 void LeaveFeedback() {
   if (!RunFileStep([] { return ListMatching(kFeedbackSwitch); }).empty()) {
-    ShowScreen(66, true);
+    ShowScreen(Screen::kFeedbackOff, true);
     Pause(3, true);
     return;
   }
-  ShowScreen(58, true);
+  ShowScreen(Screen::kFeedback, true);
   const std::vector<std::string> typed = AskForLines();
   if (!ConfirmFeedback()) return;
   PrintAt(std::string(45, ' '), 20, 19, kYellow, kBlack);
@@ -117,7 +117,7 @@ void LeaveFeedback() {
 }
 
 void ReadFeedback() {
-  ShowScreen(58, true);
+  ShowScreen(Screen::kFeedback, true);
   PrintAt(std::string(66, ' '), 20, 8, kYellow, kBlack);
   const std::vector<std::string> lines = RunFileStep([] { return ReadLines(kFeedbackFile, Share::kNone); });
   int counter = 1;

@@ -27,7 +27,7 @@ Key ChooseMonth() {
   TerminalState& terminal = Terminal();
   terminal.hot_keys = kChooserKeys;
   terminal.hot_key_mode = true;
-  ShowScreen(68, true);
+  ShowScreen(Screen::kMonthChooser, true);
   terminal.hot_key_mode = false;
   Key key = Upper(terminal.last_key);
   while (!key.In(kChooserKeys)) key = Upper(WaitKey(kLettersDigits));
@@ -53,7 +53,7 @@ void ShowMonthHistory() {
     const std::string archive = PlayerArchiveName(month);
     // A month not archived yet: the chooser again, without a message.
     if (!FileExists(archive)) continue;
-    ShowScreen(67, true);
+    ShowScreen(Screen::kMonthStandings, true);
     PrintAt(MonthName(month), 1, 50, kYellow, kUnchanged);
     if (!ShowRankedList(RankedPlayerFile(archive), PrintPlayerLine)) return;
   }

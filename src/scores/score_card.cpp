@@ -31,7 +31,7 @@ void PrintChampionLine(const ChampionLine& line, int row) {
 
 void DrawFrame() {
   const ChampionRecord& champion = VisitChampion();
-  PrintAt("", 1, 1, kClear, kBlack);
+  ClearScreen();
   PrintAt("- Quorrel Draw Score Card -", 1, 30, kWhite, kUnchanged);
   PrintAt(std::string(78, cp437::kUpperHalf), 2, 2, kGreen, kUnchanged);
   PrintChampionLine(AllTimeChampionLine(champion), 3);

@@ -24,7 +24,6 @@ using namespace colour;
 
 namespace {
 
-constexpr int kFormScreen = 56;
 constexpr int kPromptRow = 13;
 constexpr int kPromptCol = 18;
 
@@ -118,7 +117,7 @@ void RunSetup() {
   Terminal().local_only = true;
   // Start 1-2.
   const std::string& name = Config().config_file;
-  ShowScreen(kFormScreen, false);
+  ShowScreen(Screen::kSetup, false);
   // Start 3-4.
   SetupTexts texts;
   // A key that ends the notice of a new file is the first key of field 1:

@@ -28,11 +28,9 @@ namespace {
 
 using namespace colour;
 
-void ClearScreen() { PrintAt("", 1, 1, kClear, kBlack); }
-
 // Draws a menu screen in hot-key mode and returns the key that stopped the
 // drawing (or whatever key came last, or none).
-Key DrawMenu(int screen, const std::string& hot_keys, const std::function<void()>& after_screen = {}) {
+Key DrawMenu(Screen screen, const std::string& hot_keys, const std::function<void()>& after_screen = {}) {
   TerminalState& terminal = Terminal();
   terminal.hot_keys = hot_keys;
   terminal.hot_key_mode = true;
@@ -66,7 +64,7 @@ void PostLeagueEntry() {
 void RunScoresMenu(bool from_start_menu) {
   bool draw = true;
   for (;;) {
-    const Key choice = draw ? DrawMenu(65, "1234") : Upper(WaitKey(kLettersDigits));
+    const Key choice = draw ? DrawMenu(Screen::kScoresMenu, "1234") : Upper(WaitKey(kLettersDigits));
     draw = true;
     if (choice == Key('1')) {
       ShowScoreCard(!from_start_menu);
@@ -93,7 +91,7 @@ void StartMenu() {
     Key choice;
     if (draw) {
       UpdateSysopMode();
-      choice = DrawMenu(25, "1234567AFKR", SysopMode() ? ShowSysopLines : std::function<void()>{});
+      choice = DrawMenu(Screen::kStartMenu, "1234567AFKR", SysopMode() ? ShowSysopLines : std::function<void()>{});
     } else {
       choice = Upper(WaitKey(kLettersDigits));
     }
@@ -130,7 +128,7 @@ void ScoresMenu() {
 void EndOfVisitPrompt() {
   TheVisitClock().table_on_screen = false;
   for (int row = 20; row <= 22; ++row) PrintAt(std::string(28, ' '), row, 5, kUnchanged, kBlack);
-  ShowScreen(41, false);
+  ShowScreen(Screen::kSeeScores, false);
   for (;;) {
     const Key key = Upper(WaitKey(kLettersDigits));
     if (key == Key('Y')) {
@@ -144,7 +142,7 @@ void EndOfVisitPrompt() {
 }
 
 void QuitBeforePlaying() {
-  ShowScreen(35, false);
+  ShowScreen(Screen::kQuitBeforePlaying, false);
   for (;;) {
     const Key key = Upper(WaitKey(kLetters));
     if (key == Key('Y')) {

@@ -20,7 +20,6 @@ namespace qd {
 
 namespace {
 
-constexpr int kBoardScreen = 60;
 using namespace colour;
 
 // Where the loop of set-ups starts: the board (a new table, a redraw, an
@@ -81,7 +80,7 @@ void RunEndOfVisitPrompt(const TableHooks& hooks) {
 void DrawBoard() {
   const VisitState& visit = TheVisitState();
   const PlayerRecord& record = CurrentPlayer().record;
-  ShowScreen(kBoardScreen, true);
+  ShowScreen(Screen::kBoard, true);
   PrintAt(MonthName(Today().month) + " " + OrdinalDay(visit.day_in_play) + " ", 4, 15, kWhite, kUnchanged);
   PrintAt(std::to_string(record.days_played), 5, 17, kUnchanged, kUnchanged);
   ShowBank(record.score);

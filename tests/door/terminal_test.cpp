@@ -15,7 +15,7 @@ TEST(SetColours, SendsTheTableSequences) {
   struct Case { int f, b; const char* sent; } cases[] = {
       {0, -1, "[0;30m"},  {1, -1, "[0;34m"},  {3, -1, "[0;36m"},  {4, -1, "[0;31m"},  {6, -1, "[0;33m"},
       {7, -1, "[0;37m"},  {8, -1, "[1;30m"},  {9, -1, "[1;34m"},  {12, -1, "[1;31m"}, {14, -1, "[1;33m"},
-      {15, -1, "[1;37m"}, {-1, 1, "[44m"},    {-1, 4, "[41m"},    {-1, 6, "[43m"},    {17, 8, ""},
+      {15, -1, "[1;37m"}, {-1, 1, "[44m"},    {-1, 4, "[41m"},    {-1, 6, "[43m"},    {16, -1, ""},   {17, 8, ""},
   };
   for (const Case& c : cases) {
     FakePlatform p(true);
@@ -36,12 +36,13 @@ TEST(SetColours, NormalIntensityResendsTheBackground) {
   EXPECT_EQ(p.line.sent, E + "[1;33m");
 }
 
-TEST(SetColours, ClearWithBlueBackgroundSendsBackgroundFirstAndClearsLocally) {
+TEST(ClearWindow, ClearWithBlueBackgroundSendsBackgroundFirstAndClearsLocally) {
   FakePlatform p(true);
   SetColours(-1, 1);
   PrintAt("junk", 5, 5, -1, -1);
   p.line.sent.clear();
-  PrintAt("", 1, 1, 16, -1);
+  ClearWindow(-1);
+  PrintAt("", 1, 1, -1, -1);
   EXPECT_EQ(p.line.sent, E + "[44m" + E + "[2J" + E + "[1;1H");
   EXPECT_EQ(p.console.At(5, 5).ch, ' ');
   EXPECT_EQ(Terminal().foreground, 7);  // the clear leaves the foreground alone

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "door/ansi.h"
+#include "door/screen.h"
 #include "door/screen_file.h"
 #include "door/visit_clock.h"
 #include "harness/fake_platform.h"
@@ -55,13 +56,14 @@ constexpr std::uint8_t kFrameAttr = 0x09;
 class ChatTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    // Screen 22 of a small library fills the window's rectangle with a frame
-    // character, so every cell the chat does not write is known.
-    std::vector<LibraryScreen> screens(22);
+    // The chat's screen, the last of a small library, fills the window's
+    // rectangle with a frame character, so every cell the chat does not
+    // write is known.
+    std::vector<LibraryScreen> screens(ScreenNumber(Screen::kChat));
     std::string frame = std::string("\x1b" "F") + static_cast<char>(kFrameAttr);
     for (int r = 6; r <= 16; ++r)
       frame += std::string("\x1bP") + static_cast<char>(r) + static_cast<char>(17) + std::string(48, kFrame);
-    screens[21].text = frame;
+    screens.back().text = frame;
     std::ofstream("QUORR-DR.SLB", std::ios::binary) << EncodeScreenLibrary(screens);
     ThePlatform().keyboard = &script_;
     SetTimeLimit(30);

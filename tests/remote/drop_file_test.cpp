@@ -196,7 +196,7 @@ TEST_F(ReadDropFileTest, LowerCaseDorInfoIsReadAndApplied) {
   EXPECT_EQ(Terminal().display_mode, 1);
   EXPECT_FALSE(Terminal().local_only);
   EXPECT_EQ(TheVisitClock().seconds_left, 30 * 60 - 5);
-  EXPECT_EQ(StartUpStep(), 8);
+  EXPECT_EQ(StartUpStep(), StartUp::kTimeLimitSet);
 }
 
 TEST_F(ReadDropFileTest, LocalCallerMakesTheDoorLocalOnly) {
@@ -218,7 +218,7 @@ TEST_F(ReadDropFileTest, CallerOnStandardIoIsRemote) {
   EXPECT_EQ(Caller().baud_text, "38400");
 }
 
-TEST_F(ReadDropFileTest, UnknownKindIsStepTen) {
+TEST_F(ReadDropFileTest, UnknownKindIsTheKindStep) {
   Write("USERINFO.DAT", Lines(5, {}));
   Configure("USERINFO.DAT");
   try {
@@ -227,10 +227,10 @@ TEST_F(ReadDropFileTest, UnknownKindIsStepTen) {
   } catch (const RunTimeError& e) {
     EXPECT_EQ(e.number(), kDoorError);
   }
-  EXPECT_EQ(StartUpStep(), 10);
+  EXPECT_EQ(StartUpStep(), StartUp::kDropFileKind);
 }
 
-TEST_F(ReadDropFileTest, UnreadableFileIsStepFour) {
+TEST_F(ReadDropFileTest, UnreadableFileIsTheReadStep) {
   Configure("DOOR.SYS");  // no such file
   try {
     ReadDropFile();
@@ -238,7 +238,7 @@ TEST_F(ReadDropFileTest, UnreadableFileIsStepFour) {
   } catch (const RunTimeError& e) {
     EXPECT_EQ(e.number(), kFileNotFound);
   }
-  EXPECT_EQ(StartUpStep(), 4);
+  EXPECT_EQ(StartUpStep(), StartUp::kDropFileRead);
 }
 
 // DROPFILE= names the drop file itself, whose kind its own name gives, or

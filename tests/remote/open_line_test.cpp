@@ -17,7 +17,7 @@ class OpenLineTest : public ::testing::Test {
  protected:
   void SetUp() override {
     SetLineOpen(false);
-    SetStartUpStep(8);
+    SetStartUpStep(StartUp::kTimeLimitSet);
   }
   void TearDown() override { ClearEndSignals(); }
   // OpenLine's failure number, 0 when it opened the line.
@@ -66,7 +66,7 @@ TEST_F(OpenLineTest, FossilWithoutPortTellsTheSysopAndFails) {
   EXPECT_EQ(platform_.Row(1).substr(0, 19), "Fossil Error #-1 / ");
   EXPECT_EQ(platform_.Row(2).substr(0, 21), "Shutting Down Door...");
   EXPECT_EQ(platform_.Row(3).substr(0, 46), "Try Door Using Standard COM Port Addressing...");
-  EXPECT_EQ(StartUpStep(), 0);
+  EXPECT_EQ(StartUpStep(), StartUp::kNone);
   EXPECT_FALSE(LineOpen());
   EXPECT_EQ(platform_.line.sent, "") << "the messages are for the sysop only";
 }

@@ -19,7 +19,7 @@ TEST_F(MonthHistoryTest, AMonthWithoutArchiveRedrawsTheChooserWithoutAMessage) {
   EXPECT_EQ(Count(line_.sent, kClear), 2u);
   std::vector<std::string> shown;
   for (int row = 1; row <= 23; ++row) shown.push_back(platform_.Row(row));
-  ShowScreen(68, true);
+  ShowScreen(Screen::kMonthChooser, true);
   for (int row = 1; row <= 23; ++row) EXPECT_EQ(shown[static_cast<std::size_t>(row - 1)], platform_.Row(row)) << row;
   TypeAtMenu("q");
   EXPECT_EQ(Run(ShowMonthHistory), Outcome::kReturned);

@@ -14,6 +14,7 @@
 
 #include "../../tools/screen_render.h"
 #include "../../tools/screen_source.h"
+#include "door/screen.h"
 
 namespace qd::slbc {
 namespace {
@@ -46,8 +47,8 @@ const std::map<int, std::string>& Screens() {
   return screens;
 }
 
-PaintedScreen Paint(int n) {
-  auto it = Screens().find(n);
+PaintedScreen Paint(Screen screen) {
+  auto it = Screens().find(ScreenNumber(screen));
   return PaintScreen(it == Screens().end() ? "" : it->second, SampleMacroValues());
 }
 
@@ -87,46 +88,53 @@ TEST(ShippedScreens, TheBuiltLibraryHoldsTheseSources) {
 }
 
 TEST(ShippedScreens, TheDoorKitAndStartMenuScreensExist) {
-  for (int n : {1, 3, 9, 10, 11, 13, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25})
+  for (Screen screen :
+       {Screen::kWelcome, Screen::kTimeAdjustment, Screen::kDisplay, Screen::kHelp, Screen::kUnknownDropFile,
+        Screen::kConfigUnreadable, Screen::kDropFileMissing, Screen::kDropFileUnreadable, Screen::kStartupFailed,
+        Screen::kHelpHeading, Screen::kMore, Screen::kHelpEnd, Screen::kCarrierLost, Screen::kChat, Screen::kTimeUp,
+        Screen::kSysopForcing, Screen::kStartMenu}) {
+    const int n = ScreenNumber(screen);
     EXPECT_FALSE(Screens().count(n) == 0 || Screens().at(n).empty()) << "screen " << n;
+  }
 }
 
 TEST(ShippedScreens, LeaveFreeWhatTheCodeWritesOverThem) {
   struct Case {
-    int screen;
+    Screen screen;
     Rect free;
     const char* why;
   } cases[] = {
-      {1, {19, 1, 23, 80}, "screens 3 and 9, and the press-any-key line on row 23"},
-      {18, {4, 1, 21, 80}, "the help pages"},
-      {18, {23, 1, 23, 80}, "screens 19 and 20"},
-      {21, {1, 1, 6, 80}, "the closing texts"},
-      {23, {1, 1, 6, 80}, "the closing texts"},
-      {25, {22, 1, 23, 80}, "the sysop's feedback lines"},
+      {Screen::kWelcome, {19, 1, 23, 80}, "screens 3 and 9, and the press-any-key line on row 23"},
+      {Screen::kHelpHeading, {4, 1, 21, 80}, "the help pages"},
+      {Screen::kHelpHeading, {23, 1, 23, 80}, "screens 19 and 20"},
+      {Screen::kCarrierLost, {1, 1, 6, 80}, "the closing texts"},
+      {Screen::kTimeUp, {1, 1, 6, 80}, "the closing texts"},
+      {Screen::kStartMenu, {22, 1, 23, 80}, "the sysop's feedback lines"},
   };
   for (const Case& c : cases) {
     const std::vector<std::string> cells = WrittenCells(Paint(c.screen), c.free, true);
-    EXPECT_TRUE(cells.empty()) << "screen " << c.screen << " writes where " << c.why << " go, first at "
+    EXPECT_TRUE(cells.empty()) << "screen " << ScreenNumber(c.screen) << " writes where " << c.why << " go, first at "
                                << cells.front();
   }
 }
 
 TEST(ShippedScreens, OverlaysStayInTheirPlace) {
   struct Case {
-    int screen;
+    Screen screen;
     Rect area;
   } cases[] = {
-      {3, {19, 1, 23, 80}},   // below the welcome screen's texts
-      {9, {19, 1, 23, 80}},
-      {19, {23, 26, 23, 53}}, // blanked by the callers afterwards
-      {20, {23, 26, 23, 80}},
-      {22, {6, 17, 16, 64}},  // the rectangle the chat saves and restores
-      {24, {10, 20, 14, 60}}, // F10's notice, over any screen
-      {41, {20, 2, 23, 37}},  // the table's message corner, and below the calendar's frame
+      {Screen::kTimeAdjustment, {19, 1, 23, 80}},  // below the welcome screen's texts
+      {Screen::kDisplay, {19, 1, 23, 80}},
+      {Screen::kMore, {23, 26, 23, 53}},  // blanked by the callers afterwards
+      {Screen::kHelpEnd, {23, 26, 23, 80}},
+      {Screen::kChat, {6, 17, 16, 64}},           // the rectangle the chat saves and restores
+      {Screen::kSysopForcing, {10, 20, 14, 60}},  // F10's notice, over any screen
+      {Screen::kSeeScores, {20, 2, 23, 37}},      // the table's message corner, and below the calendar's frame
   };
   for (const Case& c : cases) {
     const std::vector<std::string> cells = WrittenCells(Paint(c.screen), c.area, false);
-    EXPECT_TRUE(cells.empty()) << "screen " << c.screen << " writes outside its area at " << cells.front();
+    EXPECT_TRUE(cells.empty()) << "screen " << ScreenNumber(c.screen) << " writes outside its area at "
+                               << cells.front();
   }
 }
 
@@ -134,23 +142,28 @@ TEST(ShippedScreens, OverlaysStayInTheirPlace) {
 // inside as spaces on black, so that nothing from below shows through.
 TEST(ShippedScreens, OverlaysCoverTheirWholeBox) {
   struct Case {
-    int screen;
+    Screen screen;
     Rect box;
   } cases[] = {
-      {3, {19, 1, 23, 79}},  {9, {19, 1, 23, 79}},  {22, {6, 17, 16, 64}}, {24, {10, 20, 14, 60}},
-      {35, {20, 15, 23, 64}}, {41, {20, 2, 23, 37}}, {51, {19, 6, 23, 73}},
+      {Screen::kTimeAdjustment, {19, 1, 23, 79}},
+      {Screen::kDisplay, {19, 1, 23, 79}},
+      {Screen::kChat, {6, 17, 16, 64}},
+      {Screen::kSysopForcing, {10, 20, 14, 60}},
+      {Screen::kQuitBeforePlaying, {20, 15, 23, 64}},
+      {Screen::kSeeScores, {20, 2, 23, 37}},
+      {Screen::kSaveRecord, {19, 6, 23, 73}},
   };
   for (const Case& c : cases) {
     const PaintedScreen painted = Paint(c.screen);
     for (int r = c.box.top; r <= c.box.bottom; ++r)
       for (int col = c.box.left; col <= c.box.right; ++col)
         EXPECT_TRUE(painted.At(r, col).written && painted.At(r, col).bg == 0)
-            << "screen " << c.screen << ", row " << r << ", column " << col;
+            << "screen " << ScreenNumber(c.screen) << ", row " << r << ", column " << col;
   }
 }
 
 TEST(ShippedScreens, TheChatFrameBlanksBothPanes) {
-  const PaintedScreen chat = Paint(22);
+  const PaintedScreen chat = Paint(Screen::kChat);
   for (int r : {7, 8, 9, 10, 12, 13, 14, 15})
     for (int c = 18; c <= 63; ++c) {
       const PaintedCell& cell = chat.At(r, c);
@@ -159,7 +172,7 @@ TEST(ShippedScreens, TheChatFrameBlanksBothPanes) {
 }
 
 TEST(ShippedScreens, TheDisplayQuestionCoversTheTimeAdjustmentNotice) {
-  const PaintedScreen notice = Paint(3), question = Paint(9);
+  const PaintedScreen notice = Paint(Screen::kTimeAdjustment), question = Paint(Screen::kDisplay);
   for (int r = 1; r <= kLastRow; ++r)
     for (int c = 1; c <= kLastColumn; ++c)
       EXPECT_FALSE(notice.At(r, c).written && !question.At(r, c).written) << "row " << r << ", column " << c;

@@ -20,8 +20,7 @@ namespace qd {
 // viewers that show the grid see them at the next Present.
 struct ScreenChange {
   enum Kind {
-    kColours,    // fg: -1 unchanged, 0-15, or 16 (clear the text window);
-                 // bg: -1 unchanged or 0-7
+    kColours,    // fg: -1 unchanged or 0-15; bg: -1 unchanged or 0-7
     kPrint,      // text at row, col (row <= 0: at the cursor), then a line
                  // end when line_end; with move_right, text is a column count
     kEraseLine,  // row, from col to the end of the row
@@ -31,6 +30,7 @@ struct ScreenChange {
     kEraseBack,  // the character left of the cursor erased; the cursor is
                  // first put at row, col when row > 0
     kBlankRun,   // text (spaces) at row, col on a black background
+    kClear,      // the text window cleared, in bg when bg is 0-7
   };
   Kind kind = kPrint;
   int fg = -1, bg = -1;

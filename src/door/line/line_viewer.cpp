@@ -6,17 +6,15 @@ namespace qd {
 namespace {
 
 std::string PositionFor(const ScreenChange& c) { return c.row > 0 ? ansi::Position(c.row, c.col) : ""; }
+std::string BackgroundFor(const ScreenChange& c) { return c.bg >= 0 && c.bg <= 7 ? ansi::Background(c.bg) : ""; }
 
 }  // namespace
 
 std::string EncodeForCaller(const ScreenChange& c) {
   switch (c.kind) {
-    case ScreenChange::kColours: {
-      const std::string fg = c.fg >= 0 ? ansi::Foreground(c.fg) : "";
-      const std::string bg = c.bg >= 0 && c.bg <= 7 ? ansi::Background(c.bg) : "";
-      // The clear takes the new background, so it goes after it.
-      return c.fg == 16 ? bg + fg : fg + bg;
-    }
+    case ScreenChange::kColours: return (c.fg >= 0 ? ansi::Foreground(c.fg) : "") + BackgroundFor(c);
+    // The clear takes the new background, so it goes after it.
+    case ScreenChange::kClear: return BackgroundFor(c) + ansi::ClearScreen();
     case ScreenChange::kPrint:
       return PositionFor(c) + (c.move_right ? ansi::MoveRight(c.text) : c.text) + (c.line_end ? "\r\n" : "");
     case ScreenChange::kEraseLine: return ansi::Position(c.row, c.col) + ansi::ClearToEndOfLine();
