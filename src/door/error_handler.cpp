@@ -75,7 +75,7 @@ void HandleRunTimeError(const RunTimeError& failure) {
   Terminal().background = 0;
   con.SetWindow(1, 23);
   con.ClearWindow();
-  SetEndAfterScreen(true);
+  TheErrorHandlerState().failure_ends_visit = true;
   int screen = StepScreen(StartUpStep());
   if (screen != 0) {
     // An error screen that cannot itself be shown (a missing screen
@@ -86,6 +86,7 @@ void HandleRunTimeError(const RunTimeError& failure) {
     });
     ReportStartUpFailure(number);
     ShowScreen(screen, false);
+    SetColours(kGrey, kBlack);
     ShutDown();
   }
   ReportFatalError(number);

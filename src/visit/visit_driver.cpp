@@ -15,6 +15,7 @@
 #include "door/startup.h"
 #include "door/terminal.h"
 #include "door/visit_clock.h"
+#include "door/visit_end.h"
 #include "poker/random.h"
 #include "records/allowance.h"
 #include "records/day_check.h"
@@ -55,27 +56,31 @@ void RunVisit(const std::vector<std::string>& words) {
   clock.time_left_col = 15;
   clock.time_fg = 15;
   clock.time_bg = 0;
-  // 3. The door's start-up; the game runs from here on.
-  DoorStartUp(words);
-  clock.door_phase = 2;
-  clock.table_on_screen = false;
-  // 4. The game's settings.
-  SetFailureSubject(kExitConfiguration, "configuration " + Config().config_file);
-  RunFileStep([] {
-    ApplyGameSettings(ReadLines(Config().config_file, SharedMode()), &TheVisitState());
+  // The visit runs until its end, wherever noticed, unwinds to here, where
+  // the closing procedure runs.
+  RunUntilVisitEnds([&] {
+    // 3. The door's start-up; the game runs from here on.
+    DoorStartUp(words);
+    clock.door_phase = 2;
+    clock.table_on_screen = false;
+    // 4. The game's settings.
+    SetFailureSubject(kExitConfiguration, "configuration " + Config().config_file);
+    RunFileStep([] {
+      ApplyGameSettings(ReadLines(Config().config_file, SharedMode()), &TheVisitState());
+    });
+    ClearFailureSubject();
+    // 5-6. The random sequence and the title file.
+    SeedRandom(TheClock().SecondsSinceMidnight());
+    ShowTitleFile();
+    // 7-9. The day, the caller's record, the start menu.
+    DayCheck();
+    LoadPlayer();
+    StartMenu();
+    // 10-11. The record's name field kept for the league entry; today's
+    // hands, or an extra day for a caller who has played today.
+    StartPlay();
+    SetUpTable(GameTableHooks());
   });
-  ClearFailureSubject();
-  // 5-6. The random sequence and the title file.
-  SeedRandom(TheClock().SecondsSinceMidnight());
-  ShowTitleFile();
-  // 7-9. The day, the caller's record, the start menu.
-  DayCheck();
-  LoadPlayer();
-  StartMenu();
-  // 10-11. The record's name field kept for the league entry; today's hands,
-  // or an extra day for a caller who has played today.
-  StartPlay();
-  SetUpTable(GameTableHooks());
 }
 
 }  // namespace qd

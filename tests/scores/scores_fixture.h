@@ -158,7 +158,7 @@ class ScoresTest : public ::testing::Test {
   // left.
   Outcome Run(const std::function<void()>& fn) {
     try {
-      fn();
+      RunUntilVisitEnds(fn);
       return Outcome::kReturned;
     } catch (const StoppedAtWait&) {
       return Outcome::kStopped;

@@ -53,17 +53,19 @@ class VisitsTest : public test::RecordsTest {
     platform_.line.Type(keys);
     std::size_t table = 0;
     try {
-      DayCheck();
-      LoadPlayer();
-      StartPlay();
-      for (;;) {
-        if (table == tables.size()) return "more tables than planned";
-        PlayerRecord& record = CurrentPlayer().record;
-        record.hands_played = static_cast<std::int16_t>(record.hands_played + record.hands_left);
-        record.hands_left = 0;
-        record.score += MoneyFromUnits(tables[table++]);
-        EndOfPlay();
-      }
+      RunUntilVisitEnds([&] {
+        DayCheck();
+        LoadPlayer();
+        StartPlay();
+        while (table < tables.size()) {
+          PlayerRecord& record = CurrentPlayer().record;
+          record.hands_played = static_cast<std::int16_t>(record.hands_played + record.hands_left);
+          record.hands_left = 0;
+          record.score += MoneyFromUnits(tables[table++]);
+          EndOfPlay();
+        }
+      });
+      return "more tables than planned";
     } catch (const ProgramExit&) {
       EXPECT_EQ(table, tables.size()) << caller << " on " << FormatDate(date);
       EXPECT_TRUE(platform_.line.input.empty()) << caller << " on " << FormatDate(date);
