@@ -22,10 +22,11 @@ enum class KeyClass {
 };
 using enum KeyClass;
 
-// A field the caller types a line into: its place, its colours, how many characters it takes (more than one: a line ended
-// by Enter; otherwise one key), the keys it takes, and whether each echoed
-// character is sent with its place (the caller's cursor may stand
-// elsewhere) or at the caller's cursor.
+// A field the caller types into: its place, its colours, how many
+// characters it takes (more than one: a line ended by Enter; otherwise one
+// key), the keys it takes, and whether each echoed character is sent with
+// its place (the caller's cursor may stand elsewhere) or at the caller's
+// cursor.
 struct InputField {
   int row = -1, col = -1;
   int fg = colour::kUnchanged, bg = colour::kUnchanged;

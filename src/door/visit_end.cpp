@@ -37,6 +37,7 @@ void ShowEndNotice(int reason) {
   }
   MarkVisitEnding();
   if (Hooks().end_visit) Hooks().end_visit(reason);
+  // Without the game's closing procedure (tools, tests): log and end.
   WriteActivityLog(reason);
   ShutDown();
 }
