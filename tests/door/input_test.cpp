@@ -32,13 +32,14 @@ TEST(WaitKey, IgnoresKeysOutsideTheClassAndKeepsTheCase) {
 
 TEST(ReadField, DigitsFieldRefusesLettersAndAThirdDigit) {
   FakePlatform p(true);
+  const InputField day{.row = 18, .col = 58, .fg = 15, .bg = 0, .length = 2, .keys = kDigits, .place_echo = true};
   p.line.Type("1a23\r");
-  EXPECT_EQ(ReadField({.row = 18, .col = 58, .fg = 15, .bg = 0, .length = 2, .keys = kDigits, .place_echo = true}), "12");
+  EXPECT_EQ(ReadField(day), "12");
   // The echo is positioned before each accepted character.
   EXPECT_NE(p.line.sent.find("\x1b[18;58H1\x1b[18;59H2"), std::string::npos);
   EXPECT_EQ(p.line.sent.find('a'), std::string::npos);
   p.line.Type("\r");
-  EXPECT_EQ(ReadField({.row = 18, .col = 58, .fg = 15, .bg = 0, .length = 2, .keys = kDigits, .place_echo = true}), "");
+  EXPECT_EQ(ReadField(day), "");
 }
 
 TEST(ReadField, BackspaceAndCtrlGEraseButNotPastTheStart) {

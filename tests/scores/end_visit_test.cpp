@@ -145,5 +145,36 @@ TEST_F(EndVisitTest, ACallerLostDuringAPrintEndsTheVisitOnceWhereItRuns) {
   EXPECT_TRUE(line_.closed);
 }
 
+// The closing procedure's own output finds the caller gone: it is left
+// where it stands, and the visit ends again, as a lost carrier, from where
+// the visit runs, never inside the first one.
+TEST_F(EndVisitTest, ACallerLostDuringTheClosingProcedureEndsItAgainAfterIt) {
+  SetUpVisit();
+  SetLineOpen(true);
+  std::vector<int> closings;
+  int depth = 0;
+  Hooks().end_visit = [&](int reason) {
+    closings.push_back(reason);
+    EXPECT_EQ(depth, 0) << "a closing procedure inside another";
+    ++depth;
+    line_.carrier_lost = true;
+    try {
+      EndVisit(reason);
+    } catch (...) {
+      --depth;
+      throw;
+    }
+  };
+
+  EXPECT_EQ(Run([] { EndVisitFromDoor(kNormalExit); }), Outcome::kEnded);
+
+  EXPECT_EQ(closings, (std::vector<int>{kNormalExit, kCarrierDropped}));
+  EXPECT_EQ(ReadPlayers(kPlayerFile)[0].score, MoneyFromUnits(900));
+  const std::vector<std::string> log = ReadLines("QUORR-DR.LOG", Share::kNone);
+  EXPECT_EQ(std::count_if(log.begin(), log.end(), [](const std::string& l) { return l.starts_with("OUT:"); }), 1);
+  EXPECT_EQ(log.back(), "OUT: 12:00 Carrier Dropped");
+  EXPECT_NE(ColumnOf(11, "The caller's line has dropped."), 0);
+}
+
 }  // namespace
 }  // namespace qd::test
