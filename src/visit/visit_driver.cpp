@@ -43,6 +43,37 @@ void ApplyGameSettings(const std::vector<std::string>& lines, VisitState* visit)
   visit->play_ahead_start_day_configured = ahead;
 }
 
+namespace {
+
+// The visit from the door's start-up to the table, which it leaves only by
+// the visit's end.
+[[noreturn]] void PlayVisit(const std::vector<std::string>& words) {
+  VisitClock& clock = TheVisitClock();
+  // 3. The door's start-up; the game runs from here on.
+  DoorStartUp(words);
+  clock.door_phase = 2;
+  clock.table_on_screen = false;
+  // 4. The game's settings.
+  SetFailureSubject(kExitConfiguration, "configuration " + Config().config_file);
+  RunFileStep([] {
+    ApplyGameSettings(ReadLines(Config().config_file, SharedMode()), &TheVisitState());
+  });
+  ClearFailureSubject();
+  // 5-6. The random sequence and the title file.
+  SeedRandom(TheClock().SecondsSinceMidnight());
+  ShowTitleFile();
+  // 7-9. The day, the caller's record, the start menu.
+  DayCheck();
+  LoadPlayer();
+  StartMenu();
+  // 10-11. The record's name field kept for the league entry; today's hands,
+  // or an extra day for a caller who has played today.
+  StartPlay();
+  SetUpTable(GameTableHooks());
+}
+
+}  // namespace
+
 void RunVisit(const std::vector<std::string>& words) {
   // 1-2. The error trap, the signals that end a visit through its closing
   // procedure; the game's hooks; the time displays of the table.
@@ -56,31 +87,9 @@ void RunVisit(const std::vector<std::string>& words) {
   clock.time_left_col = 15;
   clock.time_fg = 15;
   clock.time_bg = 0;
-  // The visit runs until its end, wherever noticed, unwinds to here, where
-  // the closing procedure runs.
-  RunUntilVisitEnds([&] {
-    // 3. The door's start-up; the game runs from here on.
-    DoorStartUp(words);
-    clock.door_phase = 2;
-    clock.table_on_screen = false;
-    // 4. The game's settings.
-    SetFailureSubject(kExitConfiguration, "configuration " + Config().config_file);
-    RunFileStep([] {
-      ApplyGameSettings(ReadLines(Config().config_file, SharedMode()), &TheVisitState());
-    });
-    ClearFailureSubject();
-    // 5-6. The random sequence and the title file.
-    SeedRandom(TheClock().SecondsSinceMidnight());
-    ShowTitleFile();
-    // 7-9. The day, the caller's record, the start menu.
-    DayCheck();
-    LoadPlayer();
-    StartMenu();
-    // 10-11. The record's name field kept for the league entry; today's
-    // hands, or an extra day for a caller who has played today.
-    StartPlay();
-    SetUpTable(GameTableHooks());
-  });
+  // The visit's end, wherever it is noticed, unwinds to here, where the
+  // closing procedure runs.
+  RunUntilVisitEnds([&] { PlayVisit(words); });
 }
 
 }  // namespace qd
