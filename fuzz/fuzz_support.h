@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/errors.h"
+#include "door/visit_end.h"
 
 namespace qd::fuzz {
 
@@ -35,13 +36,13 @@ void WriteStandInLibrary();
 // finding like a crash.
 void Check(bool ok, const char* what);
 
-// Runs `fn`; a RunTimeError (the game's report of bad data) or ProgramExit
-// (the game ended the visit) ends it as the game would. Anything else
-// escapes and is a finding.
+// Runs `fn` as a step of a visit (RunUntilVisitEnds); a RunTimeError (the
+// game's report of bad data) or ProgramExit (the game ended the visit) ends
+// it as the game would. Anything else escapes and is a finding.
 template <typename Fn>
 void Contained(Fn&& fn) {
   try {
-    fn();
+    RunUntilVisitEnds(fn);
   } catch (const RunTimeError&) {
   } catch (const ProgramExit&) {
   }

@@ -1,14 +1,11 @@
-// What the door does when the caller has gone: the closing screen and the
-// end of the visit. The writer checks before each output to the caller.
+// What the door shows when the caller has gone (CheckCarrier,
+// line_control.h, ended the visit).
 #pragma once
 
 namespace qd {
 
-// Ends the visit when the caller has hung up (carrier dropped, also from
-// inside another ending, as the closing procedure checks the carrier before
-// it sends), has taken none of the door's output for the idle limit
-// (handled as a hang-up too), or a terminating signal has arrived that is
-// not a caller's hang-up on an open line (EndOnSignal).
-void CheckCarrier();
+// The carrier-lost screen, on the local screen alone (nothing goes to the
+// line any more), over the whole of it, status line included.
+void ShowCarrierLost();
 
 }  // namespace qd

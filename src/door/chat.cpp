@@ -4,8 +4,8 @@
 #include <string>
 
 #include "common/colours.h"
-#include "door/carrier.h"
 #include "door/keys.h"
+#include "door/line_control.h"
 #include "door/platform.h"
 #include "door/screen.h"
 #include "door/status_line.h"

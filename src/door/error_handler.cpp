@@ -78,7 +78,7 @@ void HandleRunTimeError(const RunTimeError& failure) {
   Terminal().background = 0;
   con.SetWindow(1, 23);
   con.ClearWindow();
-  SetEndAfterScreen(true);
+  TheErrorHandlerState().failure_ends_visit = true;
   if (const std::optional<Screen> screen = StepScreen(StartUpStep())) {
     // An error screen that cannot itself be shown (a missing screen
     // library) leaves the failure to the plain report.
@@ -88,6 +88,7 @@ void HandleRunTimeError(const RunTimeError& failure) {
     });
     ReportStartUpFailure(number);
     ShowScreen(*screen, false);
+    SetColours(kGrey, kBlack);
     ShutDown();
   }
   ReportFatalError(number);

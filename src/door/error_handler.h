@@ -16,9 +16,12 @@ void HandleRunTimeError(const RunTimeError& failure);
 // itself fails.
 [[noreturn]] void ReportFatalError(int number);
 
-// What the error handler has done in this run: reported a fatal error
-// (which is reported once).
+// What the error handler has done in this run: begun the report of a
+// failure that ends the visit (a caller lost during it is shown the
+// carrier-lost screen, and the program ends without the closing procedure,
+// visit_end.h), and reported a fatal error (which is reported once).
 struct ErrorHandlerState {
+  bool failure_ends_visit = false;
   bool error_reported = false;
 };
 ErrorHandlerState& TheErrorHandlerState();  // the run's (run_state.h)

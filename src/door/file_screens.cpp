@@ -10,10 +10,10 @@
 #include "common/retry.h"
 #include "common/text.h"
 #include "door/ansi.h"
-#include "door/carrier.h"
 #include "door/config.h"
 #include "door/input.h"
 #include "door/keys.h"
+#include "door/line_control.h"
 #include "door/platform.h"
 #include "door/screen.h"
 #include "door/terminal.h"
@@ -62,25 +62,19 @@ void ShowTitleFile() {
   std::size_t clear = text.find(ansi::ClearScreen());
   if (clear != std::string::npos) text.erase(clear, ansi::ClearScreen().size());
   std::size_t p = text.size() / 23;
-  // The grid renders each chunk as the caller's terminal will.
-  auto show = [&](const std::string& chunk) {
-    TheConsole().RenderAnsi(chunk);
-    ShowChange({.kind = ScreenChange::kAnsiText, .text = chunk}, TheConsole());
-  };
   for (std::size_t i = 0; i < 23; ++i) {
     t.last_key = ReadLocalKey();
     if (CallerConnected()) {
       CheckCarrier();
       t.last_key = ReadLineKey();
     }
-    show(text.substr(i * p, p));
+    WriteAnsiText(text.substr(i * p, p));
     if (Upper(t.last_key) == Key('S')) {
       ResetSharingRetries();
       return;
     }
   }
-  if (CallerConnected()) CheckCarrier();
-  show(text.substr(23 * p));
+  WriteAnsiText(text.substr(23 * p));
   ResetSharingRetries();
   Pause(5, true);
 }

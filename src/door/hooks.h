@@ -11,7 +11,8 @@
 namespace qd {
 
 struct DoorHooks {
-  // The closing procedure with an exit reason; it ends the program.
+  // The closing procedure with an exit reason, run where the visit ends
+  // (visit_end.h); it ends the program.
   std::function<void(int reason)> end_visit;
   // The minutes-remaining warning; `key_waiting`: a key typed before it
   // was shown waits to be read after it.

@@ -6,9 +6,8 @@
 #include "common/exit_status.h"
 #include "door/activity_log.h"
 #include "door/end_signals.h"
-#include "door/hooks.h"
 #include "door/platform.h"
-#include "door/terminal.h"
+#include "door/terminal_state.h"
 
 namespace qd {
 namespace {
@@ -58,6 +57,18 @@ void EndOnSignal() {
 
 bool CallerGone() { return TheLineControl().line_open && !Terminal().local_only && CarrierGone(); }
 
+void CheckCarrier() {
+  if (CallerGone()) {
+    // From here nothing goes to the line and the carrier is not looked at
+    // again, so the notice and the closing procedure write locally.
+    MarkVisitEnding();
+    Terminal().local_only = true;
+    EndVisitFromDoor(kCarrierDropped);
+  }
+  // A hang-up signal on an open line was the lost carrier above.
+  EndOnSignal();
+}
+
 void MarkToolRunning() { TheLineControl().tool_running = true; }
 
 double SecondsUntilCallerGivenUp() {
@@ -78,13 +89,7 @@ void NoteRunExitStatus(int status) {
   if (run_status == kExitOk) run_status = status;
 }
 
-void EndVisitFromDoor(int reason) {
-  MarkVisitEnding();
-  if (Hooks().end_visit) Hooks().end_visit(reason);
-  // Without the game's closing procedure (tools, tests): log and end.
-  WriteActivityLog(reason);
-  ShutDown();
-}
+void EndVisitFromDoor(int reason) { throw VisitEnds{reason}; }
 
 void ShutDown() {
   if (TheLineControl().line_open) {

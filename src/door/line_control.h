@@ -1,6 +1,7 @@
 // Opening the caller's line, watching its carrier (and the signals that end
-// a visit), and the end: the exit status, the visit's end through the game's
-// closing procedure, and the release of the line.
+// a visit), and the end: the exit status, the visit's end as a value that
+// unwinds to the one place the visit runs from (visit_end.h), and the
+// release of the line.
 #pragma once
 
 #include <cstdint>
@@ -30,14 +31,27 @@ struct LineControlState {
 };
 LineControlState& TheLineControl();  // the run's (run_state.h)
 
+// The visit ends for `reason` (an exit reason, activity_log.h). Thrown where
+// the end is noticed or decided, before anything more is written; caught
+// where the visit runs from (RunUntilVisitEnds, visit_end.h), which runs the
+// closing procedure there, once the interrupted step's files are closed.
+struct VisitEnds {
+  int reason;
+};
+
 void OpenLine();
 // The caller has hung up (the carrier dropped) or has taken none of the
 // door's output for the idle limit, on an open line of a caller.
 bool CallerGone();
+// Ends the visit (VisitEnds) when the caller has gone (CallerGone; from
+// then on the door is local-only, so the carrier is not met again), or a
+// terminating signal has arrived (EndOnSignal). The writer checks before
+// each output to the caller, the key waits on each pass.
+void CheckCarrier();
 // When a terminating signal has arrived, notes the exit status 128 plus
-// its number and ends the visit through the closing procedure ("Ended By
-// Signal"), or a sysop's tool through the normal shutdown, which gives the
-// screen back. Does nothing once the visit is ending.
+// its number and ends the visit ("Ended By Signal"), or a sysop's tool
+// through the normal shutdown, which gives the screen back. Does nothing
+// once the visit is ending.
 void EndOnSignal();
 // A sysop's tool (the setup, the editor) runs instead of a visit.
 void MarkToolRunning();
@@ -55,9 +69,7 @@ double SecondsUntilCarrierLook();
 // or a signal ends the visit, then the status of the first of them.
 int RunExitStatus();
 void NoteRunExitStatus(int status);
-// Ends the visit through the game's closing procedure (the end_visit
-// hook); without one (tools, tests) the visit is logged and the program
-// ends. Never returns.
+// Ends the visit for `reason`: throws VisitEnds.
 [[noreturn]] void EndVisitFromDoor(int reason);
 // Releases the line and ends the program, with the exit status noted (a
 // reported failure's, a signal's), kExitOk otherwise.

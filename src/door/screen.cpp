@@ -11,7 +11,6 @@
 #include "common/text.h"
 #include "door/ansi.h"
 #include "door/config.h"
-#include "door/line_control.h"
 #include "door/platform.h"
 #include "door/screen_file.h"
 #include "door/terminal.h"
@@ -58,9 +57,6 @@ class DoorPainter : public ScreenPainter {
 
 }  // namespace
 
-bool EndAfterScreen() { return Terminal().end_after_screen; }
-void SetEndAfterScreen(bool on) { Terminal().end_after_screen = on; }
-
 void ShowScreen(Screen screen, bool clear_first) {
   // A menu drawn in hot-key mode starts with no key.
   if (Terminal().hot_key_mode) Terminal().last_key = Key();
@@ -70,10 +66,6 @@ void ShowScreen(Screen screen, bool clear_first) {
   const MacroValues values = CurrentMacroValues();
   DoorPainter painter;
   DrawScreenText(text, &values, painter);
-  if (EndAfterScreen()) {
-    SetColours(kGrey, kBlack);
-    ShutDown();
-  }
 }
 
 }  // namespace qd

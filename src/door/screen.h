@@ -58,8 +58,4 @@ constexpr int ScreenNumber(Screen screen) { return static_cast<int>(screen); }
 
 void ShowScreen(Screen screen, bool clear_first);
 
-// Set by the error handler: the next screen shown ends the program.
-bool EndAfterScreen();
-void SetEndAfterScreen(bool on);
-
 }  // namespace qd

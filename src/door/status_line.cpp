@@ -78,10 +78,7 @@ void RefreshTime(bool force, bool no_warning) {
   if (!force && !overdue && c.minutes_left == c.minutes_shown) return;
   c.minutes_shown = c.minutes_left;
   if (c.seconds_left <= 0) {
-    if (c.door_phase == 2) {
-      ShowScreen(Screen::kTimeUp, true);
-      EndVisitFromDoor(kTimeLimitExceeded);
-    }
+    if (c.door_phase == 2) EndVisitFromDoor(kTimeLimitExceeded);
     c.pending_exit_reason = kTimeLimitExceeded;
   }
   const KeptState kept = KeepState();
@@ -103,6 +100,8 @@ void RefreshTime(bool force, bool no_warning) {
   }
   RestoreState(kept);
 }
+
+void ShowTimeUp() { ShowScreen(Screen::kTimeUp, true); }
 
 void AddMinute() {
   VisitClock& c = TheVisitClock();

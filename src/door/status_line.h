@@ -6,7 +6,12 @@
 
 namespace qd {
 
+// Refreshes the minutes left on the status line (and on the table), when
+// they changed or `force`; ends the visit (VisitEnds) when the time has run
+// out while the game runs.
 void RefreshTime(bool force, bool no_warning);
+// The time-up screen, once the time has run out.
+void ShowTimeUp();
 void AddMinute();
 void RemoveMinute();
 void DrawStatusLine();

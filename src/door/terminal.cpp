@@ -8,6 +8,7 @@
 #include "door/config.h"
 #include "door/keys.h"
 #include "door/line/line_viewer.h"
+#include "door/line_control.h"
 #include "door/platform.h"
 
 namespace qd {
@@ -18,19 +19,16 @@ bool CallerConnected() { return !Terminal().local_only; }
 
 namespace {
 
-// The caller's line is the writer's first viewer, from the start of the
-// program: it sends while a caller is connected.
+// The caller's line is the writer's own viewer: it sends while a caller is
+// connected.
 LineViewer g_caller_viewer([]() -> Line* { return CallerConnected() ? ThePlatform().line : nullptr; });
-const bool g_caller_viewer_added = (AddViewer(&g_caller_viewer), true);
 
-void (*g_carrier_check)() = nullptr;
-
-void RunCarrierCheck() {
-  if (g_carrier_check) g_carrier_check();
+// Hands a change made on the console's grid to the caller's line first,
+// then to the viewers in the list.
+void Show(const ScreenChange& change) {
+  g_caller_viewer.Show(change, TheConsole());
+  ShowChange(change, TheConsole());
 }
-
-// Hands a change made on the console's grid to the viewers.
-void Show(const ScreenChange& change) { ShowChange(change, TheConsole()); }
 
 // Mono terminals keep the sequences but only black, grey and white.
 void MapMono(int* f, int* b) {
@@ -61,8 +59,6 @@ void SetMonochromeConsoleColours(int f, int b) {
 
 }  // namespace
 
-void SetCarrierCheck(void (*check)()) { g_carrier_check = check; }
-
 std::int16_t SwitchDisplayMode() {
   TerminalState& t = Terminal();
   t.display_mode = OtherDisplayMode(t.display_mode);
@@ -91,7 +87,7 @@ void ChangeColours(int f, int b, bool clear) {
   if (t.local_display_kind == kMonoDisplay) SetMonochromeConsoleColours(f, b);
   if (clear) con.ClearWindow();
   if (!clear && f < 0 && (b < 0 || b > 7)) return;
-  if (CallerConnected()) RunCarrierCheck();
+  if (CallerConnected()) CheckCarrier();
   Show(clear ? ScreenChange{.kind = ScreenChange::kClear, .bg = b}
              : ScreenChange{.kind = ScreenChange::kColours, .fg = f, .bg = b});
 }
@@ -111,7 +107,7 @@ void PrintAt(const std::string& text, int row, int col, int fg, int bg, int line
   TerminalState& t = Terminal();
   Console& con = TheConsole();
   SetColours(fg, bg);
-  RunCarrierCheck();
+  CheckCarrier();
   ScreenChange change{.kind = ScreenChange::kPrint, .row = row, .col = col, .line_end = line_end == 1};
   // A bell with a caller connected sounds nowhere.
   std::string local = text == "\x07" && CallerConnected() ? "" : text;
@@ -144,7 +140,7 @@ void PrintHere(const std::string& text, int fg, int bg) { PrintAt(text, -1, -1, 
 void EraseLines(int first, int col, int last) {
   Console& con = TheConsole();
   for (int row = first; row <= last; ++row) {
-    if (CallerConnected()) RunCarrierCheck();
+    if (CallerConnected()) CheckCarrier();
     con.MoveTo(row, col);
     con.ShowCursor(false);
     con.Write(std::string(static_cast<std::size_t>(81 - col), ' '));
@@ -153,8 +149,14 @@ void EraseLines(int first, int col, int last) {
 }
 
 void AnnounceChange(const ScreenChange& change) {
-  if (CallerConnected()) RunCarrierCheck();
+  if (CallerConnected()) CheckCarrier();
   Show(change);
+}
+
+void WriteAnsiText(const std::string& text) {
+  if (CallerConnected()) CheckCarrier();
+  TheConsole().RenderAnsi(text);
+  Show({.kind = ScreenChange::kAnsiText, .text = text});
 }
 
 void ScrollWindow(int top, int left, int bottom, int right, int lines, int fill_colour) {

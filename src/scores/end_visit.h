@@ -1,4 +1,5 @@
-// The closing procedure every visit ends in.
+// The closing procedure every visit ends in, run once where the visit ends
+// (RunUntilVisitEnds, door/visit_end.h, through the end_visit hook).
 #pragma once
 
 namespace qd {

@@ -35,7 +35,8 @@ void PrintStarLine(int row, int col, const std::string& key, const std::string& 
 std::vector<std::string> AskForLines() {
   std::vector<std::string> typed;
   for (int i = 1; i <= kFeedbackLines; ++i) {
-    std::string line = ReadField(i + kFirstLineRow - 1, kTextCol, kBlack, kGrey, kFeedbackLineLength, kAnyKey, 0);
+    std::string line = ReadField(
+        {.row = i + kFirstLineRow - 1, .col = kTextCol, .fg = kBlack, .bg = kGrey, .length = kFeedbackLineLength});
     if (line.empty()) break;
     typed.push_back(line);
   }

@@ -59,8 +59,15 @@ int ReadExtraDay(bool make_up, int highest_day) {
   PrintAt(std::string(40, ' '), kQuestionRow, 20, kUnchanged, kBlack);
   PrintAt(make_up ? "Make-Up Day. " : "Play Ahead Day.", kQuestionRow, 22, kLightRed, kBlack);
   PrintAt("Enter Day Number:", kQuestionRow, 40, kLightRed, kUnchanged);
+  const InputField day_field{.row = kQuestionRow,
+                             .col = kDayFieldCol,
+                             .fg = kWhite,
+                             .bg = kBlack,
+                             .length = 2,
+                             .keys = kDigits,
+                             .place_echo = true};
   for (;;) {
-    int day = static_cast<int>(ReadNumber(ReadField(kQuestionRow, kDayFieldCol, kWhite, kBlack, 2, kDigits, 1)));
+    int day = static_cast<int>(ReadNumber(ReadField(day_field)));
     if (day <= 0) LeaveCalendar();
     if (day <= highest_day && DayMark(CurrentPlayer().record, day) == kDayOpen) return day;
     PrintAt("  ", kQuestionRow, kDayFieldCol, kUnchanged, kBlack);

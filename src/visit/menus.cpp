@@ -9,6 +9,7 @@
 #include "door/activity_log.h"
 #include "door/file_screens.h"
 #include "door/input.h"
+#include "door/line_control.h"
 #include "door/screen.h"
 #include "door/terminal.h"
 #include "door/visit_clock.h"
@@ -17,7 +18,6 @@
 #include "records/day_check.h"
 #include "records/player_file.h"
 #include "records/visit_state.h"
-#include "scores/end_visit.h"
 #include "scores/feedback.h"
 #include "scores/month_history.h"
 #include "scores/score_card.h"
@@ -76,7 +76,7 @@ void RunScoresMenu(bool from_start_menu) {
       ShowWhosWho();
     } else if (choice == Key('5')) {
       if (from_start_menu) return;
-      EndVisit(kNormalExit);
+      EndVisitFromDoor(kNormalExit);
     } else {
       draw = false;
     }
@@ -136,7 +136,7 @@ void EndOfVisitPrompt() {
     } else if (key == Key('N')) {
       PostLeagueEntry();
       ClearScreen();
-      EndVisit(kNormalExit);
+      EndVisitFromDoor(kNormalExit);
     }
   }
 }
@@ -147,7 +147,7 @@ void QuitBeforePlaying() {
     const Key key = Upper(WaitKey(kLetters));
     if (key == Key('Y')) {
       ClearScreen();
-      EndVisit(kQuitBeforePlaying);
+      EndVisitFromDoor(kQuitBeforePlaying);
     }
     if (key == Key('N')) return;
   }

@@ -15,6 +15,7 @@
 #include "door/startup.h"
 #include "door/terminal.h"
 #include "door/visit_clock.h"
+#include "door/visit_end.h"
 #include "poker/random.h"
 #include "records/allowance.h"
 #include "records/day_check.h"
@@ -42,19 +43,12 @@ void ApplyGameSettings(const std::vector<std::string>& lines, VisitState* visit)
   visit->play_ahead_start_day_configured = ahead;
 }
 
-void RunVisit(const std::vector<std::string>& words) {
-  // 1-2. The error trap, the signals that end a visit through its closing
-  // procedure; the game's hooks; the time displays of the table.
-  InstallErrorTrap();
-  InstallEndSignals();
-  InstallGameHooks();
+namespace {
+
+// The visit from the door's start-up to the table, which it leaves only by
+// the visit's end.
+[[noreturn]] void PlayVisit(const std::vector<std::string>& words) {
   VisitClock& clock = TheVisitClock();
-  clock.time_used_row = 11;
-  clock.time_used_col = 15;
-  clock.time_left_row = 12;
-  clock.time_left_col = 15;
-  clock.time_fg = 15;
-  clock.time_bg = 0;
   // 3. The door's start-up; the game runs from here on.
   DoorStartUp(words);
   clock.door_phase = 2;
@@ -76,6 +70,26 @@ void RunVisit(const std::vector<std::string>& words) {
   // or an extra day for a caller who has played today.
   StartPlay();
   SetUpTable(GameTableHooks());
+}
+
+}  // namespace
+
+void RunVisit(const std::vector<std::string>& words) {
+  // 1-2. The error trap, the signals that end a visit through its closing
+  // procedure; the game's hooks; the time displays of the table.
+  InstallErrorTrap();
+  InstallEndSignals();
+  InstallGameHooks();
+  VisitClock& clock = TheVisitClock();
+  clock.time_used_row = 11;
+  clock.time_used_col = 15;
+  clock.time_left_row = 12;
+  clock.time_left_col = 15;
+  clock.time_fg = 15;
+  clock.time_bg = 0;
+  // The visit's end, wherever it is noticed, unwinds to here, where the
+  // closing procedure runs.
+  RunUntilVisitEnds([&] { PlayVisit(words); });
 }
 
 }  // namespace qd

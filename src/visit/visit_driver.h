@@ -6,9 +6,11 @@
 
 namespace qd {
 
-// Runs the whole visit (or the tool the command line's words name); ends by
-// throwing ProgramExit, never by returning normally.
-[[noreturn]] void RunVisit(const std::vector<std::string>& words);
+// Runs the whole visit (or the tool the command line's words name). The
+// program ends by ProgramExit: after the visit's closing procedure, which
+// runs here once the visit's end has unwound to here, or from a tool or a
+// failure's report.
+void RunVisit(const std::vector<std::string>& words);
 
 struct VisitState;
 // Takes the game's settings from the configuration's lines into the visit

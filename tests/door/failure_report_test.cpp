@@ -99,6 +99,33 @@ TEST(ErrorTrap, WaitsOnlyForALockAnotherNodeHoldsAndNamesTheFile) {
   }
 }
 
+// A caller lost while a failure is reported has the carrier-lost screen,
+// and the failure ends the program with its status: the visit's closing
+// procedure does not run after a failure.
+TEST(ErrorTrap, ACallerLostDuringTheReportEndsItWithoutTheClosingProcedure) {
+  test::ScratchDir dir;
+  test::FakePlatform p(true);
+  InstallErrorTrap();
+  int closings = 0;
+  Hooks().end_visit = [&](int) { ++closings; };
+  int status = -1;
+  try {
+    RunUntilVisitEnds([&] {
+      RunFileStep([&] {
+        p.line.carrier_lost = true;
+        throw RunTimeError(kFileNotFound, "open QUORR-DR.DAT", FileFault{"QUORR-DR.DAT", "open for reading", ENOENT});
+      });
+    });
+  } catch (const ProgramExit& exit) {
+    status = exit.status;
+  }
+  InstallErrorHandler(nullptr);
+  EXPECT_EQ(status, kExitFailure);
+  EXPECT_EQ(closings, 0);
+  EXPECT_NE(p.Row(11).find("The caller's line has dropped."), std::string::npos);
+  EXPECT_TRUE(p.line.closed);
+}
+
 // A real lock: another open of the file holds it while the trap waits.
 TEST(ErrorTrap, ALockHeldByAnotherOpenIsWaitedForAndTheStepRunsAgain) {
   test::ScratchDir dir;

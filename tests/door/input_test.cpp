@@ -32,26 +32,27 @@ TEST(WaitKey, IgnoresKeysOutsideTheClassAndKeepsTheCase) {
 
 TEST(ReadField, DigitsFieldRefusesLettersAndAThirdDigit) {
   FakePlatform p(true);
+  const InputField day{.row = 18, .col = 58, .fg = 15, .bg = 0, .length = 2, .keys = kDigits, .place_echo = true};
   p.line.Type("1a23\r");
-  EXPECT_EQ(ReadField(18, 58, 15, 0, 2, kDigits, 1), "12");
+  EXPECT_EQ(ReadField(day), "12");
   // The echo is positioned before each accepted character.
   EXPECT_NE(p.line.sent.find("\x1b[18;58H1\x1b[18;59H2"), std::string::npos);
   EXPECT_EQ(p.line.sent.find('a'), std::string::npos);
   p.line.Type("\r");
-  EXPECT_EQ(ReadField(18, 58, 15, 0, 2, kDigits, 1), "");
+  EXPECT_EQ(ReadField(day), "");
 }
 
 TEST(ReadField, BackspaceAndCtrlGEraseButNotPastTheStart) {
   FakePlatform p(true);
   p.line.Type(std::string("\bab\x07") + "c\b\bZ\r");
-  EXPECT_EQ(ReadField(5, 10, 7, 0, 10, kAnyKey, 0), "Z");
+  EXPECT_EQ(ReadField({.row = 5, .col = 10, .fg = 7, .bg = 0, .length = 10}), "Z");
   EXPECT_EQ(p.Row(5).substr(9, 3), "Z  ");
 }
 
 TEST(ReadField, LineFieldsRefuseControlCharacters) {
   FakePlatform p(true);
   p.line.Type("a\x1b" "b\x01\r");  // ESC and a letter: the Esc key, then the letter
-  EXPECT_EQ(ReadField(5, 1, 7, 0, 20, kAnyKey, 0), "ab");
+  EXPECT_EQ(ReadField({.row = 5, .col = 1, .fg = 7, .bg = 0, .length = 20}), "ab");
 }
 
 // What the caller's terminal sends for a key, and what a one-key read
@@ -118,14 +119,14 @@ TEST(ReadField, NavigationKeysDoNothingInALineField) {
     FakePlatform p(true);
     SetTimeLimit(30);
     p.line.Type("Hel\x1b[D\x1b[Dlo\x1b[C\x1bOA\x1b[5~\r");
-    EXPECT_EQ(ReadField(5, 10, 7, 0, 20, kAnyKey, 0), "Hello");
+    EXPECT_EQ(ReadField({.row = 5, .col = 10, .fg = 7, .bg = 0, .length = 20}), "Hello");
     EXPECT_EQ(p.Row(5).substr(9, 6), "Hello ");
   }
   {
     FakePlatform p(false);
     p.keyboard.Gap();  // typed after the read has drained the keyboard
     for (const Key k : {Key('a'), Key(NamedKey::kLeft), Key(NamedKey::kUp), Key('b'), kEnterKey}) p.keyboard.Type(k);
-    EXPECT_EQ(ReadField(5, 1, 7, 0, 20, kAnyKey, 0), "ab");
+    EXPECT_EQ(ReadField({.row = 5, .col = 1, .fg = 7, .bg = 0, .length = 20}), "ab");
   }
 }
 
@@ -171,7 +172,7 @@ TEST(ReadField, IdleCallerIsTimedOutAfterFiveMinutes) {
     ended = reason;
     throw ProgramExit{};
   };
-  EXPECT_THROW(WaitKey(kAnyKey), ProgramExit);
+  EXPECT_THROW(RunUntilVisitEnds([] { WaitKey(kAnyKey); }), ProgramExit);
   EXPECT_EQ(ended, kNoInputTimeOut);
   EXPECT_NE(p.line.sent.find("No input in "), std::string::npos);
   EXPECT_NE(p.line.sent.find("5"), std::string::npos);
@@ -216,7 +217,7 @@ TEST(ReadField, AWaitSleepsUntilItsNextDeadline) {
       throw ProgramExit{};
     };
     const double from = clock.Monotonic();
-    EXPECT_THROW(WaitKey(kAnyKey), ProgramExit);
+    EXPECT_THROW(RunUntilVisitEnds([] { WaitKey(kAnyKey); }), ProgramExit);
     EXPECT_EQ(ended, c.reason);
     EXPECT_EQ(clock.sleeps, c.sleeps);
     EXPECT_GE(clock.Monotonic() - from, c.ends_at);
@@ -234,7 +235,7 @@ TEST(ReadField, CarrierLossShowsScreen21LocallyAndEndsTheVisit) {
     throw ProgramExit{};
   };
   p.line.carrier_lost = true;
-  EXPECT_THROW(WaitKey(kAnyKey), ProgramExit);
+  EXPECT_THROW(RunUntilVisitEnds([] { WaitKey(kAnyKey); }), ProgramExit);
   EXPECT_EQ(ended, kCarrierDropped);
   EXPECT_TRUE(Terminal().local_only);
   EXPECT_TRUE(p.line.sent.empty());

@@ -1,7 +1,9 @@
 // A fake platform for unit tests: a headless console, scripted sysop keys,
 // a line that records what the caller is sent and plays back what the
 // caller types, and a fake clock. Installing it resets the door kit's state
-// records; the destructor puts the previous platform back.
+// records; the destructor puts the previous platform back. A step that may
+// end the visit runs inside RunUntilVisitEnds (door/visit_end.h), as the
+// visit does, so that its end runs the end_visit hook.
 #pragma once
 
 #include <stdlib.h>
@@ -26,6 +28,7 @@
 #include "visit/run.h"
 #include "door/terminal.h"
 #include "door/visit_clock.h"
+#include "door/visit_end.h"
 
 namespace qd {
 

@@ -177,7 +177,7 @@ TEST_F(PlayedTodayTest, SaysWhyAndEndsTheVisit) {
     TheVisitState().extra_days_per_day = c.extra_days_per_day;
     CurrentPlayer().record.extra_days_used = c.extra_days_used;
     reason_ = 0;
-    EXPECT_THROW(ShowPlayedToday(), ProgramExit);
+    EXPECT_THROW(RunUntilVisitEnds(ShowPlayedToday), ProgramExit);
     EXPECT_EQ(reason_, kAlreadyPlayedToday);
     EXPECT_EQ(platform_.Row(10).substr(static_cast<std::size_t>(c.col - 1), c.text.size()), c.text);
     EXPECT_EQ(platform_.console.At(10, c.col).attr, 0x03);

@@ -296,7 +296,7 @@ TEST_F(DayCheckTest, ANodeThatNeverGetsTheChampionFileEndsItsVisit) {
   OpenFile other_node(kChampionFile, OpenFile::kReadWrite, Share::kExclusive);
   const double start = platform_.clock.SecondsSinceMidnight();
 
-  EXPECT_THROW(RunDayMaintenance(Date{2026, 4, 2}), ProgramExit);
+  EXPECT_THROW(RunUntilVisitEnds([] { RunDayMaintenance(Date{2026, 4, 2}); }), ProgramExit);
   EXPECT_EQ(reason, kMaintenanceTimeOut);
   EXPECT_EQ(ExitReasonText(reason), "Maintenance Time-Out");
   EXPECT_NEAR(platform_.clock.SecondsSinceMidnight() - start, kMaintenancePauses, 0.01);

@@ -26,6 +26,7 @@
 #include "records/player_file.h"
 #include "records/player_record.h"
 #include "records/visit_state.h"
+#include "scores/end_visit.h"
 #include "scores/feedback.h"
 #include "visit/menus.h"
 
@@ -152,13 +153,15 @@ class ScoresTest : public ::testing::Test {
     Config().bbs_name = "The Quiet Harbour BBS";
     Config().bbs_software = "Harbourside";
     Config().log_setting = "LOG";
+    // The visit's end runs the game's closing procedure, as in a visit.
+    Hooks().end_visit = [](int reason) { EndVisit(reason); };
   }
 
   // Runs `fn` until it returns, ends the program, or waits with no keys
   // left.
   Outcome Run(const std::function<void()>& fn) {
     try {
-      fn();
+      RunUntilVisitEnds(fn);
       return Outcome::kReturned;
     } catch (const StoppedAtWait&) {
       return Outcome::kStopped;

@@ -49,7 +49,7 @@ class EndOfPlayTest : public test::RecordsTest {
   Ending Run(void (*step)(), const std::string& keys) {
     platform_.line.Type(keys);
     try {
-      step();
+      RunUntilVisitEnds(step);
       return Ending::kExtraDayTaken;
     } catch (const ProgramExit&) {
       const std::string out = ReadLines("QUORR-DR.LOG", Share::kNone).back();

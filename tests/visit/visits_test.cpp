@@ -53,17 +53,19 @@ class VisitsTest : public test::RecordsTest {
     platform_.line.Type(keys);
     std::size_t table = 0;
     try {
-      DayCheck();
-      LoadPlayer();
-      StartPlay();
-      for (;;) {
-        if (table == tables.size()) return "more tables than planned";
-        PlayerRecord& record = CurrentPlayer().record;
-        record.hands_played = static_cast<std::int16_t>(record.hands_played + record.hands_left);
-        record.hands_left = 0;
-        record.score += MoneyFromUnits(tables[table++]);
-        EndOfPlay();
-      }
+      RunUntilVisitEnds([&] {
+        DayCheck();
+        LoadPlayer();
+        StartPlay();
+        while (table < tables.size()) {
+          PlayerRecord& record = CurrentPlayer().record;
+          record.hands_played = static_cast<std::int16_t>(record.hands_played + record.hands_left);
+          record.hands_left = 0;
+          record.score += MoneyFromUnits(tables[table++]);
+          EndOfPlay();
+        }
+      });
+      return "more tables than planned";
     } catch (const ProgramExit&) {
       EXPECT_EQ(table, tables.size()) << caller << " on " << FormatDate(date);
       EXPECT_TRUE(platform_.line.input.empty()) << caller << " on " << FormatDate(date);
@@ -136,6 +138,33 @@ TEST_F(VisitsTest, AMonthOfVisits) {
   champion.all_time_score = MoneyFromUnits(1450);
   champion.last_day_seen = 5;
   EXPECT_EQ(test::FileBytes(kChampionFile), EncodeChampionRecord(champion));
+}
+
+// A caller lost as the first visit of a month announces the close of the
+// last one, with several nodes sharing the files: the close has not begun,
+// and the closing procedure reads the champion file for the bulletins
+// without waiting on the hold the interrupted step had on it (the hold went
+// with the step). The next visit closes the month.
+TEST_F(VisitsTest, ACallerLostAsTheMonthsCloseIsAnnouncedLeavesTheCloseToTheNextVisit) {
+  Config().multi_node = true;
+  Config().ansi_bulletin = "QDBULL.ANS";
+  Config().ascii_bulletin = "QDBULL.ASC";
+  EXPECT_EQ(Visit({2026, 3, 26}, "JONES", 25, {950}, "NN"), "Normal Exit");
+  const std::string march = test::FileBytes(kPlayerFile);
+
+  SetLineOpen(true);
+  platform_.line.carrier_lost = true;
+  EXPECT_EQ(Visit({2026, 4, 5}, "JONES", 25, {}, ""), "Carrier Dropped");
+  EXPECT_EQ(test::FileBytes(kPlayerFile), march);
+  EXPECT_FALSE(FileExists(PlayerArchiveName(3)));
+  EXPECT_NE(test::FileBytes("QDBULL.ASC").find("JONES"), std::string::npos);
+
+  platform_.line.carrier_lost = false;
+  platform_.line.closed = false;
+  Terminal().local_only = false;
+  SetLineOpen(true);
+  EXPECT_EQ(Visit({2026, 4, 5}, "JONES", 25, {0}, "NN"), "Normal Exit");
+  EXPECT_EQ(test::FileBytes(PlayerArchiveName(3)), march);
 }
 
 }  // namespace
