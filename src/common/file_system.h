@@ -9,9 +9,13 @@
 // each; a fake overrides what it needs.
 //
 // What stays outside: calls that only look (stat, lstat, fstat, readlink,
-// access, the current directory), locks (flock, fcntl), and the mode and
-// owner a replaced file's temporary copy takes over from the old file
-// (common/files.cpp, where a failure is meant to pass).
+// access, the current directory), whose failure the game meets as a missing
+// file or as the failure of the call that follows; locks (flock, fcntl),
+// which change no file; opening the caller's line (a serial device,
+// /dev/null), which belongs to the line; bind(2) of the node's watch
+// socket, a socket call (its removal goes through here); and the mode and
+// owner a replaced file's temporary copy takes over from the old one
+// (common/files.cpp), whose failure the replace lets pass.
 #pragma once
 
 #include <sys/types.h>
