@@ -210,7 +210,8 @@ bool Arrival::Take() {
     if (SameSystem(a, sender)) sender = a;
   std::string note = file_.name + " from " + FormatFtnAddress(sender) + " taken";
   if (file_.name != kTimeStampFile) note += " (" + RecordsText(size_ / RecordLength(file_)) + ")";
-  if (remove_error != 0) note += std::string("; it could not be removed from the inbound: ") + std::strerror(remove_error);
+  if (remove_error != 0)
+    note += std::string("; it could not be removed from the inbound: ") + std::strerror(remove_error);
   LeagueNote(note + ".");
   return true;
 }
