@@ -1,6 +1,5 @@
 #include "common/files.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
@@ -64,15 +63,13 @@ std::string Join(const std::string& base, const std::string& original) {
   return slash == std::string::npos ? base : original.substr(0, slash + 1) + base;
 }
 
+// A directory that cannot be read is taken as empty, or as holding the
+// names read before the failure: a name is then found only as it is given.
 template <typename Fn>
 void ForEachEntry(const std::string& dir, Fn fn) {
-  DIR* d = opendir(dir.c_str());
-  if (!d) return;
-  while (dirent* e = readdir(d)) {
-    std::string n = e->d_name;
-    if (n != "." && n != "..") fn(n);
-  }
-  closedir(d);
+  std::vector<std::string> names;
+  TheFileSystem().ListDirectory(dir, &names);
+  for (const std::string& n : names) fn(n);
 }
 
 std::string DirectoryOf(const std::string& path) {
@@ -183,7 +180,24 @@ std::int64_t FileSize(const std::string& name) {
 }
 
 void DeleteFile(const std::string& name) {
-  if (::unlink(FindFile(name).c_str()) != 0 && errno != ENOENT) Fail("delete", name, errno);
+  if (TheFileSystem().Delete(FindFile(name)) != 0 && errno != ENOENT) Fail("delete", name, errno);
+}
+
+void MakeDirectories(const std::string& path) {
+  constexpr mode_t kDirectoryMode = 0777;
+  int made = TheFileSystem().MakeDirectory(path, kDirectoryMode);
+  if (made != 0 && errno == ENOENT) {
+    const std::string parent = DirectoryOf(path);
+    if (parent != path) {
+      MakeDirectories(parent);
+      made = TheFileSystem().MakeDirectory(path, kDirectoryMode);
+    }
+  }
+  if (made == 0) return;
+  const int err = errno;
+  struct stat st;
+  if (err == EEXIST && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return;
+  Fail("make the directory", path, err == EEXIST ? ENOTDIR : err);
 }
 
 void RenameFile(const std::string& from, const std::string& to) {
@@ -219,13 +233,13 @@ void DeleteMatching(const std::string& pattern) {
 
 OpenFile::OpenFile(const std::string& name, Mode mode, Share share) : name_(FindFile(name)), mode_(mode) {
   const int flags = OpenFlags(mode);
-  fd_ = ::open(name_.c_str(), flags | O_CLOEXEC, kGameFileMode);
+  fd_ = TheFileSystem().Open(name_, flags | O_CLOEXEC, kGameFileMode);
   if (fd_ < 0 && errno == ELOOP) {
     // The name is a symbolic link. A file that arrived from outside is
     // never reached through one; a writer goes on to where a link that can
     // be trusted points (and follows no link there either).
     if (mode == kReadArrived) throw RunTimeError(kPermissionDenied, name_ + " is a symbolic link, not followed");
-    if (mode != kRead) fd_ = ::open(TrustedTarget(name_).c_str(), flags | O_CLOEXEC, kGameFileMode);
+    if (mode != kRead) fd_ = TheFileSystem().Open(TrustedTarget(name_), flags | O_CLOEXEC, kGameFileMode);
   }
   if (fd_ < 0) Fail("open", name_, errno, OpenPurpose(mode));
   try {
@@ -489,17 +503,18 @@ pid_t TemporaryCreator(const std::string& name, const std::string& base) {
   return digits > 0 && (old_form || new_form) ? static_cast<pid_t>(pid) : 0;
 }
 
-// A temporary file left by a killed process: its creator no longer runs
-// and nobody holds it (a writer holds its temporary file locked until the
-// rename, which also guards one whose process id another machine or
-// namespace gave it).
-bool LeftByKilledProcess(const std::string& path, pid_t creator) {
-  if (::kill(creator, 0) == 0 || errno != ESRCH) return false;
+// A temporary file left behind, by a killed process or by a failed replace
+// of this one that could not remove it: its creator no longer runs (or is
+// this process) and nobody holds it (a writer holds its temporary file
+// locked until the rename, which also guards one whose process id another
+// machine or namespace gave it).
+bool LeftBehind(const std::string& path, pid_t creator) {
+  if (creator != ::getpid() && (::kill(creator, 0) == 0 || errno != ESRCH)) return false;
   struct stat st;
   if (::lstat(path.c_str(), &st) != 0) return false;
   if (S_ISLNK(st.st_mode)) return true;  // removing a link never touches its target
   if (!S_ISREG(st.st_mode)) return false;
-  int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  int fd = TheFileSystem().Open(path, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0);
   if (fd < 0) return false;
   const bool free = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
   ::close(fd);
@@ -510,7 +525,7 @@ void RemoveLeftoverTemporaries(const std::string& dir, const std::string& base) 
   ForEachEntry(dir, [&](const std::string& name) {
     const pid_t creator = TemporaryCreator(name, base);
     const std::string path = dir + "/" + name;
-    if (creator > 0 && LeftByKilledProcess(path, creator)) ::unlink(path.c_str());
+    if (creator > 0 && LeftBehind(path, creator)) TheFileSystem().Delete(path);
   });
 }
 
@@ -539,7 +554,7 @@ void ReplaceFileInBlocks(const std::string& name, const std::function<void(OpenF
   // Created new and exclusively under a name nobody can guess, so a link
   // planted in the directory is never written through.
   std::string temp = target + kTemporaryMark + std::to_string(::getpid()) + ".XXXXXX";
-  int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+  int fd = TheFileSystem().CreateTemporary(&temp);
   if (fd < 0) Fail("create a temporary file for", target, errno);
   ::flock(fd, LOCK_EX | LOCK_NB);
   try {
@@ -549,7 +564,9 @@ void ReplaceFileInBlocks(const std::string& name, const std::function<void(OpenF
     f.Sync();
     if (TheFileSystem().Rename(temp, target) != 0) Fail("replace", target, errno);
   } catch (...) {
-    ::unlink(temp.c_str());
+    // The replace's own failure is what is reported; a temporary that
+    // cannot be removed now is removed by the next replace of the file.
+    TheFileSystem().Delete(temp);
     throw;
   }
 }
@@ -576,7 +593,7 @@ void CopyFileInBlocks(const std::string& source, const std::string& target, Shar
 }
 
 bool CreateNewFile(const std::string& name, const std::string& bytes) {
-  const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kGameFileMode);
+  const int fd = TheFileSystem().Open(name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kGameFileMode);
   if (fd < 0 && errno == EEXIST) return false;
   if (fd < 0) Fail("create", name, errno);
   OpenFile f(name, fd);

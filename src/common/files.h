@@ -1,9 +1,10 @@
 // The file system as the game uses it: names found in any case, DOS-style
 // sharing modes as flock locks, whole-record reads and writes, line files,
 // and whole-file replacement by rename. Every failure is a RunTimeError with
-// the game's error number (a sharing conflict is 70). The calls that write,
-// sync or rename go through TheFileSystem() (common/file_system.h), where a
-// test can put a disk that fills up or tears a write.
+// the game's error number (a sharing conflict is 70). The calls that open,
+// write, sync, rename, delete or list go through TheFileSystem()
+// (common/file_system.h), where a test can put a disk that fills up, tears
+// a write or keeps a file it was told to delete.
 //
 // These helpers decide two things for every file the door writes:
 //   - The mode of a new file: the game's own files are for the door's user
@@ -53,6 +54,10 @@ bool FileExists(const std::string& name);
 std::int64_t FileSize(const std::string& name);  // -1 when missing
 void DeleteFile(const std::string& name);         // missing is fine
 void RenameFile(const std::string& from, const std::string& to);
+// Makes the directory `path` and its missing parents (mode 0777 less the
+// umask); one already there is fine, a name that is no directory is error
+// 76.
+void MakeDirectories(const std::string& path);
 // Deletes every file of the working directory whose name matches `pattern`
 // ("*" and "?" wildcards) without regard to case.
 void DeleteMatching(const std::string& pattern);
@@ -200,7 +205,8 @@ void AppendLines(const std::string& name, const std::vector<std::string>& lines,
 // nothing changes. The new file keeps the mode, owner and group of the old
 // one; a file made new gets the mode `readers` asks for. The temporary file
 // is created exclusively under an unpredictable name; temporary files of
-// `name` left by killed processes are removed.
+// `name` left behind (by killed processes, or by a failed replace that could
+// not remove its own) are removed.
 void ReplaceFile(const std::string& name, const std::string& bytes, Readers readers = Readers::kGame);
 // ReplaceFile for contents too large to hold at once: `fill` writes them
 // into the temporary file from its start (in blocks), which is then synced

@@ -1,10 +1,13 @@
 #include "league/league_receive.h"
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
 #include "common/errors.h"
 #include "common/file_names.h"
+#include "common/file_system.h"
 #include "common/files.h"
 #include "common/text.h"
 #include "league/league_carry.h"
@@ -200,15 +203,16 @@ bool Arrival::Take() {
                words_.file + ".");
     return false;
   }
-  std::error_code ec;
-  fs::remove(words_.file, ec);
+  const int remove_error = TheFileSystem().Delete(words_.file) == 0 || errno == ENOENT ? 0 : errno;
   // The sender by the address it presented (the session may have others).
   FtnAddress sender = *league_.Address(SenderNode());
   for (const FtnAddress& a : from_)
     if (SameSystem(a, sender)) sender = a;
   std::string note = file_.name + " from " + FormatFtnAddress(sender) + " taken";
   if (file_.name != kTimeStampFile) note += " (" + RecordsText(size_ / RecordLength(file_)) + ")";
-  LeagueNote(note + (ec ? "; it could not be removed from the inbound: " + ec.message() : "") + ".");
+  if (remove_error != 0)
+    note += std::string("; it could not be removed from the inbound: ") + std::strerror(remove_error);
+  LeagueNote(note + ".");
   return true;
 }
 

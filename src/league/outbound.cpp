@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "common/errors.h"
+#include "common/file_system.h"
 #include "common/files.h"
 #include "league/league_carry.h"
 
@@ -32,10 +33,10 @@ class BusyFlag {
       throw CarryError(path_.string() + " stayed in place for " + std::to_string(static_cast<int>(kBusyWaitSeconds)) +
                        " seconds (a session with that system, or a flag left behind)");
   }
-  ~BusyFlag() {
-    std::error_code ignored;
-    fs::remove(path_, ignored);
-  }
+  // Removed however the queuing ends, also while a failure goes up, when
+  // there is nobody to tell: a flag that cannot be removed stays, as one a
+  // killed program left would.
+  ~BusyFlag() { TheFileSystem().Delete(path_.string()); }
   BusyFlag(const BusyFlag&) = delete;
   BusyFlag& operator=(const BusyFlag&) = delete;
 
@@ -65,8 +66,11 @@ void QueueInOutbound(const std::string& outbound, const FtnAddress& to, Flavour 
   std::error_code ec;
   if (!fs::is_directory(dir, ec)) throw CarryError("the outbound " + dir.string() + " is not a directory");
   const fs::path spool = dir / "quorrel-draw" / base;
-  fs::create_directories(spool, ec);
-  if (ec) throw CarryError("cannot make " + spool.string() + ": " + ec.message());
+  try {
+    MakeDirectories(spool.string());
+  } catch (const RunTimeError& e) {
+    throw CarryError(std::string("cannot ") + e.what());
+  }
   // The spool's directories are the door's own: a link in their place is
   // not gone through.
   for (const fs::path& own : {dir / "quorrel-draw", spool})

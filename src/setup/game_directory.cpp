@@ -12,6 +12,7 @@
 #include "common/errors.h"
 #include "common/exit_status.h"
 #include "common/file_names.h"
+#include "common/file_system.h"
 #include "common/files.h"
 #include "common/identity.h"
 #include "common/text.h"
@@ -34,18 +35,22 @@ fs::path ProgramPath() {
   return fs::read_symlink("/proc/self/exe", ec);
 }
 
-// The template's files, by name, without the program itself.
-std::vector<fs::path> TemplateFiles(const fs::path& dir) {
-  std::vector<fs::path> files;
+// The template's files, by name, without the program itself, into
+// `files`: 0, or the system's error number when the template cannot be
+// read.
+int TemplateFiles(const fs::path& dir, std::vector<fs::path>* files) {
+  std::vector<std::string> names;
+  if (TheFileSystem().ListDirectory(dir.string(), &names) != 0) return errno;
   const fs::path program = ProgramPath();
   std::error_code ec;
-  for (const fs::directory_entry& entry : fs::directory_iterator(dir, ec)) {
-    if (!entry.is_regular_file(ec)) continue;
-    if (fs::equivalent(entry.path(), program, ec)) continue;
-    files.push_back(entry.path());
+  for (const std::string& name : names) {
+    const fs::path path = dir / name;
+    if (!fs::is_regular_file(path, ec)) continue;
+    if (fs::equivalent(path, program, ec)) continue;
+    files->push_back(path);
   }
-  std::sort(files.begin(), files.end());
-  return files;
+  std::sort(files->begin(), files->end());
+  return 0;
 }
 
 // The title files are the sysop's to draw: a layout over an existing game
@@ -80,10 +85,11 @@ namespace {
 [[nodiscard]] int HandOver(const std::vector<fs::path>& paths, const UserIds& owner) {
   for (std::size_t i = 0; i < paths.size(); ++i) {
     const std::string path = paths[i].string();
-    const int done = i == 0 ? chown(path.c_str(), owner.uid, owner.gid) : lchown(path.c_str(), owner.uid, owner.gid);
-    if (done != 0)
+    if (TheFileSystem().ChangeOwner(path, owner.uid, owner.gid, i == 0) != 0) {
+      const int err = errno;
       return Fail("cannot hand " + path + " to " + owner.name + " (the program runs as " + ProcessUser() + "): " +
-                  std::strerror(errno));
+                  std::strerror(err));
+    }
   }
   return kExitOk;
 }
@@ -101,18 +107,22 @@ std::string OwnershipAdvice(const fs::path& dir) {
 
 }  // namespace
 
-int LayOutGameDirectory(const std::string& target, const std::string& owner_name) {
-  const std::string source = FindGameTemplate();
+int LayOutGameDirectory(const std::string& source, const std::string& target, const std::string& owner_name) {
   if (source.empty()) return Fail("the game's template (share/quorrel-draw/game beside the program) is missing");
   std::optional<UserIds> owner;
   if (!owner_name.empty() && !(owner = FindUser(owner_name))) return Fail("there is no user " + owner_name);
+  std::vector<fs::path> files;
+  if (const int err = TemplateFiles(source, &files); err != 0)
+    return Fail("cannot read the template " + source + ": " + std::strerror(err));
   const fs::path dir = target.empty() ? fs::path(".") : fs::path(target);
-  std::error_code ec;
-  fs::create_directories(dir, ec);
-  if (!fs::is_directory(dir, ec)) return Fail("cannot make the directory " + dir.string());
+  try {
+    MakeDirectories(dir.string());
+  } catch (const RunTimeError& e) {
+    return Fail(std::string("cannot ") + e.what());
+  }
   std::string said = "Laying out a game directory in " + dir.string() + " from " + source + "\n";
   std::vector<fs::path> laid_out = {dir};
-  for (const fs::path& file : TemplateFiles(source)) {
+  for (const fs::path& file : files) {
     const std::string name = file.filename().string();
     const std::string there = FindFile((dir / name).string());
     const bool exists = FileExists(there);

@@ -60,11 +60,10 @@ void CheckOwnership(const std::string& dir, CheckReport* report) {
                " -c 'quorrel-draw CHECK') to see what the BBS's door would find");
   std::vector<std::string> unwritable;
   if (!UserMayWrite(owner, st)) unwritable.push_back(".");
-  std::error_code ec;
-  for (const fs::directory_entry& entry : fs::directory_iterator(".", ec)) {
+  for (const std::string& name : ListMatching("*")) {
     struct stat file;
-    if (lstat(entry.path().c_str(), &file) != 0 || !(S_ISREG(file.st_mode) || S_ISDIR(file.st_mode))) continue;
-    if (!UserMayWrite(owner, file)) unwritable.push_back(entry.path().filename().string());
+    if (lstat(name.c_str(), &file) != 0 || !(S_ISREG(file.st_mode) || S_ISDIR(file.st_mode))) continue;
+    if (!UserMayWrite(owner, file)) unwritable.push_back(name);
   }
   std::sort(unwritable.begin(), unwritable.end());
   if (!unwritable.empty())

@@ -46,7 +46,7 @@ void InstallGameHooks() {
   };
   door.lay_out_game_directory = [] {
     RestoreEndSignals();
-    return LayOutGameDirectory(Config().words.Value("INSTALL"), Config().words.Value("OWNER"));
+    return LayOutGameDirectory(FindGameTemplate(), Config().words.Value("INSTALL"), Config().words.Value("OWNER"));
   };
 
   RecordHooks& records = TheRecordHooks();

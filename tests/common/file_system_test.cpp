@@ -97,5 +97,76 @@ TEST_F(FileSystemTest, AFullDiskStopsAWriteUntilTheRealFileSystemIsBack) {
   EXPECT_EQ(file.Read(1), "AAAA");
 }
 
+// A replace that fails and cannot remove its temporary file reports its
+// own failure, not the removal's; the next replace of the file removes the
+// temporary left behind.
+TEST_F(FileSystemTest, ATemporaryAFailedReplaceCouldNotRemoveGoesWithTheNextReplace) {
+  Write("QUORR-DR.CHP", "the old champions");
+  {
+    FaultyFileSystem fs;
+    fs.FillAfter(0);
+    fs.FailDelete(EIO);
+    try {
+      ReplaceFile("QUORR-DR.CHP", "the new champions");
+      ADD_FAILURE() << "a replace onto a full disk succeeded";
+    } catch (const RunTimeError& e) {
+      EXPECT_EQ(e.fault().operation, "write");
+      EXPECT_EQ(e.fault().os_error, ENOSPC);
+    }
+  }
+  EXPECT_EQ(FilesInDirectory(), 2);  // the temporary could not be removed
+  ReplaceFile("QUORR-DR.CHP", "the new champions");
+  EXPECT_EQ(Contents("QUORR-DR.CHP"), "the new champions");
+  EXPECT_EQ(FilesInDirectory(), 1);
+}
+
+// Deleting, making a file (new, exclusively, or a temporary one) and making
+// a directory fail as the game's numbered error, naming the file and what
+// was done to it, and change nothing.
+TEST_F(FileSystemTest, EachOperationsFailureIsTheGamesErrorNamingTheFile) {
+  struct Fault {
+    const char* name;
+    std::function<void(FaultyFileSystem&)> set;
+    std::function<void()> run;
+    int number;
+    const char* file;
+    const char* operation;
+    int os_error;
+  };
+  const Fault faults[] = {
+      {"delete", [](FaultyFileSystem& fs) { fs.FailDelete(EACCES); }, [] { DeleteFile("QUORR-DR.FBK"); },
+       kPermissionDenied, "QUORR-DR.FBK", "delete", EACCES},
+      {"exclusive create", [](FaultyFileSystem& fs) { fs.FailCreate(ENOSPC); },
+       [] { CreateNewFile("00010065.bsy", "1\n"); }, kDeviceIoError, "00010065.bsy", "create", ENOSPC},
+      {"new file", [](FaultyFileSystem& fs) { fs.FailCreate(ENOSPC); },
+       [] { AppendLines("QUORR-DR.LOG", {"a line"}, Share::kNone); }, kDeviceIoError, "QUORR-DR.LOG",
+       "open for appending", ENOSPC},
+      {"temporary file", [](FaultyFileSystem& fs) { fs.FailCreate(ENOSPC); },
+       [] { ReplaceFile("QUORR-DR.FBK", "new"); }, kDeviceIoError, "QUORR-DR.FBK", "create a temporary file for",
+       ENOSPC},
+      {"directory", [](FaultyFileSystem& fs) { fs.FailMakeDirectory(EROFS); }, [] { MakeDirectories("spool/node"); },
+       kPermissionDenied, "spool/node", "make the directory", EROFS},
+  };
+  Write("QUORR-DR.FBK", "feedback");
+  for (const Fault& fault : faults) {
+    SCOPED_TRACE(fault.name);
+    {
+      FaultyFileSystem fs;
+      fault.set(fs);
+      try {
+        fault.run();
+        ADD_FAILURE() << "no failure";
+      } catch (const RunTimeError& e) {
+        EXPECT_EQ(e.number(), fault.number);
+        EXPECT_EQ(e.fault().file, fault.file);
+        EXPECT_EQ(e.fault().operation, fault.operation);
+        EXPECT_EQ(e.fault().os_error, fault.os_error);
+      }
+    }
+    EXPECT_EQ(Contents("QUORR-DR.FBK"), "feedback");
+    EXPECT_EQ(FilesInDirectory(), 1);
+  }
+}
+
 }  // namespace
 }  // namespace qd::test

@@ -164,6 +164,23 @@ TEST_F(FilesTest, ReplaceFileLeavesNoTemporaryBehind) {
   EXPECT_EQ(ListMatching("*").size(), 1u);
 }
 
+TEST_F(FilesTest, MakeDirectoriesMakesWhatIsMissingAndRefusesAFileInTheWay) {
+  MakeDirectories("out/quorrel-draw/00010065");
+  EXPECT_TRUE(std::filesystem::is_directory("out/quorrel-draw/00010065"));
+  MakeDirectories("out/quorrel-draw");  // there already
+  MakeDirectories(dir_ + "/out/new/");
+  EXPECT_TRUE(std::filesystem::is_directory("out/new"));
+  Write("QUORR-DR.DAT", "");
+  for (const char* blocked : {"QUORR-DR.DAT", "QUORR-DR.DAT/sub"}) {
+    try {
+      MakeDirectories(blocked);
+      ADD_FAILURE() << blocked << " made";
+    } catch (const RunTimeError& e) {
+      EXPECT_EQ(e.number(), kPathNotFound) << blocked;
+    }
+  }
+}
+
 // The process id of a process that has ended.
 pid_t EndedProcess() {
   pid_t child = fork();

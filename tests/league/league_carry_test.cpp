@@ -5,11 +5,14 @@
 #include <gmock/gmock.h>
 #include <stdlib.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <sstream>
 
 #include "door/command_line.h"
 #include "door/config.h"
+#include "harness/faulty_file_system.h"
 #include "league/ftn_address.h"
 #include "league/league_fixture.h"
 #include "league/league_receive.h"
@@ -274,6 +277,60 @@ TEST_F(LeagueCarryTest, QueuingKeepsOneCopyOfEachFileOnItsWay) {
   EXPECT_EQ(Read(spooled), "second");
   EXPECT_TRUE(Exists("out/00010065.bsy"));  // not ours to remove
   EXPECT_THROW(QueueInOutbound("no-such-dir", hub, Flavour::kNormal, {{"QD-2.DAT", "x"}}), CarryError);
+}
+
+// The mailer's busy flag is waited for while the mailer holds it, and the
+// queuing goes on once it is gone; a flag that cannot be made at all (a
+// full disk) ends the queuing at once with the reason, and queues nothing.
+TEST_F(LeagueCarryTest, TheBusyFlagIsWaitedForOnlyWhileTheMailerHoldsIt) {
+  const FtnAddress hub = *ParseFtnAddress("21:1/101");
+  const std::string spooled = (fs::current_path() / "out/quorrel-draw/00010065/QD-2.DAT").string();
+  const double start = platform_.clock.Monotonic();
+  {
+    FaultyFileSystem disk;
+    disk.FailCreate(EEXIST, 3);  // the mailer's session ends while the queuing waits
+    QueueInOutbound("out", hub, Flavour::kNormal, {{"QD-2.DAT", "first"}});
+  }
+  const double waited = platform_.clock.Monotonic() - start;
+  EXPECT_GT(waited, 0);
+  EXPECT_LT(waited, kBusyWaitSeconds);
+  EXPECT_EQ(Read(spooled), "first");
+  EXPECT_EQ(Read("out/00010065.flo"), "^" + spooled + "\n");
+  EXPECT_FALSE(Exists("out/00010065.bsy"));
+
+  const double before = platform_.clock.Monotonic();
+  {
+    FaultyFileSystem disk;
+    disk.FailCreate(ENOSPC);
+    try {
+      QueueInOutbound("out", hub, Flavour::kNormal, {{"QD-2.DAT", "second"}});
+      ADD_FAILURE() << "queued without a busy flag";
+    } catch (const CarryError& e) {
+      EXPECT_THAT(e.what(), HasSubstr("cannot make the busy flag: create "));
+      EXPECT_THAT(e.what(), HasSubstr(std::strerror(ENOSPC)));
+    }
+  }
+  EXPECT_EQ(platform_.clock.Monotonic(), before);
+  EXPECT_EQ(Read(spooled), "first");
+  EXPECT_EQ(Read("out/00010065.flo"), "^" + spooled + "\n");
+  EXPECT_FALSE(Exists("out/00010065.bsy"));
+}
+
+// A file taken from the inbound that cannot be removed there is taken all
+// the same, and the log says it stayed.
+TEST_F(LeagueCarryTest, AnArrivalThatCannotBeRemovedFromTheInboundIsTakenAndNoted) {
+  const std::string beta = Encode({Score("BETA", "Bo", 300)});
+  int status;
+  {
+    FaultyFileSystem disk;
+    disk.FailDelete(EACCES);
+    status = Arrive("QD-2.DAT", beta, "21:1/102@league");
+  }
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(Read("QD-2.DAT"), beta);
+  EXPECT_TRUE(Exists("in/QD-2.DAT"));
+  EXPECT_THAT(LastLogLine(), HasSubstr("QD-2.DAT from 21:1/102@league taken (1 record); it could not be removed from "
+                                       "the inbound: Permission denied."));
 }
 
 TEST_F(LeagueCarryTest, AMemberSendsWholeRecordsOnly) {

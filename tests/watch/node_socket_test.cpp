@@ -16,6 +16,7 @@
 
 #include "common/file_names.h"
 #include "harness/fake_platform.h"
+#include "harness/faulty_file_system.h"
 
 namespace qd {
 namespace {
@@ -122,6 +123,20 @@ TEST(NodeSocket, ALiveNodesSocketIsNeverTaken) {
   ASSERT_EQ(unlink("QUORR-DR.NODE2.LOCK"), 0);
   EXPECT_EQ(NodeSocket::Open(2, &why), nullptr);
   EXPECT_EQ(why, "a running door answers on QUORR-DR.NODE2.SOCK");
+}
+
+// A socket left behind that cannot be removed keeps the node unwatched
+// with the reason, and holds the node no longer than the attempt.
+TEST(NodeSocket, ASocketLeftBehindThatCannotBeRemovedIsReported) {
+  test::ScratchDir dir(false);
+  std::string why;
+  {
+    test::FaultyFileSystem disk;
+    disk.FailDelete(EACCES);
+    EXPECT_EQ(NodeSocket::Open(5, &why), nullptr);
+  }
+  EXPECT_EQ(why, "cannot replace QUORR-DR.NODE5.SOCK: Permission denied");
+  EXPECT_NE(NodeSocket::Open(5, &why), nullptr) << why;
 }
 
 TEST(NodeSocket, ASocketLeftByAKilledNodeIsReplaced) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "common/file_names.h"
+#include "common/file_system.h"
 #include "common/files.h"
 #include "door/error_log.h"
 
@@ -40,7 +41,7 @@ std::string Reason(const std::string& what, int err) { return what + ": " + std:
 int LockNode(int node, std::string* why) {
   const std::string name = WatchLockName(node);
   for (int attempt = 0; attempt < 5; ++attempt) {
-    const int fd = open(name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, kGameFileMode);
+    const int fd = TheFileSystem().Open(name, O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, kGameFileMode);
     if (fd < 0) {
       *why = Reason("cannot make " + name, errno);
       return -1;
@@ -89,7 +90,7 @@ int Listen(const std::string& name, std::string* why) {
   if (bound != 0 || listen(fd, kBacklog) != 0) {
     *why = Reason("cannot make " + name, bound != 0 ? err : errno);
     close(fd);
-    if (bound == 0) unlink(name.c_str());
+    if (bound == 0) TheFileSystem().Delete(name);
     return -1;
   }
   return fd;
@@ -111,14 +112,14 @@ std::unique_ptr<NodeSocket> NodeSocket::Open(int node, std::string* why) {
     close(lock_fd);
     return nullptr;
   }
-  if (unlink(name.c_str()) != 0 && errno != ENOENT) {
+  if (TheFileSystem().Delete(name) != 0 && errno != ENOENT) {
     *why = Reason("cannot replace " + name, errno);
     close(lock_fd);
     return nullptr;
   }
   const int listen_fd = Listen(name, why);
   if (listen_fd < 0) {
-    unlink(WatchLockName(node).c_str());
+    TheFileSystem().Delete(WatchLockName(node));
     close(lock_fd);
     return nullptr;
   }
@@ -132,10 +133,10 @@ NodeSocket::~NodeSocket() {
                                                   std::to_string(refused.unnoted) + " more connections of user " +
                                                   std::to_string(uid) + " after its last note: " + kWhoMayWatch));
   close(listen_fd_);
-  unlink(WatchSocketName(node_).c_str());
+  TheFileSystem().Delete(WatchSocketName(node_));
   // The lock file goes while it is still held; a door that opened it
   // meanwhile sees that it was removed and makes a new one.
-  unlink(WatchLockName(node_).c_str());
+  TheFileSystem().Delete(WatchLockName(node_));
   close(lock_fd_);
 }
 
