@@ -16,7 +16,7 @@ configure: deps
 game: configure
 	cmake --build $(BUILD) -j$(JOBS) --target quorrel-draw
 
-# Everything: the program, the tests, the benchmarks.
+# The program and the tests (the benchmarks build with `make bench`).
 build: configure
 	cmake --build $(BUILD) -j$(JOBS)
 
@@ -28,8 +28,9 @@ demo: game
 play: demo
 	cd demo && ./quorrel-draw LOCAL
 
-# The program in $(PREFIX)/bin, its manual page, and the template game
-# directory in $(PREFIX)/share/quorrel-draw/game (DESTDIR stages it).
+# The program (stripped) in $(PREFIX)/bin, its manual page, and the
+# template game directory in $(PREFIX)/share/quorrel-draw/game (DESTDIR
+# stages it).
 install: game
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
 
