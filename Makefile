@@ -1,6 +1,9 @@
 # The two commands: `make play` and `make test`.
 BUILD ?= build
 JOBS ?= $(shell nproc)
+# Most tests wait on the game's processes and clocks rather than compute, so
+# ctest runs three per processor.
+TEST_JOBS ?= $(shell echo $$(( $$(nproc) * 3 )))
 PREFIX ?= /usr/local
 DESTDIR ?=
 
@@ -41,7 +44,7 @@ package: game
 # Every test, then a short run of each fuzz target (skipped where clang's
 # libFuzzer runtime is missing).
 test: build
-	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
+	cd $(BUILD) && ctest --output-on-failure -j$(TEST_JOBS)
 	scripts/fuzz 10 || [ $$? -eq 77 ]
 
 # The unit and end-to-end tests built with AddressSanitizer and
