@@ -5,10 +5,10 @@
 // clock, so every run makes the same changes to files in the same order.
 // A reference run counts them; then the program is killed before each
 // change in turn, or before a sample of them (crash_points.h), and a few
-// more times after random delays. After every kill the files must be whole and hold either the old
-// or the new state, never a mixture that loses a player; a later visit (or
-// league run) must then bring the system to the state the uninterrupted run
-// reached.
+// more times after random delays. After every kill the files must be whole
+// and hold either the old or the new state, never a mixture that loses a
+// player; a later visit (or league run) must then bring the system to the
+// state the uninterrupted run reached.
 //
 // Short form (make test): a sample of the crash points (ChooseCrashPoints:
 // every row of like changes at its first, its last and a few points
@@ -354,10 +354,11 @@ void Exercise(const Scenario& s, const Checks& checks) {
   const auto point_seed = static_cast<std::uint64_t>(EnvNumber("QD_CRASH_SEED", std::time(nullptr)));
   const std::vector<int> points = ChooseCrashPoints(full.trace.calls, every_point, point_seed, kPointsBetween);
   if (!every_point && traceable)
-    std::printf("crash: %s: crash points of seed %llu (QD_CRASH_SEED=%llu replays them; %d successive seeds "
-                "cover every point, QD_CRASH_EVERY_POINT=1 takes them all)\n",
-                s.name, static_cast<unsigned long long>(point_seed), static_cast<unsigned long long>(point_seed),
-                CrashPointCycle(full.trace.calls, kPointsBetween));
+    std::printf(
+        "crash: %s: crash points of seed %llu (QD_CRASH_SEED=%llu replays them; %d successive seeds "
+        "cover every point, QD_CRASH_EVERY_POINT=1 takes them all)\n",
+        s.name, static_cast<unsigned long long>(point_seed), static_cast<unsigned long long>(point_seed),
+        CrashPointCycle(full.trace.calls, kPointsBetween));
   for (const int k : points) {
     GameDir dir;
     CopySystem(initial, dir);
@@ -374,10 +375,11 @@ void Exercise(const Scenario& s, const Checks& checks) {
     ASSERT_EQ(cut.failure, "");
     check(dir, "killed after " + std::to_string(delay.count()) + " us");
   }
-  std::printf("crash: %s, %d players: killed at %zu of %d crash points and %d random kills (run time %lld us); "
-              "%d checks, %zu violations, %zu temporary files left\n",
-              s.name, players, points.size(), full.trace.changes, random_runs, static_cast<long long>(timed.took.count()), f.checks,
-              f.violations.size(), leftovers);
+  std::printf(
+      "crash: %s, %d players: killed at %zu of %d crash points and %d random kills (run time %lld us); "
+      "%d checks, %zu violations, %zu temporary files left\n",
+      s.name, players, points.size(), full.trace.changes, random_runs, static_cast<long long>(timed.took.count()),
+      f.checks, f.violations.size(), leftovers);
   for (const std::string& v : f.violations) ADD_FAILURE() << s.name << ", " << v;
 }
 
@@ -386,11 +388,11 @@ void Exercise(const Scenario& s, const Checks& checks) {
 // short enough is taken whole, and like changes that are not successive
 // make rows of their own.
 TEST(CrashPoints, ASampleKeepsEveryRowsEdgesAndACycleOfSeedsCoversEveryPoint) {
-  std::vector<std::string> calls = {"create A.~"};       // 1
-  calls.insert(calls.end(), 1000, "write A.~");          // 2 to 1001
-  calls.push_back("rename A.~ -> A");                    // 1002
-  calls.insert(calls.end(), 6, "write B.~");             // 1003 to 1008
-  calls.push_back("write A.~");                          // 1009
+  std::vector<std::string> calls = {"create A.~"};  // 1
+  calls.insert(calls.end(), 1000, "write A.~");     // 2 to 1001
+  calls.push_back("rename A.~ -> A");               // 1002
+  calls.insert(calls.end(), 6, "write B.~");        // 1003 to 1008
+  calls.push_back("write A.~");                     // 1009
   const int cycle = CrashPointCycle(calls, kPointsBetween);
   EXPECT_EQ(cycle, 250);
   std::set<int> seen;
