@@ -31,6 +31,15 @@ class StagingDir {
   ~StagingDir() { fs::remove_all(path_); }
   const fs::path& path() const { return path_; }
 
+  // Installs the build here under `prefix`, as "make install DESTDIR=...
+  // PREFIX=..." does; returns where that prefix lies, or "" when the
+  // installation failed.
+  fs::path Install(const std::string& prefix) const {
+    const std::string command = "DESTDIR='" + path_.string() + "' cmake --install '" +
+                                fs::path(QD_GAME_DIR).parent_path().string() + "' --prefix " + prefix + " >/dev/null";
+    return std::system(command.c_str()) == 0 ? path_ / prefix.substr(1) : fs::path();
+  }
+
  private:
   fs::path path_;
 };
@@ -51,11 +60,8 @@ std::string OutputOf(const std::string& command) {
 // documentation folder.
 TEST(Installation, TheProgramIsStrippedAndTheManualPageNamesTheInstalledPaths) {
   StagingDir staging;
-  const fs::path build = fs::path(QD_GAME_DIR).parent_path();
-  const std::string install = "DESTDIR='" + staging.path().string() + "' cmake --install '" + build.string() +
-                              "' --prefix /opt/qd-test >/dev/null";
-  ASSERT_EQ(std::system(install.c_str()), 0) << install;
-  const fs::path prefix = staging.path() / "opt/qd-test";
+  const fs::path prefix = staging.Install("/opt/qd-test");
+  ASSERT_FALSE(prefix.empty());
 
   const fs::path program = prefix / "bin/quorrel-draw";
   ASSERT_TRUE(fs::exists(program));
@@ -83,11 +89,8 @@ TEST(Installation, TheProgramIsStrippedAndTheManualPageNamesTheInstalledPaths) {
 
 TEST(Installation, AGameDirectoryLaidOutFromTheInstalledTemplatePlays) {
   StagingDir staging;
-  const fs::path build = fs::path(QD_GAME_DIR).parent_path();
-  const std::string install = "DESTDIR='" + staging.path().string() + "' cmake --install '" + build.string() +
-                              "' --prefix /usr/local >/dev/null";
-  ASSERT_EQ(std::system(install.c_str()), 0) << install;
-  const fs::path prefix = staging.path() / "usr/local";
+  const fs::path prefix = staging.Install("/usr/local");
+  ASSERT_FALSE(prefix.empty());
   const fs::path program = prefix / "bin/quorrel-draw";
   ASSERT_TRUE(fs::exists(program));
   EXPECT_TRUE(fs::exists(prefix / "share/man/man6/quorrel-draw.6.gz"));

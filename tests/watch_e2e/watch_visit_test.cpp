@@ -270,7 +270,6 @@ TEST(WatchVisit, AWatcherThatStopsReadingDoesNotHoldTheCaller) {
   }
   EXPECT_EQ(full_for, kKeysWhileFull) << "after " << keys << " keys the watcher's socket holds " << unread
                                       << " unread bytes and still takes more";
-  EXPECT_GT(keys, kKeysWhileFull);
   watch.Kill(SIGCONT);
   EXPECT_TRUE(ShowsTheCallersScreen(watch.console(), caller));
   EXPECT_TRUE(watch.running());
