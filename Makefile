@@ -42,9 +42,12 @@ package: game
 	cd $(BUILD) && cpack -G DEB
 
 # Every test, then a short run of each fuzz target (skipped where clang's
-# libFuzzer runtime is missing).
+# libFuzzer runtime is missing). The fuzz targets build while the tests run,
+# which mostly wait; a failed build shows again in the fuzz run.
 test: build
-	cd $(BUILD) && ctest --output-on-failure -j$(TEST_JOBS)
+	scripts/fuzz --build >$(BUILD)/fuzz-build.log 2>&1 & \
+	(cd $(BUILD) && ctest --output-on-failure -j$(TEST_JOBS)); status=$$?; \
+	wait; exit $$status
 	scripts/fuzz 10 || [ $$? -eq 77 ]
 
 # The unit and end-to-end tests built with AddressSanitizer and
