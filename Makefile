@@ -1,6 +1,9 @@
 # The two commands: `make play` and `make test`.
 BUILD ?= build
 JOBS ?= $(shell nproc)
+# Most tests wait on the game's processes and clocks rather than compute, so
+# ctest runs three per processor.
+TEST_JOBS ?= $(shell echo $$(( $$(nproc) * 3 )))
 PREFIX ?= /usr/local
 DESTDIR ?=
 
@@ -16,7 +19,7 @@ configure: deps
 game: configure
 	cmake --build $(BUILD) -j$(JOBS) --target quorrel-draw
 
-# Everything: the program, the tests, the benchmarks.
+# The program and the tests (the benchmarks build with `make bench`).
 build: configure
 	cmake --build $(BUILD) -j$(JOBS)
 
@@ -28,8 +31,9 @@ demo: game
 play: demo
 	cd demo && ./quorrel-draw LOCAL
 
-# The program in $(PREFIX)/bin, its manual page, and the template game
-# directory in $(PREFIX)/share/quorrel-draw/game (DESTDIR stages it).
+# The program (stripped) in $(PREFIX)/bin, its manual page, and the
+# template game directory in $(PREFIX)/share/quorrel-draw/game (DESTDIR
+# stages it).
 install: game
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
 
@@ -38,9 +42,12 @@ package: game
 	cd $(BUILD) && cpack -G DEB
 
 # Every test, then a short run of each fuzz target (skipped where clang's
-# libFuzzer runtime is missing).
+# libFuzzer runtime is missing). The fuzz targets build while the tests run,
+# which mostly wait; a failed build shows again in the fuzz run.
 test: build
-	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
+	scripts/fuzz --build >$(BUILD)/fuzz-build.log 2>&1 & \
+	(cd $(BUILD) && ctest --output-on-failure -j$(TEST_JOBS)); status=$$?; \
+	wait; exit $$status
 	scripts/fuzz 10 || [ $$? -eq 77 ]
 
 # The unit and end-to-end tests built with AddressSanitizer and

@@ -7,9 +7,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 #include "harness/harness.h"
 #include "harness/start_menu.h"
@@ -20,6 +22,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::HasSubstr;
+using testing::Not;
 
 class StagingDir {
  public:
@@ -30,17 +33,66 @@ class StagingDir {
   ~StagingDir() { fs::remove_all(path_); }
   const fs::path& path() const { return path_; }
 
+  // Installs the build here under `prefix`, as "make install DESTDIR=...
+  // PREFIX=..." does; returns where that prefix lies, or "" when the
+  // installation failed.
+  fs::path Install(const std::string& prefix) const {
+    const std::string command = "DESTDIR='" + path_.string() + "' cmake --install '" +
+                                fs::path(QD_GAME_DIR).parent_path().string() + "' --prefix " + prefix + " >/dev/null";
+    return std::system(command.c_str()) == 0 ? path_ / prefix.substr(1) : fs::path();
+  }
+
  private:
   fs::path path_;
 };
 
+// What a shell command prints on standard output.
+std::string OutputOf(const std::string& command) {
+  std::string out;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return out;
+  char buffer[4096];
+  for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+  pclose(pipe);
+  return out;
+}
+
+// The installed program is stripped, the installed manual page names the
+// paths of this installation, and the copyright file is in the package's
+// documentation folder.
+TEST(Installation, TheProgramIsStrippedAndTheManualPageNamesTheInstalledPaths) {
+  StagingDir staging;
+  const fs::path prefix = staging.Install("/opt/qd-test");
+  ASSERT_FALSE(prefix.empty());
+
+  const fs::path program = prefix / "bin/quorrel-draw";
+  ASSERT_TRUE(fs::exists(program));
+  const std::string sections = OutputOf("readelf -S -W '" + program.string() + "'");
+  ASSERT_THAT(sections, HasSubstr(".text"));
+  EXPECT_THAT(sections, Not(HasSubstr(".symtab")));
+  EXPECT_THAT(sections, Not(HasSubstr(".debug_")));
+  EXPECT_LT(fs::file_size(program), fs::file_size(fs::path(QD_GAME_DIR) / "quorrel-draw"));
+
+  const std::string page = OutputOf("gzip -dc '" + (prefix / "share/man/man6/quorrel-draw.6.gz").string() + "'");
+  ASSERT_THAT(page, HasSubstr(".SH INSTALLING"));
+  for (const char* path : {".IR /opt/qd-test/bin ,", ".I /opt/qd-test/share/man/man6",
+                           ".IR /opt/qd-test/share/quorrel-draw/game .", ".I /opt/qd-test/share/doc/quorrel-draw"})
+    EXPECT_THAT(page, HasSubstr(path));
+  EXPECT_THAT(page, Not(HasSubstr("PREFIX")));
+  EXPECT_THAT(page, Not(HasSubstr("@QD_")));
+
+  const fs::path copyright = prefix / "share/doc/quorrel-draw/copyright";
+  ASSERT_TRUE(fs::exists(copyright));
+  std::ifstream in(copyright);
+  std::string format;
+  std::getline(in, format);
+  EXPECT_EQ(format, "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/");
+}
+
 TEST(Installation, AGameDirectoryLaidOutFromTheInstalledTemplatePlays) {
   StagingDir staging;
-  const fs::path build = fs::path(QD_GAME_DIR).parent_path();
-  const std::string install = "DESTDIR='" + staging.path().string() + "' cmake --install '" + build.string() +
-                              "' --prefix /usr/local >/dev/null";
-  ASSERT_EQ(std::system(install.c_str()), 0) << install;
-  const fs::path prefix = staging.path() / "usr/local";
+  const fs::path prefix = staging.Install("/usr/local");
+  ASSERT_FALSE(prefix.empty());
   const fs::path program = prefix / "bin/quorrel-draw";
   ASSERT_TRUE(fs::exists(program));
   EXPECT_TRUE(fs::exists(prefix / "share/man/man6/quorrel-draw.6.gz"));

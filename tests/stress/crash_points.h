@@ -9,6 +9,7 @@
 
 #include <sys/types.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +22,21 @@ struct TraceResult {
   std::vector<std::string> calls;     // a line per change, for messages
   std::string error;                  // the tracer could not do its work
 };
+
+// Which of the changes `calls` (as TraceResult::calls lists them) a run
+// kills before, as 1-based change numbers in order. Changes come in rows of
+// like ones (the same call on the same file in succession, such as the
+// record-by-record writes into one temporary file), and the points inside
+// a row leave the files in states of one kind. Every point, or a sample:
+// the first and last point of every row, and of the points between them
+// those whose place in the row is `seed` modulo the row's stride, a stride
+// chosen so that about `between` of them are taken; `stride` successive
+// seeds therefore kill at every point of the row.
+std::vector<int> ChooseCrashPoints(const std::vector<std::string>& calls, bool every_point, std::uint64_t seed,
+                                   int between);
+// The stride of the longest row: how many successive seeds cover every
+// point (1 when the sample is every point).
+int CrashPointCycle(const std::vector<std::string>& calls, int between);
 
 class FileChangeTracer {
  public:

@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -114,7 +115,43 @@ bool WaitUntilStopped(pid_t pid) {
   return false;
 }
 
+// The rows of like changes, as the 0-based indexes of their first and last.
+std::vector<std::pair<int, int>> Rows(const std::vector<std::string>& calls) {
+  std::vector<std::pair<int, int>> rows;
+  for (int i = 0; i < static_cast<int>(calls.size()); ++i) {
+    if (!rows.empty() && calls[static_cast<std::size_t>(rows.back().second)] == calls[static_cast<std::size_t>(i)])
+      rows.back().second = i;
+    else
+      rows.emplace_back(i, i);
+  }
+  return rows;
+}
+
+// The stride over the points between a row's first and last.
+int Stride(int first, int last, int between) {
+  const int inner = last - first - 1;
+  return inner <= between ? 1 : (inner + between - 1) / between;
+}
+
 }  // namespace
+
+std::vector<int> ChooseCrashPoints(const std::vector<std::string>& calls, bool every_point, std::uint64_t seed,
+                                   int between) {
+  std::vector<int> points;
+  for (const auto& [first, last] : Rows(calls)) {
+    const int stride = every_point ? 1 : Stride(first, last, between);
+    const int offset = static_cast<int>(seed % static_cast<std::uint64_t>(stride));
+    for (int i = first; i <= last; ++i)
+      if (i == first || i == last || (i - first - 1) % stride == offset) points.push_back(i + 1);
+  }
+  return points;
+}
+
+int CrashPointCycle(const std::vector<std::string>& calls, int between) {
+  int cycle = 1;
+  for (const auto& [first, last] : Rows(calls)) cycle = std::max(cycle, Stride(first, last, between));
+  return cycle;
+}
 
 struct FileChangeTracer::State {
   pid_t pid;

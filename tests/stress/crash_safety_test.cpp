@@ -4,24 +4,32 @@
 // March system with thousands of players (crash_fixture.h) and a frozen
 // clock, so every run makes the same changes to files in the same order.
 // A reference run counts them; then the program is killed before each
-// change in turn (crash_points.h), and a few more times after random
-// delays. After every kill the files must be whole and hold either the old
-// or the new state, never a mixture that loses a player; a later visit (or
-// league run) must then bring the system to the state the uninterrupted run
-// reached.
+// change in turn, or before a sample of them (crash_points.h), and a few
+// more times after random delays. After every kill the files must be whole
+// and hold either the old or the new state, never a mixture that loses a
+// player; a later visit (or league run) must then bring the system to the
+// state the uninterrupted run reached.
 //
-// Short form (make test): every crash point, and 3 random kills each.
-// Long form: QD_CRASH_RUNS=200 build/stress_tests --gtest_filter='CrashSafety.*'
-// QD_CRASH_PLAYERS sets the size of the player file (default 2000).
+// Short form (make test): a sample of the crash points (ChooseCrashPoints:
+// every row of like changes at its first, its last and a few points
+// between, picked by a seed that changes from run to run and is printed;
+// QD_CRASH_SEED=<n> replays a sample), and 3 random kills each.
+// Long form (scripts/stress): every crash point and many random kills,
+//   QD_CRASH_EVERY_POINT=1 QD_CRASH_RUNS=200 build/stress_tests --gtest_filter='CrashSafety.*'
+// QD_CRASH_PLAYERS sets the size of the player file (default 2000);
+// QD_CRASH_LIST=1 lists the changes of the uninterrupted run.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <functional>
 #include <random>
+#include <set>
 #include <thread>
 
 #include "common/file_names.h"
@@ -40,6 +48,9 @@ namespace {
 
 using SteadyClock = std::chrono::steady_clock;
 constexpr Duration kRunWait{60000};
+// Points a short run takes between the first and the last of a row of like
+// changes.
+constexpr int kPointsBetween = 4;
 
 // A text to wait for and the key the caller then presses.
 using Step = std::pair<const char*, const char*>;
@@ -413,7 +424,16 @@ void Exercise(const Scenario& s, const Checks& checks) {
     f.violations.push_back(how + ":" + all);
   };
 
-  for (int k = 1; k <= full.trace.changes; ++k) {
+  const bool every_point = EnvNumber("QD_CRASH_EVERY_POINT", 0) != 0;
+  const auto point_seed = static_cast<std::uint64_t>(EnvNumber("QD_CRASH_SEED", std::time(nullptr)));
+  const std::vector<int> points = ChooseCrashPoints(full.trace.calls, every_point, point_seed, kPointsBetween);
+  if (!every_point && traceable)
+    std::printf(
+        "crash: %s: crash points of seed %llu (QD_CRASH_SEED=%llu replays them; %d successive seeds "
+        "cover every point, QD_CRASH_EVERY_POINT=1 takes them all)\n",
+        s.name, static_cast<unsigned long long>(point_seed), static_cast<unsigned long long>(point_seed),
+        CrashPointCycle(full.trace.calls, kPointsBetween));
+  for (const int k : points) {
     GameDir dir;
     CopySystem(initial, dir);
     const RunOutcome cut = RunScenario(dir, s, {.trace = true, .kill_at = k, .kill_after = std::nullopt});
@@ -429,11 +449,41 @@ void Exercise(const Scenario& s, const Checks& checks) {
     ASSERT_EQ(cut.failure, "");
     check(dir, "killed after " + std::to_string(delay.count()) + " us");
   }
-  std::printf("crash: %s, %d players: %d crash points and %d random kills (run time %lld us); %d checks, %zu "
-              "violations, %zu temporary files left\n",
-              s.name, players, full.trace.changes, random_runs, static_cast<long long>(timed.took.count()), f.checks,
-              f.violations.size(), leftovers);
+  std::printf(
+      "crash: %s, %d players: killed at %zu of %d crash points and %d random kills (run time %lld us); "
+      "%d checks, %zu violations, %zu temporary files left\n",
+      s.name, players, points.size(), full.trace.changes, random_runs, static_cast<long long>(timed.took.count()),
+      f.checks, f.violations.size(), leftovers);
   for (const std::string& v : f.violations) ADD_FAILURE() << s.name << ", " << v;
+}
+
+// The short form's sample: every row's first and last point each time, a
+// few between, and every point within one cycle of successive seeds; a row
+// short enough is taken whole, and like changes that are not successive
+// make rows of their own.
+TEST(CrashPoints, ASampleKeepsEveryRowsEdgesAndACycleOfSeedsCoversEveryPoint) {
+  std::vector<std::string> calls = {"create A.~"};  // 1
+  calls.insert(calls.end(), 1000, "write A.~");     // 2 to 1001
+  calls.push_back("rename A.~ -> A");               // 1002
+  calls.insert(calls.end(), 6, "write B.~");        // 1003 to 1008
+  calls.push_back("write A.~");                     // 1009
+  const int cycle = CrashPointCycle(calls, kPointsBetween);
+  EXPECT_EQ(cycle, 250);
+  std::set<int> seen;
+  for (std::uint64_t seed = 1234567; seed < 1234567 + static_cast<std::uint64_t>(cycle); ++seed) {
+    const std::vector<int> sample = ChooseCrashPoints(calls, false, seed, kPointsBetween);
+    ASSERT_TRUE(std::is_sorted(sample.begin(), sample.end()));
+    const std::set<int> taken(sample.begin(), sample.end());
+    for (const int k : {1, 2, 1001, 1002, 1003, 1004, 1005, 1006, 1007, 1008, 1009})
+      ASSERT_EQ(taken.count(k), 1u) << "seed " << seed << " leaves out change " << k;
+    ASSERT_GT(sample.size(), 11u) << "seed " << seed;
+    ASSERT_LE(sample.size(), 11u + kPointsBetween) << "seed " << seed;
+    seen.insert(sample.begin(), sample.end());
+  }
+  EXPECT_EQ(seen.size(), calls.size());
+  const std::vector<int> all = ChooseCrashPoints(calls, true, 99, kPointsBetween);
+  EXPECT_EQ(std::set<int>(all.begin(), all.end()).size(), calls.size());
+  EXPECT_EQ(all.size(), calls.size());
 }
 
 TEST(CrashSafety, KilledWhileSavingAndWritingBulletins) {

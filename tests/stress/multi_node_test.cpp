@@ -422,14 +422,17 @@ TEST(MultiNode, SameNewCallerOnEveryNodeAtOncePlaysOnOneAndGetsOneRecord) {
     }
     for (auto& game : games) ASSERT_TRUE(game->WaitForText("Press Any Key"));
     for (auto& game : games) game->Send(" ");
-    // Every node gets as far as it can while the one that plays stays at
-    // its start menu.
+      // Every node gets as far as it can while the one that plays stays at
+    // its start menu; the caller ends a refusal with a key.
     Session* playing = nullptr;
     for (auto& game : games) {
       ASSERT_TRUE(game->WaitForScreen(
           [&](const Screen& s) { return s.Contains(kMenu) || s.Contains(kRefusal); }, "the start menu or the refusal",
           Duration(60000)));
-      if (!game->screen().Contains(kMenu)) continue;
+      if (!game->screen().Contains(kMenu)) {
+        game->Send(" ");
+        continue;
+      }
       EXPECT_EQ(playing, nullptr) << "two nodes play the same caller";
       playing = game.get();
     }

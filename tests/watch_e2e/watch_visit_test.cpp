@@ -4,15 +4,19 @@
 #include <gmock/gmock.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -224,9 +228,29 @@ TEST(WatchVisit, AttachingAndDetachingLeaveTheCallersBytesAlone) {
   EXPECT_GT(caller.received().size(), before.size());
 }
 
-// A watcher that stops reading for a minute (the sysop suspends WATCH):
-// its socket fills within a few screens, yet the caller's keys are
-// answered all the while; when it goes on it gets the newest screen.
+// What the door has sent to a watcher that the watcher has not read: the
+// most that waits in any of its sockets (a duplicate of each, taken with
+// pidfd_getfd, answers FIONREAD).
+int UnreadByWatcher(pid_t watcher) {
+  const int pidfd = static_cast<int>(syscall(SYS_pidfd_open, watcher, 0));
+  if (pidfd < 0) return -1;
+  int most = -1;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/" + std::to_string(watcher) + "/fd")) {
+    std::error_code error;
+    if (!std::filesystem::read_symlink(entry.path(), error).string().starts_with("socket:")) continue;
+    const int fd = static_cast<int>(syscall(SYS_pidfd_getfd, pidfd, std::stoi(entry.path().filename()), 0));
+    int unread = 0;
+    if (fd >= 0 && ioctl(fd, FIONREAD, &unread) == 0) most = std::max(most, unread);
+    if (fd >= 0) close(fd);
+  }
+  close(pidfd);
+  return most;
+}
+
+// A watcher that stops reading (the sysop suspends WATCH): its socket
+// fills within a few screens, and the caller's keys are answered all the
+// while, before and long after it is full; when it goes on it gets the
+// newest screen.
 TEST(WatchVisit, AWatcherThatStopsReadingDoesNotHoldTheCaller) {
   GameDir dir;
   PrepareVisit(dir);
@@ -239,18 +263,26 @@ TEST(WatchVisit, AWatcherThatStopsReadingDoesNotHoldTheCaller) {
   ASSERT_TRUE(ShowsTheCallersScreen(watch.console(), caller));
 
   watch.Kill(SIGSTOP);
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  int keys = 0;
-  // Choosing the next card and back again: every key changes the screen.
-  while (std::chrono::steady_clock::now() < until) {
+  // Keys until the socket has stayed full for twenty keys: what the
+  // watcher has not read no longer grows while every key changes the
+  // caller's screen (choosing the next card and back again).
+  constexpr int kKeysWhileFull = 20;
+  constexpr int kMostKeys = 400;  // a few screens fill the socket long before
+  int keys = 0, full_for = 0, unread = -1;
+  while (full_for < kKeysWhileFull && keys < kMostKeys) {
     const std::size_t from = caller.received().size();
     caller.Send(keys % 2 == 0 ? "6" : "4");
     ASSERT_TRUE(caller.WaitForScreen([&](const Screen&) { return caller.received().size() > from; },
                                      "the answer to key " + std::to_string(keys)));
     ASSERT_TRUE(caller.WaitForQuiet(Duration(50)));
     ++keys;
+    const int now_unread = UnreadByWatcher(watch.pid());
+    ASSERT_GE(now_unread, 0) << "the watcher's socket cannot be looked at";
+    full_for = now_unread > 0 && now_unread == unread ? full_for + 1 : 0;
+    unread = now_unread;
   }
-  EXPECT_GT(keys, 20);
+  EXPECT_EQ(full_for, kKeysWhileFull) << "after " << keys << " keys the watcher's socket holds " << unread
+                                      << " unread bytes and still takes more";
   watch.Kill(SIGCONT);
   EXPECT_TRUE(ShowsTheCallersScreen(watch.console(), caller));
   EXPECT_TRUE(watch.running());
