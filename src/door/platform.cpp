@@ -156,7 +156,11 @@ void Wait(double max_seconds, bool for_keys, bool for_line) {
   if (g_wait_source) max_seconds = std::min(max_seconds, g_wait_source->SecondsToDeadline());
   // Rounded up, so that the wait does not end just before its deadline.
   const double ms = std::ceil(std::max(max_seconds, 0.0) * 1000);
-  poll(fds.data(), fds.size(), ms >= kLongestPollMs ? kLongestPollMs : static_cast<int>(ms));
+  const int timeout_ms = ms >= kLongestPollMs ? kLongestPollMs : static_cast<int>(ms);
+  if (g_curses)
+    g_curses->Poll(fds.data(), fds.size(), timeout_ms);
+  else
+    poll(fds.data(), fds.size(), timeout_ms);
   TakeEndSignalWakes();
   if (g_wait_source) g_wait_source->Service(fds);
 }

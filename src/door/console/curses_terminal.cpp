@@ -248,11 +248,24 @@ CursesSession::CursesSession() : shown_(std::make_shared<Shown>()) {
   g_ctrl_right = ExtendedCode("kRIT5");
   g_ctrl_end = ExtendedCode("kEND5");
   StayOnTheNormalScreen();
+  sigset_t resize;
+  sigemptyset(&resize);
+  sigaddset(&resize, SIGWINCH);
+  sigprocmask(SIG_BLOCK, &resize, &mask_before_);
+  wait_mask_ = mask_before_;
+  sigdelset(&wait_mask_, SIGWINCH);
 }
 
 CursesSession::~CursesSession() {
   curs_set(1);
   endwin();
+  sigprocmask(SIG_SETMASK, &mask_before_, nullptr);
+}
+
+int CursesSession::Poll(pollfd* fds, nfds_t count, int timeout_ms) const {
+  if (timeout_ms < 0) return ppoll(fds, count, nullptr, &wait_mask_);
+  const timespec timeout{timeout_ms / 1000, static_cast<long>(timeout_ms % 1000) * 1000000};
+  return ppoll(fds, count, &timeout, &wait_mask_);
 }
 
 std::unique_ptr<ConsoleRenderer> CursesSession::MakeRenderer() { return std::make_unique<CursesRenderer>(shown_); }

@@ -10,6 +10,9 @@
 // the line. The first drawing clears whatever the terminal showed before.
 #pragma once
 
+#include <poll.h>
+#include <signal.h>
+
 #include <memory>
 #include <string>
 
@@ -30,11 +33,18 @@ class CursesSession {
   // place of the status lines on a terminal of 24 rows (WATCH says which
   // node it shows and its keys); "" for none.
   void SetNote(const std::string& utf8);
+  // poll() that also wakes for a resize. The resize signal stays blocked
+  // outside this wait, so one that comes while the keys are being read or
+  // a screen is drawn is not lost: it wakes the next wait at once, and the
+  // keyboard's next read repaints.
+  int Poll(pollfd* fds, nfds_t count, int timeout_ms) const;
 
   struct Shown;
 
  private:
   std::shared_ptr<Shown> shown_;
+  sigset_t mask_before_;  // the process's signal mask before curses started
+  sigset_t wait_mask_;    // that mask with the resize signal let through
 };
 
 // The line shown instead of the grid on a terminal of `cols` x `rows`

@@ -65,7 +65,7 @@ class NodePicker {
     Draw();
     for (;;) {
       pollfd p{STDIN_FILENO, POLLIN, 0};
-      poll(&p, 1, -1);
+      curses_.Poll(&p, 1, -1);
       if (EndSignalReceived() != 0) return 0;
       for (Key key = keyboard_->ReadKey(); !key.empty(); key = keyboard_->ReadKey()) {
         if (key == kEscKey || key == Key(kDetachKey)) return 0;
@@ -134,7 +134,7 @@ class WatchClient {
         return Ending{"Node " + std::to_string(node_) + " did not answer within " + std::to_string(kAnswerSeconds) +
                           " seconds.",
                       kExitFailure};
-      poll(fds, 2, greeted_ ? -1 : static_cast<int>(to_greeting));
+      curses_.Poll(fds, 2, greeted_ ? -1 : static_cast<int>(to_greeting));
       if (const int signal = EndSignalReceived(); signal != 0)
         return Ending{"WATCH ended by a signal; the visit on node " + std::to_string(node_) + " goes on.",
                       SignalExitStatus(signal)};
