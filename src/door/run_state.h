@@ -2,8 +2,9 @@
 // caller the drop file names, the screen writer's state, the visit's clock,
 // the caller's keys half decoded, the line's state, what the error handler
 // and the failure report have done, and the start-up's step. Each part is
-// reached through its subject's accessor (Config(), Caller(), Terminal(),
-// TheVisitClock() ...), which this unit defines over the one DoorRun.
+// reached through its accessor, named The and the part's type
+// (TheDoorConfig(), TheCallerInfo(), TheWriterState(), TheVisitClock() ...),
+// which this unit defines over the one DoorRun.
 // ResetDoorRun starts a fresh run; the program has one run, tests many.
 #pragma once
 
@@ -22,7 +23,7 @@ namespace qd {
 struct DoorRun {
   DoorConfig config;
   CallerInfo caller;
-  TerminalState terminal;
+  WriterState writer;
   VisitClock clock;
   LineKeys line_keys;
   LineControlState line_control;

@@ -24,7 +24,7 @@ CarriedLeague ReadCarriedLeague() {
   CarriedLeague league;
   league.file = ReadLeagueFile();
   ResetSharingRetries();
-  league.this_node = FindLeagueNode(NameKey(Config().bbs_name));
+  league.this_node = FindLeagueNode(NameKey(TheDoorConfig().bbs_name));
   return league;
 }
 

@@ -28,7 +28,7 @@ int SendNodeScores(const std::string& outbound) {
     return 1;
   }
   if (league.this_node == 0) {
-    LeagueNote("IBBS SEND: the BBS name \"" + Config().bbs_name + "\" is in no group of LEAGUE.QD.");
+    LeagueNote("IBBS SEND: the BBS name \"" + TheDoorConfig().bbs_name + "\" is in no group of LEAGUE.QD.");
     return 1;
   }
   if (league.this_node == kHubNode) {

@@ -15,7 +15,7 @@ void ResetRecordsRun() {
 }
 
 VisitState& TheVisitState() { return TheRecordsRun().visit; }
-CurrentPlayerState& CurrentPlayer() { return TheRecordsRun().player; }
-ChampionRecord& VisitChampion() { return TheRecordsRun().champion; }
+CurrentPlayerState& TheCurrentPlayerState() { return TheRecordsRun().player; }
+ChampionRecord& TheChampionRecord() { return TheRecordsRun().champion; }
 
 }  // namespace qd

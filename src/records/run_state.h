@@ -1,6 +1,6 @@
 // The records' part of a run, in one place: the visit's values, the
 // caller's player record and the champion record as the visit read it.
-// TheVisitState(), CurrentPlayer() and VisitChampion() are defined here over
+// TheVisitState(), TheCurrentPlayerState() and TheChampionRecord() are defined here over
 // the one RecordsRun.
 #pragma once
 

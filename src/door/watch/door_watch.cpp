@@ -49,7 +49,7 @@ WatchStatus VisitStatus(int node) {
   status.node = node;
   status.minutes_left = TheVisitClock().minutes_left;
   status.since = g_since;
-  status.player = Caller().player_name;
+  status.player = TheCallerInfo().player_name;
   status.where = WhereInVisit();
   return status;
 }
@@ -96,7 +96,7 @@ void NoteChangeForWatchers() {
 
 }  // namespace
 
-int VisitNode() { return FindVisitNode(Config(), Caller()).number; }
+int VisitNode() { return FindVisitNode(TheDoorConfig(), TheCallerInfo()).number; }
 
 void StartWatch(int node) {
   std::string why;
