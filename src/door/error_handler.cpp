@@ -60,6 +60,9 @@ void InstallErrorTrap() {
   });
 }
 
+void ResetSharingRetries() { TheErrorHandlerState().sharing_retries = 0; }
+int CountSharingRetry() { return ++TheErrorHandlerState().sharing_retries; }
+
 void HandleRunTimeError(const RunTimeError& failure) {
   const int number = failure.number();
   // Only a lock another node holds goes away by itself, so only that is

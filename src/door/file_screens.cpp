@@ -11,6 +11,7 @@
 #include "common/text.h"
 #include "door/ansi.h"
 #include "door/config.h"
+#include "door/error_handler.h"
 #include "door/input.h"
 #include "door/keys.h"
 #include "door/line_control.h"

@@ -1,6 +1,6 @@
 #include "door/run_state.h"
 
-#include "common/retry.h"
+#include "door/watch/watch_server.h"
 
 namespace qd {
 
@@ -9,10 +9,7 @@ DoorRun& TheDoorRun() {
   return run;
 }
 
-void ResetDoorRun() {
-  TheDoorRun() = DoorRun{};
-  ResetSharingRetries();
-}
+void ResetDoorRun() { TheDoorRun() = DoorRun{}; }
 
 DoorConfig& TheDoorConfig() { return TheDoorRun().config; }
 CallerInfo& TheCallerInfo() { return TheDoorRun().caller; }
@@ -23,5 +20,6 @@ LineControlState& TheLineControlState() { return TheDoorRun().line_control; }
 ErrorHandlerState& TheErrorHandlerState() { return TheDoorRun().error_handler; }
 FailureReportState& TheFailureReportState() { return TheDoorRun().failure_report; }
 StartUpState& TheStartUpState() { return TheDoorRun().start_up; }
+DoorWatchState& TheDoorWatchState() { return TheDoorRun().watch; }
 
 }  // namespace qd

@@ -4,6 +4,7 @@
 #include "common/files.h"
 #include "common/retry.h"
 #include "door/config.h"
+#include "door/error_handler.h"
 #include "league/league_records.h"
 #include "league/outbound.h"
 

@@ -4,6 +4,7 @@
 #include "common/retry.h"
 #include "door/activity_log.h"
 #include "door/drop_file.h"
+#include "door/error_handler.h"
 #include "door/input.h"
 #include "door/line_control.h"
 #include "door/screen.h"

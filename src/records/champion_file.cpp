@@ -3,6 +3,7 @@
 #include "common/files.h"
 #include "common/retry.h"
 #include "door/config.h"
+#include "door/error_handler.h"
 
 namespace qd {
 

@@ -10,6 +10,7 @@
 #include "common/text.h"
 #include "door/config.h"
 #include "door/drop_file.h"
+#include "door/error_handler.h"
 #include "door/error_log.h"
 #include "records/champion_file.h"
 #include "records/day_check.h"

@@ -8,6 +8,7 @@
 #include "common/text.h"
 #include "door/activity_log.h"
 #include "door/config.h"
+#include "door/error_handler.h"
 #include "door/error_log.h"
 #include "door/input.h"
 #include "door/line_control.h"

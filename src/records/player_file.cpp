@@ -4,6 +4,7 @@
 
 #include "common/retry.h"
 #include "door/config.h"
+#include "door/error_handler.h"
 #include "records/champion_file.h"
 #include "records/closed_month.h"
 

@@ -1,7 +1,5 @@
 #include "records/run_state.h"
 
-#include "records/player_lock.h"
-
 namespace qd {
 
 RecordsRun& TheRecordsRun() {
@@ -9,10 +7,7 @@ RecordsRun& TheRecordsRun() {
   return run;
 }
 
-void ResetRecordsRun() {
-  TheRecordsRun() = RecordsRun{};
-  ReleasePlayer();
-}
+void ResetRecordsRun() { TheRecordsRun() = RecordsRun{}; }
 
 VisitState& TheVisitState() { return TheRecordsRun().visit; }
 CurrentPlayerState& TheCurrentPlayerState() { return TheRecordsRun().player; }

@@ -9,6 +9,7 @@
 #include "common/text.h"
 #include "door/ansi.h"
 #include "door/config.h"
+#include "door/error_handler.h"
 #include "door/error_log.h"
 #include "door/failure_report.h"
 #include "records/champion_file.h"
