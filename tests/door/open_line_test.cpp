@@ -5,10 +5,10 @@
 
 #include "common/errors.h"
 #include "door/end_signals.h"
+#include "door/line/pty_pair.h"
 #include "door/line_control.h"
 #include "door/startup.h"
 #include "harness/fake_platform.h"
-#include "pty_pair.h"
 
 namespace qd {
 namespace {
