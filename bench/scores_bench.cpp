@@ -45,8 +45,8 @@ class ScratchGame {
     qd::RecordFile(qd::kPlayerFile, qd::kPlayerRecordLength, qd::Share::kNone).file().WriteAt(0, all);
     qd::RecordFile(qd::kChampionFile, qd::kChampionRecordLength, qd::Share::kNone)
         .Write(1, qd::EncodeChampionRecord(qd::FirstRunChampionRecord(qd::Date{2026, 3, 1})));
-    qd::Config().ansi_bulletin = kAnsiBulletin;
-    qd::Config().ascii_bulletin = kAsciiBulletin;
+    qd::TheDoorConfig().ansi_bulletin = kAnsiBulletin;
+    qd::TheDoorConfig().ascii_bulletin = kAsciiBulletin;
   }
   ~ScratchGame() {
     std::filesystem::current_path(old_);

@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::FreshScratchDir();
   fuzz::WriteFile("QUORR-DR.CFG", file);
   test::FakePlatform platform;
-  DoorConfig& config = Config();
+  DoorConfig& config = TheDoorConfig();
   bool parsed = false;
   fuzz::Contained([&] {
     ReadConfiguration();

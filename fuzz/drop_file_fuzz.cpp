@@ -53,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::FreshScratchDir();
   fuzz::WriteFile(kind.file_name, file);
   test::FakePlatform platform;
-  DoorConfig& config = Config();
+  DoorConfig& config = TheDoorConfig();
   config.drop_file_name = kind.file_name;
   config.drop_file_full_name = kind.file_name;
   config.port_text = options.never_local ? "STDIO" : "0";
@@ -67,8 +67,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
               "ReadDropFile failed on a file the parser took");
   fuzz::Check(!read || !fields.caller.player_name.empty(), "ReadDropFile took a drop file that names no caller");
   if (read) {
-    CheckCaller(Caller());
-    fuzz::Check(Caller().player_name == fields.caller.player_name, "the file read and the lines parsed disagree");
+    CheckCaller(TheCallerInfo());
+    fuzz::Check(TheCallerInfo().player_name == fields.caller.player_name,
+                "the file read and the lines parsed disagree");
   }
   return 0;
 }

@@ -45,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       fuzz::FreshScratchDir();
       fuzz::WriteFile(std::string(kBaseName) + ((mode & 0x04) ? ".ASC" : ".ANS"), file);
       test::FakePlatform platform(true);
-      Terminal().display_mode = (mode & 0x04) ? 2 : 1;
+      TheWriterState().display_mode = (mode & 0x04) ? 2 : 1;
       if (mode & 0x08) platform.line.Type("S");
       fuzz::Contained([&] { ShowTitleFile(); });
       CheckCursor(platform.console);

@@ -45,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   fuzz::FreshScratchDir();
   test::FakePlatform platform;
-  Config().bbs_name = (flags & 1) ? "Alpha" : "Beta";
+  TheDoorConfig().bbs_name = (flags & 1) ? "Alpha" : "Beta";
   fuzz::WriteFile("LEAGUE.QD", kLeague);
   std::filesystem::create_directory("in");
   std::filesystem::create_directory("insecure");

@@ -70,8 +70,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::WriteFile(kPlayerFile, player_file);
   test::FakePlatform platform(true);
   platform.clock.Set(today, 10 * 3600);
-  Config().ascii_bulletin = "QDBULL.ASC";
-  Config().ansi_bulletin = "QDBULL.ANS";
+  TheDoorConfig().ascii_bulletin = "QDBULL.ASC";
+  TheDoorConfig().ansi_bulletin = "QDBULL.ANS";
 
   const RankedPlayerFile ranking(kPlayerFile);
   const std::vector<PlayerRecord> ranked = ranking.Records(0, ranking.size());
@@ -83,7 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                   top.size() == std::min(ranked.size(), std::size_t{kBulletinPlayers}),
               "the bulletins' top ten differs from the ranking");
   fuzz::Contained([&] { ReadChampionFile(); });
-  MakeBulletins(VisitChampion(), top);
+  MakeBulletins(TheChampionRecord(), top);
   fuzz::Contained([] { WriteBulletins(); });
   // The score card and the same file as March's archive in the month
   // history, paged with keys ("x" goes on, "C" picks March, "Q" leaves).
@@ -114,7 +114,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FoundPlayer found = FindOrCreatePlayer("Fuzz Caller", 10, today);
     UseFoundPlayer(found);
     if (found.created) fuzz::Check(FileSize(kPlayerFile) % kPlayerRecordLength == 0, "a new record left a partial one");
-    CurrentPlayer().record.score = MoneyFromUnits(600);
+    TheCurrentPlayerState().record.score = MoneyFromUnits(600);
     SavePlayer();
     fuzz::Check(RankedPlayerFile(kPlayerFile).size() >= 1, "the caller's record is gone");
   });

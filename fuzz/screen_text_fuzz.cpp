@@ -50,14 +50,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::FreshScratchDir();
   fuzz::WriteFile("QUORR-DR.SLB", EncodeScreenLibrary({{"Fuzzed", text}}));
   test::FakePlatform platform(true);
-  Terminal().display_mode = static_cast<std::int16_t>(1 + (mode & 1));
-  Terminal().local_display_kind = static_cast<std::int16_t>(1 + ((mode >> 1) & 1));
-  Config().bbs_name = "Fuzz BBS";
-  Config().comment = "Fuzzed";
+  TheWriterState().display_mode = static_cast<std::int16_t>(1 + (mode & 1));
+  TheWriterState().local_display_kind = static_cast<std::int16_t>(1 + ((mode >> 1) & 1));
+  TheDoorConfig().bbs_name = "Fuzz BBS";
+  TheDoorConfig().comment = "Fuzzed";
   TheVisitClock().time_adjustment = adjustment;
   if (mode & 0x04) {
-    Terminal().hot_key_mode = true;
-    Terminal().hot_keys = "Q";
+    TheWriterState().hot_key_mode = true;
+    TheWriterState().hot_keys = "Q";
     platform.line.Type("xQ");
   }
   fuzz::Contained([&] { ShowScreen(Screen::kWelcome, (mode & 0x08) != 0); });

@@ -28,7 +28,7 @@ inline constexpr int kWhite = 15;
 
 }  // namespace colour
 
-// How the caller's screen shows colours (TerminalState::display_mode), and
+// How the caller's screen shows colours (WriterState::display_mode), and
 // what the sysop's console can show (local_display_kind: colour or mono).
 inline constexpr std::int16_t kUnknownDisplay = 0;  // the drop file did not say colour
 inline constexpr std::int16_t kColourDisplay = 1;

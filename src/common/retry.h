@@ -20,14 +20,9 @@ void InstallErrorHandler(ErrorHandler handler);
 void HandleFailure(const RunTimeError& e);
 
 // How many times a step that found its file locked by another node is
-// tried again, a second apart, before the failure is reported.
+// tried again, a second apart, before the failure is reported (the door's
+// handler counts them: ResetSharingRetries in door/error_handler.h).
 inline constexpr int kSharingRetries = 25;
-
-// Resets the count of sharing retries (each operation on shared files starts
-// with a fresh allowance).
-void ResetSharingRetries();
-// Counts one more retry and returns the new count.
-int CountSharingRetry();
 
 template <typename Fn>
 auto RunFileStep(Fn&& fn) -> decltype(fn()) {

@@ -32,12 +32,12 @@ std::string ExitReasonText(int reason) {
 }
 
 void WriteActivityLog(int reason) {
-  if (Upper(Config().log_setting) != "LOG") return;
+  if (Upper(TheDoorConfig().log_setting) != "LOG") return;
   std::vector<std::string> record = {
       std::string(58, '='), InLine(),
       "OUT: " + FormatTimeHm(TheClock().SecondsSinceMidnight()) + " " + ExitReasonText(reason)};
   // Other nodes may read the log but not write it while this record goes in.
-  RunFileStep([&] { AppendLines(kLogFile, record, Config().multi_node ? Share::kDenyWrite : Share::kNone); });
+  RunFileStep([&] { AppendLines(kLogFile, record, TheDoorConfig().multi_node ? Share::kDenyWrite : Share::kNone); });
 }
 
 }  // namespace qd

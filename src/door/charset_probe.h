@@ -32,7 +32,7 @@ std::string CharsetProbeRequest();
 Charset CharsetOfAnswers(const std::vector<CursorReport>& reports);
 
 // The start-up's step after the line has opened: the set the caller is
-// served in for the visit (TheLineControl().charset): the one the command
+// served in for the visit (TheLineControlState().charset): the one the command
 // line names, or with CHARSET=AUTO the one the probe finds, the line made
 // to speak UTF-8 when it finds that.
 void SettleCallerCharset();

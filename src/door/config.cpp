@@ -9,8 +9,8 @@
 
 namespace qd {
 
-Share SharedMode() { return Config().multi_node ? Share::kShared : Share::kNone; }
-Share ExclusiveMode() { return Config().multi_node ? Share::kExclusive : Share::kNone; }
+Share SharedMode() { return TheDoorConfig().multi_node ? Share::kShared : Share::kNone; }
+Share ExclusiveMode() { return TheDoorConfig().multi_node ? Share::kExclusive : Share::kNone; }
 
 namespace {
 

@@ -43,7 +43,7 @@ struct DoorConfig {
   std::string connect;
 };
 
-DoorConfig& Config();  // the run's (run_state.h)
+DoorConfig& TheDoorConfig();  // the run's (run_state.h)
 
 // Fills lines 1 to 11 of a configuration into `config` (trimming, the
 // texts that are shown without control characters, the multi-node flag,

@@ -29,7 +29,7 @@ struct CallerInfo {
   int node_line = 0;
 };
 
-CallerInfo& Caller();  // the run's (run_state.h)
+CallerInfo& TheCallerInfo();  // the run's (run_state.h)
 
 // The kinds of drop file, chosen by the configured name.
 enum class DropKind { kUnknown, kDoorSys, kCallInfo, kSfDoors, kChainTxt, kDorInfo, kDoor32 };

@@ -60,12 +60,15 @@ void InstallErrorTrap() {
   });
 }
 
+void ResetSharingRetries() { TheErrorHandlerState().sharing_retries = 0; }
+int CountSharingRetry() { return ++TheErrorHandlerState().sharing_retries; }
+
 void HandleRunTimeError(const RunTimeError& failure) {
   const int number = failure.number();
   // Only a lock another node holds goes away by itself, so only that is
   // waited for. A permission, a missing directory or a full disk fails the
   // same way every time: it is reported at once.
-  if (failure.HeldByAnother() && Config().multi_node) {
+  if (failure.HeldByAnother() && TheDoorConfig().multi_node) {
     Pause(1, false);
     if (CountSharingRetry() <= kSharingRetries) return;
     NoteFailureDetail(DescribeFailure(failure) + " (still, after " + std::to_string(kSharingRetries) +
@@ -74,8 +77,8 @@ void HandleRunTimeError(const RunTimeError& failure) {
   }
   Console& con = TheConsole();
   con.SetColours(kGrey, kBlack);
-  Terminal().foreground = 7;
-  Terminal().background = 0;
+  TheWriterState().foreground = 7;
+  TheWriterState().background = 0;
   con.SetWindow(1, 23);
   con.ClearWindow();
   TheErrorHandlerState().failure_ends_visit = true;

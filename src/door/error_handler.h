@@ -19,11 +19,19 @@ void HandleRunTimeError(const RunTimeError& failure);
 // What the error handler has done in this run: begun the report of a
 // failure that ends the visit (a caller lost during it is shown the
 // carrier-lost screen, and the program ends without the closing procedure,
-// visit_end.h), and reported a fatal error (which is reported once).
+// visit_end.h), reported a fatal error (which is reported once), and tried
+// the current operation on shared files again.
 struct ErrorHandlerState {
   bool failure_ends_visit = false;
   bool error_reported = false;
+  int sharing_retries = 0;
 };
 ErrorHandlerState& TheErrorHandlerState();  // the run's (run_state.h)
+
+// Resets the count of sharing retries (each operation on shared files starts
+// with a fresh allowance).
+void ResetSharingRetries();
+// Counts one more retry and returns the new count.
+int CountSharingRetry();
 
 }  // namespace qd

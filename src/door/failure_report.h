@@ -63,7 +63,7 @@ struct FailureReportState {
   std::string subject;
   std::string detail;
 };
-FailureReportState& TheFailureReport();  // the run's (run_state.h)
+FailureReportState& TheFailureReportState();  // the run's (run_state.h)
 
 // What a caller is told when the door cannot start.
 inline constexpr const char* kCallerNotice = "Sorry, the game cannot start just now. Please tell the sysop.";

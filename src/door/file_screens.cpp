@@ -11,6 +11,7 @@
 #include "common/text.h"
 #include "door/ansi.h"
 #include "door/config.h"
+#include "door/error_handler.h"
 #include "door/input.h"
 #include "door/keys.h"
 #include "door/line_control.h"
@@ -51,7 +52,7 @@ void ShowHelpFile(int fg) {
 }
 
 void ShowTitleFile() {
-  TerminalState& t = Terminal();
+  WriterState& t = TheWriterState();
   if (t.display_mode == kUnknownDisplay) return;
   const std::string name = t.display_mode == kColourDisplay ? kColourTitleFile : kPlainTitleFile;
   if (!FileExists(name)) return;

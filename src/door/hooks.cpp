@@ -2,7 +2,7 @@
 
 namespace qd {
 
-DoorHooks& Hooks() {
+DoorHooks& TheDoorHooks() {
   static DoorHooks hooks;
   return hooks;
 }

@@ -27,6 +27,6 @@ struct DoorHooks {
   std::function<int()> lay_out_game_directory;
 };
 
-DoorHooks& Hooks();
+DoorHooks& TheDoorHooks();
 
 }  // namespace qd

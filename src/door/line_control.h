@@ -29,7 +29,7 @@ struct LineControlState {
   double taking_since = 0;
   int run_status = kExitOk;
 };
-LineControlState& TheLineControl();  // the run's (run_state.h)
+LineControlState& TheLineControlState();  // the run's (run_state.h)
 
 // The visit ends for `reason` (an exit reason, activity_log.h). Thrown where
 // the end is noticed or decided, before anything more is written; caught

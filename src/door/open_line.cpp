@@ -54,8 +54,8 @@ bool CallerOnStandardIo(const DoorConfig& config) {
 bool CallerNeverLocal(const DoorConfig& config) { return !config.connect.empty() || CallerOnStandardIo(config); }
 
 void OpenLine() {
-  const DoorConfig& config = Config();
-  LineChoice choice = CallerLineChoice(config, Caller());
+  const DoorConfig& config = TheDoorConfig();
+  LineChoice choice = CallerLineChoice(config, TheCallerInfo());
   choice.utf8 = config.charset == Charset::kUtf8;
   SetFailureSubject(kExitLine, "caller's line, " + LineName(choice));
   if (choice.kind == LineKind::kFossil) {

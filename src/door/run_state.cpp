@@ -1,6 +1,6 @@
 #include "door/run_state.h"
 
-#include "common/retry.h"
+#include "door/watch/watch_server.h"
 
 namespace qd {
 
@@ -9,19 +9,17 @@ DoorRun& TheDoorRun() {
   return run;
 }
 
-void ResetDoorRun() {
-  TheDoorRun() = DoorRun{};
-  ResetSharingRetries();
-}
+void ResetDoorRun() { TheDoorRun() = DoorRun{}; }
 
-DoorConfig& Config() { return TheDoorRun().config; }
-CallerInfo& Caller() { return TheDoorRun().caller; }
-TerminalState& Terminal() { return TheDoorRun().terminal; }
+DoorConfig& TheDoorConfig() { return TheDoorRun().config; }
+CallerInfo& TheCallerInfo() { return TheDoorRun().caller; }
+WriterState& TheWriterState() { return TheDoorRun().writer; }
 VisitClock& TheVisitClock() { return TheDoorRun().clock; }
 LineKeys& TheLineKeys() { return TheDoorRun().line_keys; }
-LineControlState& TheLineControl() { return TheDoorRun().line_control; }
+LineControlState& TheLineControlState() { return TheDoorRun().line_control; }
 ErrorHandlerState& TheErrorHandlerState() { return TheDoorRun().error_handler; }
-FailureReportState& TheFailureReport() { return TheDoorRun().failure_report; }
+FailureReportState& TheFailureReportState() { return TheDoorRun().failure_report; }
 StartUpState& TheStartUpState() { return TheDoorRun().start_up; }
+DoorWatchState& TheDoorWatchState() { return TheDoorRun().watch; }
 
 }  // namespace qd

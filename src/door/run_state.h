@@ -1,8 +1,9 @@
 // The state of one run of the door, in one place: the configuration, the
 // caller the drop file names, the screen writer's state, the visit's clock,
 // the caller's keys half decoded, the line's state, what the error handler
-// and the failure report have done, and the start-up's step. Each part is
-// reached through its subject's accessor (Config(), Caller(), Terminal(),
+// and the failure report have done, the start-up's step and the node's
+// watch. Each part is reached through its accessor, named The and the
+// part's type (TheDoorConfig(), TheCallerInfo(), TheWriterState(),
 // TheVisitClock() ...), which this unit defines over the one DoorRun.
 // ResetDoorRun starts a fresh run; the program has one run, tests many.
 #pragma once
@@ -16,19 +17,21 @@
 #include "door/startup_state.h"
 #include "door/terminal.h"
 #include "door/visit_clock.h"
+#include "door/watch/door_watch.h"
 
 namespace qd {
 
 struct DoorRun {
   DoorConfig config;
   CallerInfo caller;
-  TerminalState terminal;
+  WriterState writer;
   VisitClock clock;
   LineKeys line_keys;
   LineControlState line_control;
   ErrorHandlerState error_handler;
   FailureReportState failure_report;
   StartUpState start_up;
+  DoorWatchState watch;
 };
 
 DoorRun& TheDoorRun();

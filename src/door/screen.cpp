@@ -23,7 +23,7 @@ using namespace colour;
 namespace {
 
 MacroValues CurrentMacroValues() {
-  const DoorConfig& config = Config();
+  const DoorConfig& config = TheDoorConfig();
   MacroValues v;
   v.title = kTitle;
   v.version = kVersion;
@@ -38,7 +38,7 @@ MacroValues CurrentMacroValues() {
 }
 
 bool HotKeyStops() {
-  const TerminalState& t = Terminal();
+  const WriterState& t = TheWriterState();
   return t.hot_key_mode && Upper(t.last_key).In(t.hot_keys);
 }
 
@@ -59,7 +59,7 @@ class DoorPainter : public ScreenPainter {
 
 void ShowScreen(Screen screen, bool clear_first) {
   // A menu drawn in hot-key mode starts with no key.
-  if (Terminal().hot_key_mode) Terminal().last_key = Key();
+  if (TheWriterState().hot_key_mode) TheWriterState().last_key = Key();
   if (clear_first) ClearScreen();
   std::string text =
       RunFileStep([&] { return ReadScreenText(kScreenLibraryFile, ScreenNumber(screen), SharedMode()); });

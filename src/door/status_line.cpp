@@ -50,7 +50,7 @@ struct KeptState {
 };
 
 KeptState KeepState() {
-  const TerminalState& t = Terminal();
+  const WriterState& t = TheWriterState();
   const Console& con = TheConsole();
   return KeptState{t.foreground, t.background, con.Row(), con.Col(), con.CursorVisible()};
 }
@@ -58,7 +58,7 @@ KeptState KeepState() {
 // Puts the colours and the cursor back on both screens: an empty text at
 // the kept position in the kept colours.
 void RestoreState(const KeptState& kept) {
-  TerminalState& t = Terminal();
+  WriterState& t = TheWriterState();
   t.foreground = static_cast<std::int16_t>(kept.fg);
   t.background = static_cast<std::int16_t>(kept.bg);
   PrintAt("", kept.row, kept.col, kept.fg, kept.bg);
@@ -106,7 +106,7 @@ void ShowTimeUp() { ShowScreen(Screen::kTimeUp, true); }
 void AddMinute() {
   VisitClock& c = TheVisitClock();
   double now = TheClock().SecondsSinceMidnight();
-  double cap = Config().multi_node ? 86400 - now - 5 : std::min(86400 - now, 5940.0);
+  double cap = TheDoorConfig().multi_node ? 86400 - now - 5 : std::min(86400 - now, 5940.0);
   if (c.seconds_left < std::lround(cap) && c.seconds_left < 5880) {
     ++c.minutes_left;
     c.seconds_left += 60;
@@ -135,16 +135,16 @@ void DrawStatusLine() {
   con.SetWindow(24, 25);
   con.SetColours(kStatusFg, kStatusBg);
   con.ClearWindow();
-  std::string baud = "Baud: " + Caller().baud_text;
-  if (Config().fossil) baud += " F";
-  if (!Config().node_text.empty()) baud += " / Node " + Config().node_text;
+  std::string baud = "Baud: " + TheCallerInfo().baud_text;
+  if (TheDoorConfig().fossil) baud += " F";
+  if (!TheDoorConfig().node_text.empty()) baud += " / Node " + TheDoorConfig().node_text;
   WriteStatus(con, 24, 2, baud);
   std::string title = std::string(kTitle) + " " + kVersion;
   WriteStatus(con, 24, (79 - static_cast<int>(title.size())) / 2, title);
   // The caller's character set, between the title and the keyboard mark.
-  if (CallerConnected()) WriteStatus(con, 24, 55, CharsetName(TheLineControl().charset));
+  if (CallerConnected()) WriteStatus(con, 24, 55, CharsetName(TheLineControlState().charset));
   WriteStatus(con, 24, 72, "Time:");
-  std::string name = Caller().player_name.substr(0, 19);
+  std::string name = TheCallerInfo().player_name.substr(0, 19);
   std::string user = "User: [" + name + " ";
   if (name.size() < 19) user += std::string(18 - name.size(), '*');
   WriteStatus(con, 25, 2, user + "]");

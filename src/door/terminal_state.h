@@ -13,7 +13,7 @@
 
 namespace qd {
 
-struct TerminalState {
+struct WriterState {
   bool local_only = false;          // nothing is sent to the line
   std::int16_t display_mode = kUnknownDisplay;        // or kColourDisplay, kMonoDisplay
   std::int16_t local_display_kind = kColourDisplay;  // kMonoDisplay: a monochrome console
@@ -24,6 +24,6 @@ struct TerminalState {
   std::string hot_keys;             // the characters that stop a screen in hot-key mode
 };
 
-TerminalState& Terminal();  // the run's (run_state.h)
+WriterState& TheWriterState();  // the run's (run_state.h)
 
 }  // namespace qd

@@ -55,7 +55,7 @@ void SetTimeLimit(int minutes) {
   // the time left runs down on the monotonic clock.
   double to_midnight = 86400 - TheClock().SecondsSinceMidnight() - 5;
   auto d = static_cast<std::int32_t>(std::lround(to_midnight));
-  if (d < c.seconds_left && Config().multi_node) {
+  if (d < c.seconds_left && TheDoorConfig().multi_node) {
     c.time_adjustment = static_cast<std::int32_t>(std::lround(to_midnight / 60));
     c.seconds_left = d;
   } else {

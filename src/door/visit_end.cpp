@@ -36,7 +36,7 @@ void ShowEndNotice(int reason) {
     ShutDown();
   }
   MarkVisitEnding();
-  if (Hooks().end_visit) Hooks().end_visit(reason);
+  if (TheDoorHooks().end_visit) TheDoorHooks().end_visit(reason);
   // Without the game's closing procedure (tools, tests): log and end.
   WriteActivityLog(reason);
   ShutDown();

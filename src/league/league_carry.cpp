@@ -5,6 +5,7 @@
 #include "common/retry.h"
 #include "common/text.h"
 #include "door/config.h"
+#include "door/error_handler.h"
 #include "door/platform.h"
 #include "door/terminal.h"
 
@@ -24,7 +25,7 @@ CarriedLeague ReadCarriedLeague() {
   CarriedLeague league;
   league.file = ReadLeagueFile();
   ResetSharingRetries();
-  league.this_node = FindLeagueNode(NameKey(Config().bbs_name));
+  league.this_node = FindLeagueNode(NameKey(TheDoorConfig().bbs_name));
   return league;
 }
 

@@ -6,6 +6,7 @@
 #include "common/retry.h"
 #include "common/text.h"
 #include "door/config.h"
+#include "door/error_handler.h"
 #include "league/league_records.h"
 
 namespace qd {

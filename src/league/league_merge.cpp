@@ -7,6 +7,7 @@
 #include "common/retry.h"
 #include "common/text.h"
 #include "door/config.h"
+#include "door/error_handler.h"
 
 namespace qd {
 namespace {

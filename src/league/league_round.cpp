@@ -6,6 +6,7 @@
 #include "common/errors.h"
 #include "common/retry.h"
 #include "door/config.h"
+#include "door/error_handler.h"
 #include "door/platform.h"
 #include "league/league_merge.h"
 #include "league/league_records.h"

@@ -8,6 +8,7 @@
 #include "common/retry.h"
 #include "common/text.h"
 #include "door/config.h"
+#include "door/error_handler.h"
 #include "door/platform.h"
 
 namespace qd {

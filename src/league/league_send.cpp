@@ -4,6 +4,7 @@
 #include "common/files.h"
 #include "common/retry.h"
 #include "door/config.h"
+#include "door/error_handler.h"
 #include "league/league_records.h"
 #include "league/outbound.h"
 
@@ -28,7 +29,7 @@ int SendNodeScores(const std::string& outbound) {
     return 1;
   }
   if (league.this_node == 0) {
-    LeagueNote("IBBS SEND: the BBS name \"" + Config().bbs_name + "\" is in no group of LEAGUE.QD.");
+    LeagueNote("IBBS SEND: the BBS name \"" + TheDoorConfig().bbs_name + "\" is in no group of LEAGUE.QD.");
     return 1;
   }
   if (league.this_node == kHubNode) {

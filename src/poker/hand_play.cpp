@@ -44,13 +44,13 @@ int CentredColumn(const std::string& text, int extra) {
 // A mono display shows every foreground as grey or white on black, so the
 // selected label and bet would look like the others: there they are drawn
 // reversed, black on light grey.
-bool MonoDisplay() { return Terminal().display_mode == kMonoDisplay; }
+bool MonoDisplay() { return TheWriterState().display_mode == kMonoDisplay; }
 int SelectedForeground() { return MonoDisplay() ? kBlack : kSelected; }
 int SelectedBackground(int colour_background) { return MonoDisplay() ? kGrey : colour_background; }
 
 // The bet amount with its leading space; reversed, the digits alone.
 void WriteBetAmount(bool selected) {
-  const TableState& table = TheTable();
+  const TableState& table = TheTableState();
   const std::string amount = std::to_string(table.bet_amount);
   if (selected && MonoDisplay())
     PrintAt(amount, kBetRow, table.bet_column, SelectedForeground(), SelectedBackground(kBlack));
@@ -59,7 +59,7 @@ void WriteBetAmount(bool selected) {
 }
 
 void SelectBet(int index) {
-  TableState& table = TheTable();
+  TableState& table = TheTableState();
   table.bet_index = static_cast<std::int16_t>(index);
   table.bet_amount = BetChoiceOf(index).amount;
   table.bet_column = BetChoiceOf(index).column;
@@ -68,25 +68,25 @@ void SelectBet(int index) {
 
 void ChangeBet(bool raise, Money score) {
   WriteBetAmount(false);
-  SelectBet(raise ? RaiseBetIndex(TheTable().bet_index, score) : LowerBetIndex(TheTable().bet_index, score));
+  SelectBet(raise ? RaiseBetIndex(TheTableState().bet_index, score) : LowerBetIndex(TheTableState().bet_index, score));
   WriteBetAmount(true);
 }
 
 void SetCursor(int card) {
-  TableState& table = TheTable();
+  TableState& table = TheTableState();
   table.cursor = static_cast<std::int16_t>(card);
   table.label_column = static_cast<std::int16_t>(43 + 6 * (card - 1));
 }
 
 void WriteLabel(int card, bool selected) {
-  const bool discard = TheTable().hold_state[card - 1] == kDiscard;
+  const bool discard = TheTableState().hold_state[card - 1] == kDiscard;
   PrintAt(discard ? "DISC" : "HOLD", kLabelRow, 43 + 6 * (card - 1) - 1, selected ? SelectedForeground() : kNormal,
           selected ? SelectedBackground(kLabelBackground) : kLabelBackground);
 }
 
 void MoveCursor(int step) {
-  WriteLabel(TheTable().cursor, false);
-  int card = TheTable().cursor + step;
+  WriteLabel(TheTableState().cursor, false);
+  int card = TheTableState().cursor + step;
   if (card < 1) card = 5;
   if (card > 5) card = 1;
   SetCursor(card);
@@ -94,9 +94,9 @@ void MoveCursor(int step) {
 }
 
 void ToggleHold() {
-  std::int16_t& state = TheTable().hold_state[TheTable().cursor - 1];
+  std::int16_t& state = TheTableState().hold_state[TheTableState().cursor - 1];
   state = state == kHold ? kDiscard : kHold;
-  WriteLabel(TheTable().cursor, true);
+  WriteLabel(TheTableState().cursor, true);
 }
 
 void BlankColumn(int col, int first_row, int last_row, int width) {
@@ -123,7 +123,7 @@ void ShowScreensAfterCards() {
   ShowScreen(Screen::kDealStripLow, false);
   ShowScreen(Screen::kHoldLabels, false);
   // The screen draws the first label selected in colour; mono needs it reversed.
-  if (MonoDisplay()) WriteLabel(TheTable().cursor, true);
+  if (MonoDisplay()) WriteLabel(TheTableState().cursor, true);
   BlankRows(kBoxCol, 14, 17, kBoxWidth);
   ShowScreen(Screen::kHoldKeys, false);
 }
@@ -140,7 +140,7 @@ void DrawReplacements() {
   HandSlots& slots = TheHandSlots();
   int next = 5;
   for (int card = 1; card <= 5; ++card) {
-    if (TheTable().hold_state[card - 1] != kDiscard) continue;
+    if (TheTableState().hold_state[card - 1] != kDiscard) continue;
     ++next;
     DrawCard(next, kCardRow, CardColumn(card));
     slots[card] = HandSlot{static_cast<std::int16_t>(next), TheDeck()[next].rank};
@@ -152,7 +152,7 @@ void NameTheHand() {
   const std::int16_t value = EvaluateHand(slots, TheDeck());
   EraseHandName();
   const HandName named = NameHand(value, slots[1].rank);
-  TheTable().payout_code = named.payout_code;
+  TheTableState().payout_code = named.payout_code;
   PrintAt(named.name, kNameRow, CentredColumn(named.name, 10), kYellow, kBlack);
 }
 
@@ -166,7 +166,7 @@ HandEnd HoldStage(Money& score, const TableKeyHandler& other_keys) {
       key = Upper(WaitKey(kAnyKey));
     }
     if (key == Key(' ') || key == Key('5')) {
-      TheTable().first_deal_pending = false;
+      TheTableState().first_deal_pending = false;
       SetCursor(1);
       DealOrDraw(score);
       return HandEnd::kPaid;
@@ -194,12 +194,12 @@ void ResetBet() {
   SelectBet(1);
   SetCursor(1);
   PrintAt("1", kBetRow, 11, SelectedForeground(), SelectedBackground(kBlack));
-  TheTable().first_deal_pending = true;
+  TheTableState().first_deal_pending = true;
 }
 
 void StartHand() {
-  TheTable().first_deal_pending = true;
-  NewShuffledDeck(Terminal().display_mode);
+  TheTableState().first_deal_pending = true;
+  NewShuffledDeck(TheWriterState().display_mode);
 }
 
 void ShowHandNumber(int hands_played, int hands_per_day) {
@@ -215,7 +215,7 @@ HandEnd BetStage(Money& score, const TableKeyHandler& other_keys) {
   for (;;) {
     const Key key = Upper(WaitKey(kAnyKey));
     if (key == Key(' ') || key == Key('5')) {
-      TheTable().hold_state.fill(kHold);
+      TheTableState().hold_state.fill(kHold);
       SetCursor(1);
       if (DealOrDraw(score) == DealResult::kDealt) return HoldStage(score, other_keys);
     } else if (key == Key('2') || key == Key('8')) {
@@ -228,13 +228,13 @@ HandEnd BetStage(Money& score, const TableKeyHandler& other_keys) {
 
 DealResult DealOrDraw(Money& score) {
   ShowScreensBeforeCards();
-  const bool deal = TheTable().first_deal_pending;
+  const bool deal = TheTableState().first_deal_pending;
   if (deal) {
-    if (score < TheTable().bet) {
+    if (score < TheTableState().bet) {
       RefuseBet();
       return DealResult::kRefused;
     }
-    score -= TheTable().bet;
+    score -= TheTableState().bet;
     ShowBank(score);
     for (int card = 1; card <= 5; ++card) DrawCard(card, kCardRow, CardColumn(card));
   } else {
@@ -251,7 +251,7 @@ DealResult DealOrDraw(Money& score) {
 }
 
 void SettleHand(Money& score) {
-  TableState& table = TheTable();
+  TableState& table = TheTableState();
   table.win = static_cast<std::int32_t>(MoneyToUnits(table.bet)) * PayoutMultiplier(table.payout_code);
   score += MoneyFromUnits(table.win);
   PrintAt(Spaces(kWinWidth), kWinRow, kWinCol, kBlack, kBlack);
@@ -268,7 +268,7 @@ void RedrawHeldHand() {
     DrawCard(TheHandSlots()[card].position, kCardRow, CardColumn(card));
   }
   ShowScreensAfterCards();
-  for (int card = 1; card <= 5; ++card) WriteLabel(card, card == TheTable().cursor);
+  for (int card = 1; card <= 5; ++card) WriteLabel(card, card == TheTableState().cursor);
 }
 
 }  // namespace qd

@@ -29,7 +29,7 @@ struct TableState {
   std::int16_t payout_code = 0;
 };
 
-TableState& TheTable();  // the run's (run_state.h)
+TableState& TheTableState();  // the run's (run_state.h)
 
 // Where the hand stands when a key that is not a play key arrives.
 enum class TableStage { kBetStage, kHoldStage };

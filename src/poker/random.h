@@ -14,7 +14,7 @@ struct RandomState {
   std::uint32_t seed = kInitialSeed;  // 24 bits
 };
 
-RandomState& TheRandom();  // the run's (run_state.h)
+RandomState& TheRandomState();  // the run's (run_state.h)
 
 // Seeds from the time of day (seconds since midnight, as the clock gives
 // it): the time is taken in single precision and widened to a double; the

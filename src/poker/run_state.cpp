@@ -9,9 +9,9 @@ PokerRun& ThePokerRun() {
 
 void ResetPokerRun() { ThePokerRun() = PokerRun{}; }
 
-RandomState& TheRandom() { return ThePokerRun().random; }
+RandomState& TheRandomState() { return ThePokerRun().random; }
 Deck& TheDeck() { return ThePokerRun().deck; }
 HandSlots& TheHandSlots() { return ThePokerRun().hand_slots; }
-TableState& TheTable() { return ThePokerRun().table; }
+TableState& TheTableState() { return ThePokerRun().table; }
 
 }  // namespace qd

@@ -1,6 +1,6 @@
 // The table's part of a run, in one place: the random generator, the deck
-// and the hand's slots, and the table's own state. TheRandom(), TheDeck(),
-// TheHandSlots() and TheTable() are defined here over the one PokerRun.
+// and the hand's slots, and the table's own state. TheRandomState(), TheDeck(),
+// TheHandSlots() and TheTableState() are defined here over the one PokerRun.
 #pragma once
 
 #include "poker/deck.h"

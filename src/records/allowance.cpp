@@ -4,6 +4,7 @@
 #include "common/retry.h"
 #include "door/activity_log.h"
 #include "door/drop_file.h"
+#include "door/error_handler.h"
 #include "door/input.h"
 #include "door/line_control.h"
 #include "door/screen.h"
@@ -47,16 +48,16 @@ DayStart StartKnownPlayerDay(PlayerRecord* record, std::int16_t hands_per_day, c
 
 void LoadPlayer() {
   VisitState& visit = TheVisitState();
-  CurrentPlayerState& current = CurrentPlayer();
+  CurrentPlayerState& current = TheCurrentPlayerState();
 
-  if (!RunFileStep([] { return HoldPlayer(Caller().player_name); })) ShowInGameElsewhere();
+  if (!RunFileStep([] { return HoldPlayer(TheCallerInfo().player_name); })) ShowInGameElsewhere();
   // The record of the month the day check left in play. Another node may
   // have closed that month since (this caller's day check ran just before
   // midnight): the day check then runs again, and the visit plays the new
   // day.
   FoundPlayer found;
-  while ((found = FindOrCreatePlayer(Caller().player_name, visit.hands_per_day, visit.checked_date,
-                                     KnownMonthInPlay(VisitChampion())))
+  while ((found = FindOrCreatePlayer(TheCallerInfo().player_name, visit.hands_per_day, visit.checked_date,
+                                     KnownMonthInPlay(TheChampionRecord())))
              .month_moved_on)
     DayCheck();
   const Date today = visit.checked_date;
@@ -80,7 +81,7 @@ void LoadPlayer() {
 
 void ShowPlayedToday() {
   ShowScreen(Screen::kPlayedToday, true);
-  if (TheVisitState().extra_days_per_day <= CurrentPlayer().record.extra_days_used)
+  if (TheVisitState().extra_days_per_day <= TheCurrentPlayerState().record.extra_days_used)
     PrintAt("And Used All Extra Days", 10, 30, kCyan, kBlack);
   else
     PrintAt("And Have No Extra Days To Play", 10, 23, kCyan, kBlack);

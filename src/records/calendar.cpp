@@ -138,7 +138,7 @@ void ShowCalendar(bool play_ahead) {
   const int allowed = TheVisitState().extra_days_per_day;
   PrintAt(TwoWide(allowed, '0'), 17, 28, kUnchanged, kUnchanged);
 
-  const PlayerRecord& record = CurrentPlayer().record;
+  const PlayerRecord& record = TheCurrentPlayerState().record;
   const int today = TheVisitState().today;
   const int first_weekday = WeekdayOf(Date{date.year, date.month, 1});
   for (int day = 1; day <= DaysInMonth(); ++day) {

@@ -3,12 +3,13 @@
 #include "common/files.h"
 #include "common/retry.h"
 #include "door/config.h"
+#include "door/error_handler.h"
 
 namespace qd {
 
 std::optional<ChampionRecord> ReadChampionFile() {
   std::optional<ChampionRecord> out = HoldChampionRecord(SharedMode()).record;
-  if (out) VisitChampion() = *out;
+  if (out) TheChampionRecord() = *out;
   return out;
 }
 
@@ -35,7 +36,7 @@ void UpdateAllTimeChampion(const PlayerRecord& player) {
       champion.all_time_score = player.score;
       file.Write(1, EncodeChampionRecord(champion));
     }
-    VisitChampion() = champion;
+    TheChampionRecord() = champion;
   });
   ResetSharingRetries();
 }

@@ -12,7 +12,7 @@ namespace qd {
 
 // The champion record as this node last read or wrote it during the visit:
 // what the score card shows.
-ChampionRecord& VisitChampion();  // the run's (run_state.h)
+ChampionRecord& TheChampionRecord();  // the run's (run_state.h)
 
 // Record 1 of the champion file (shared open in multi-node operation), or
 // nothing when the file is missing or empty.

@@ -10,6 +10,7 @@
 #include "common/text.h"
 #include "door/config.h"
 #include "door/drop_file.h"
+#include "door/error_handler.h"
 #include "door/error_log.h"
 #include "records/champion_file.h"
 #include "records/day_check.h"
@@ -68,12 +69,12 @@ void DecideLastMonthChampion(const ChampionHold& champion, const PlayerRecord& t
     record.last_month_score = top.score;
     RunFileStep([&] { champion.file->Write(1, EncodeChampionRecord(record)); });
   }
-  VisitChampion() = record;
+  TheChampionRecord() = record;
 }
 
 // "March 2026 was closed while JOE CALLER played on node 2"
 std::string WhatHappened(long month, const PlayerRecord& record) {
-  const std::string node = Caller().node > 0 ? " on node " + std::to_string(Caller().node) : "";
+  const std::string node = TheCallerInfo().node > 0 ? " on node " + std::to_string(TheCallerInfo().node) : "";
   return MonthName(MonthOfCount(month)) + " " + std::to_string(YearOfCount(month)) + " was closed while " +
          Trim(record.name) + " played" + node;
 }

@@ -8,6 +8,7 @@
 #include "common/text.h"
 #include "door/activity_log.h"
 #include "door/config.h"
+#include "door/error_handler.h"
 #include "door/error_log.h"
 #include "door/input.h"
 #include "door/line_control.h"
@@ -30,7 +31,7 @@ std::unique_ptr<RecordFile> TryHoldChampionFile() {
   try {
     return std::make_unique<RecordFile>(kChampionFile, kChampionRecordLength, ExclusiveMode());
   } catch (const RunTimeError& e) {
-    if (e.HeldByAnother() && Config().multi_node) return nullptr;
+    if (e.HeldByAnother() && TheDoorConfig().multi_node) return nullptr;
     throw;
   }
 }
@@ -96,10 +97,10 @@ Maintenance RunDayMaintenance(const Date& today, const std::function<void()>& an
   if (size < static_cast<std::int64_t>(kChampionRecordLength)) {
     const std::int64_t players = RunFileStep(PlayersOnFile);
     if (size == 0 && players == 0) {
-      VisitChampion() = FirstRunSetUp(champion.get(), today);
+      TheChampionRecord() = FirstRunSetUp(champion.get(), today);
       return Maintenance::kFirstRun;
     }
-    VisitChampion() = RepairChampionFile(champion.get(), size, players, today);
+    TheChampionRecord() = RepairChampionFile(champion.get(), size, players, today);
     return Maintenance::kRepaired;
   }
   // A month's close cut short (a killed process) is finished first.
@@ -125,7 +126,7 @@ Maintenance RunDayMaintenance(const Date& today, const std::function<void()>& an
   } else if (new_day) {
     RunFileStep([] { DeleteFile(kMaintenanceMarker); });
   }
-  VisitChampion() = record;
+  TheChampionRecord() = record;
   return done;
 }
 

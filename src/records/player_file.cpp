@@ -4,6 +4,7 @@
 
 #include "common/retry.h"
 #include "door/config.h"
+#include "door/error_handler.h"
 #include "records/champion_file.h"
 #include "records/closed_month.h"
 
@@ -93,7 +94,7 @@ FoundPlayer FindOrCreatePlayer(std::string_view caller_name, std::int16_t hands_
 }
 
 void UseFoundPlayer(const FoundPlayer& found) {
-  CurrentPlayerState& current = CurrentPlayer();
+  CurrentPlayerState& current = TheCurrentPlayerState();
   current = CurrentPlayerState{};
   current.record = found.record;
   current.number = found.number;
@@ -101,13 +102,13 @@ void UseFoundPlayer(const FoundPlayer& found) {
 }
 
 void WriteCurrentPlayer() {
-  CurrentPlayerState& current = CurrentPlayer();
+  CurrentPlayerState& current = TheCurrentPlayerState();
   if (current.number < 1) return;
   if (current.month_closed || !WriteInPlace(current)) SaveIntoClosedMonth(&current);
 }
 
 void SavePlayer() {
-  const CurrentPlayerState& current = CurrentPlayer();
+  const CurrentPlayerState& current = TheCurrentPlayerState();
   if (current.number < 1) return;
   WriteCurrentPlayer();
   ResetSharingRetries();
@@ -115,7 +116,7 @@ void SavePlayer() {
 }
 
 bool WhileRecordMonthInPlay(const std::function<void()>& action) {
-  const CurrentPlayerState& current = CurrentPlayer();
+  const CurrentPlayerState& current = TheCurrentPlayerState();
   if (current.month_closed) return false;
   const ChampionHold month_hold = HoldChampionRecord(SharedMode());
   if (current.home.month != 0 && HeldMonthInPlay(month_hold) != current.home.month) return false;

@@ -43,7 +43,7 @@ struct CurrentPlayerState {
   // save of the same record again writes and reports nothing.
   std::optional<PlayerRecord> closed_month_save;
 };
-CurrentPlayerState& CurrentPlayer();  // the run's (run_state.h)
+CurrentPlayerState& TheCurrentPlayerState();  // the run's (run_state.h)
 
 struct FoundPlayer {
   PlayerRecord record;

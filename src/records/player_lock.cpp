@@ -6,6 +6,7 @@
 #include "common/errors.h"
 #include "common/text.h"
 #include "records/player_record.h"
+#include "records/run_state.h"
 
 namespace qd {
 
@@ -41,9 +42,6 @@ std::string DecodeSlot(const std::string& table, std::int64_t slot) {
   return NameKey(GetText(table.data() + SlotOffset(slot), kPlayerNameWidth));
 }
 
-// The open of QUORR-DR.LCK that carries this process's hold.
-std::unique_ptr<OpenFile> g_hold;
-
 }  // namespace
 
 std::unique_ptr<OpenFile> TakePlayerHold(std::string_view name) {
@@ -77,10 +75,10 @@ std::unique_ptr<OpenFile> TakePlayerHold(std::string_view name) {
 
 bool HoldPlayer(std::string_view name) {
   ReleasePlayer();
-  g_hold = TakePlayerHold(name);
-  return g_hold != nullptr;
+  TheRecordsRun().player_hold = TakePlayerHold(name);
+  return TheRecordsRun().player_hold != nullptr;
 }
 
-void ReleasePlayer() { g_hold.reset(); }
+void ReleasePlayer() { TheRecordsRun().player_hold.reset(); }
 
 }  // namespace qd

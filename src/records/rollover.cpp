@@ -5,6 +5,7 @@
 #include "common/retry.h"
 #include "common/text.h"
 #include "door/config.h"
+#include "door/error_handler.h"
 #include "records/champion_record.h"
 #include "records/player_file.h"
 #include "records/player_record.h"

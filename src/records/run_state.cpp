@@ -1,7 +1,5 @@
 #include "records/run_state.h"
 
-#include "records/player_lock.h"
-
 namespace qd {
 
 RecordsRun& TheRecordsRun() {
@@ -9,13 +7,10 @@ RecordsRun& TheRecordsRun() {
   return run;
 }
 
-void ResetRecordsRun() {
-  TheRecordsRun() = RecordsRun{};
-  ReleasePlayer();
-}
+void ResetRecordsRun() { TheRecordsRun() = RecordsRun{}; }
 
 VisitState& TheVisitState() { return TheRecordsRun().visit; }
-CurrentPlayerState& CurrentPlayer() { return TheRecordsRun().player; }
-ChampionRecord& VisitChampion() { return TheRecordsRun().champion; }
+CurrentPlayerState& TheCurrentPlayerState() { return TheRecordsRun().player; }
+ChampionRecord& TheChampionRecord() { return TheRecordsRun().champion; }
 
 }  // namespace qd

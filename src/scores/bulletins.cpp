@@ -9,6 +9,7 @@
 #include "common/text.h"
 #include "door/ansi.h"
 #include "door/config.h"
+#include "door/error_handler.h"
 #include "door/error_log.h"
 #include "door/failure_report.h"
 #include "records/champion_file.h"
@@ -113,11 +114,11 @@ Bulletins MakeBulletins(const ChampionRecord& champion, const std::vector<Player
 }
 
 void WriteBulletins() {
-  const DoorConfig& config = Config();
+  const DoorConfig& config = TheDoorConfig();
   if (config.ascii_bulletin.empty() || config.ansi_bulletin.empty()) return;
   // The champion file as it stands now: this visit's save may have made a
   // new all-time champion.
-  const ChampionRecord champion = ReadChampionFile().value_or(VisitChampion());
+  const ChampionRecord champion = ReadChampionFile().value_or(TheChampionRecord());
   const Bulletins bulletins = MakeBulletins(champion, TopPlayers(kPlayerFile, kBulletinPlayers));
   WriteBulletin(config.ansi_bulletin, bulletins.ansi);
   WriteBulletin(config.ascii_bulletin, bulletins.ascii);

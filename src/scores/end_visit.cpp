@@ -51,7 +51,7 @@ void EndVisit(int reason) {
     ClearScreen();
   }
   // 3-4. The closing lines.
-  const DoorConfig& config = Config();
+  const DoorConfig& config = TheDoorConfig();
   PrintAt("Closing the ", 3, 1, kYellow, kBlack);
   PrintHere(config.bbs_software, kLightRed, kUnchanged);
   PrintHere(" Door and Returning to ", kYellow, kUnchanged);

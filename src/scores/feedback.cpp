@@ -71,7 +71,8 @@ std::vector<std::string> FeedbackBody(const std::vector<std::string>& typed) {
 }
 
 void AppendMessage(const std::vector<std::string>& body) {
-  std::vector<std::string> lines = {"FeedBack from " + Trim(CurrentPlayer().record.name) + " On " + FormatDate(Today())};
+  std::vector<std::string> lines = {"FeedBack from " + Trim(TheCurrentPlayerState().record.name) + " On " +
+                                    FormatDate(Today())};
   lines.insert(lines.end(), body.begin(), body.end());
   RunFileStep([&] { AppendLines(kFeedbackFile, lines, Share::kNone); });
 }
@@ -92,7 +93,7 @@ bool SysopMode() { return TheVisitState().sysop_mode; }
 
 void UpdateSysopMode() {
   const std::string sysop = PlayerNameKey(TheVisitState().sysop_name_key);
-  if (!sysop.empty() && NameKey(CurrentPlayer().record.name) == sysop && FileExists(kFeedbackFile))
+  if (!sysop.empty() && NameKey(TheCurrentPlayerState().record.name) == sysop && FileExists(kFeedbackFile))
     TheVisitState().sysop_mode = true;
 }
 

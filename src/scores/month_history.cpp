@@ -24,7 +24,7 @@ const std::string kChooserKeys = "ABCDEFGHIJKLQ";
 // Screen 68 as a menu: a chooser key typed while it is drawn is taken at
 // once, otherwise the next chooser key.
 Key ChooseMonth() {
-  TerminalState& terminal = Terminal();
+  WriterState& terminal = TheWriterState();
   terminal.hot_keys = kChooserKeys;
   terminal.hot_key_mode = true;
   ShowScreen(Screen::kMonthChooser, true);

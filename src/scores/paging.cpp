@@ -5,6 +5,7 @@
 #include "common/colours.h"
 #include "common/retry.h"
 #include "common/text.h"
+#include "door/error_handler.h"
 #include "door/input.h"
 #include "door/terminal.h"
 

@@ -30,7 +30,7 @@ void PrintChampionLine(const ChampionLine& line, int row) {
 }
 
 void DrawFrame() {
-  const ChampionRecord& champion = VisitChampion();
+  const ChampionRecord& champion = TheChampionRecord();
   ClearScreen();
   PrintAt("- Quorrel Draw Score Card -", 1, 30, kWhite, kUnchanged);
   PrintAt(std::string(78, cp437::kUpperHalf), 2, 2, kGreen, kUnchanged);

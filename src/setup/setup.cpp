@@ -114,9 +114,9 @@ void AskToSave(const std::string& name, const SetupTexts& texts) {
 
 void RunSetup() {
   // The tools run with no caller: everything is drawn and read locally.
-  Terminal().local_only = true;
+  TheWriterState().local_only = true;
   // Start 1-2.
-  const std::string& name = Config().config_file;
+  const std::string& name = TheDoorConfig().config_file;
   ShowScreen(Screen::kSetup, false);
   // Start 3-4.
   SetupTexts texts;

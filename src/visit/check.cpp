@@ -296,7 +296,7 @@ CheckReport CheckSetUp() {
   CheckReport report;
   // The check reads into the program's one configuration, as a visit does,
   // so that the files are shared with other nodes in the same way.
-  DoorConfig& config = Config();
+  DoorConfig& config = TheDoorConfig();
   const CommandLine& words = config.words;
   config.local = words.Has("LOCAL");
   config.fossil = words.Has("FOSSIL");

@@ -40,7 +40,7 @@ std::string Shown(const std::string& text);
 
 // The whole check of the set-up in the working directory: the configuration
 // file and the words of the command line (LOCAL, ALIAS, FOSSIL) are those the
-// start-up left in Config().
+// start-up left in TheDoorConfig().
 CheckReport CheckSetUp();
 
 // The parts after the configuration: the game directory, the bulletins, the

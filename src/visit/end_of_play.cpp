@@ -69,7 +69,7 @@ int ReadExtraDay(bool make_up, int highest_day) {
   for (;;) {
     int day = static_cast<int>(ReadNumber(ReadField(day_field)));
     if (day <= 0) LeaveCalendar();
-    if (day <= highest_day && DayMark(CurrentPlayer().record, day) == kDayOpen) return day;
+    if (day <= highest_day && DayMark(TheCurrentPlayerState().record, day) == kDayOpen) return day;
     PrintAt("  ", kQuestionRow, kDayFieldCol, kUnchanged, kBlack);
   }
 }
@@ -77,7 +77,7 @@ int ReadExtraDay(bool make_up, int highest_day) {
 // Gives the chosen day a full allowance of hands and saves the record.
 void TakeExtraDay(int day) {
   VisitState& visit = TheVisitState();
-  PlayerRecord& record = CurrentPlayer().record;
+  PlayerRecord& record = TheCurrentPlayerState().record;
   SetDayMark(&record, day, kDayPlayed);
   visit.play_ahead_start_day = visit.play_ahead_start_day_configured;
   visit.day_in_play = static_cast<std::int16_t>(day);
@@ -97,7 +97,7 @@ void TakeExtraDay(int day) {
 
 void EndOfPlay() {
   VisitState& visit = TheVisitState();
-  const PlayerRecord& record = CurrentPlayer().record;
+  const PlayerRecord& record = TheCurrentPlayerState().record;
   SavePlayer();
   // Missed days are offered before days ahead.
   if (visit.missed_days_open > 0)
@@ -117,7 +117,7 @@ void EndOfPlay() {
 
 void StartPlay() {
   VisitState& visit = TheVisitState();
-  const PlayerRecord& record = CurrentPlayer().record;
+  const PlayerRecord& record = TheCurrentPlayerState().record;
   visit.name_field_copy = record.name;
   if (visit.can_play_today) return;
 

@@ -20,7 +20,7 @@
 namespace qd {
 
 void InstallGameHooks() {
-  DoorHooks& door = Hooks();
+  DoorHooks& door = TheDoorHooks();
   door.end_visit = [](int reason) { EndVisit(reason); };
   door.time_warning = [](bool key_waiting) { TimeWarning(key_waiting); };
   // A signal ends the setup and the editor at their next check with the
@@ -46,7 +46,8 @@ void InstallGameHooks() {
   };
   door.lay_out_game_directory = [] {
     RestoreEndSignals();
-    return LayOutGameDirectory(FindGameTemplate(), Config().words.Value("INSTALL"), Config().words.Value("OWNER"));
+    return LayOutGameDirectory(FindGameTemplate(), TheDoorConfig().words.Value("INSTALL"),
+                               TheDoorConfig().words.Value("OWNER"));
   };
 
   RecordHooks& records = TheRecordHooks();

@@ -31,7 +31,7 @@ using namespace colour;
 // Draws a menu screen in hot-key mode and returns the key that stopped the
 // drawing (or whatever key came last, or none).
 Key DrawMenu(Screen screen, const std::string& hot_keys, const std::function<void()>& after_screen = {}) {
-  TerminalState& terminal = Terminal();
+  WriterState& terminal = TheWriterState();
   terminal.hot_keys = hot_keys;
   terminal.hot_key_mode = true;
   ShowScreen(screen, true);
@@ -53,7 +53,7 @@ Key DrawMenu(Screen screen, const std::string& hot_keys, const std::function<voi
 void PostLeagueEntry() {
   if (!LeagueActive()) return;
   const VisitState& visit = TheVisitState();
-  const CurrentPlayerState& player = CurrentPlayer();
+  const CurrentPlayerState& player = TheCurrentPlayerState();
   WhileRecordMonthInPlay([&] {
     PostLeagueScore(visit.bbs_name_key, visit.name_field_copy, MoneyToScore32(player.record.score),
                     player.record.days_played, static_cast<std::int16_t>(player.number), visit.league_node);

@@ -79,7 +79,7 @@ void RunEndOfVisitPrompt(const TableHooks& hooks) {
 
 void DrawBoard() {
   const VisitState& visit = TheVisitState();
-  const PlayerRecord& record = CurrentPlayer().record;
+  const PlayerRecord& record = TheCurrentPlayerState().record;
   ShowScreen(Screen::kBoard, true);
   PrintAt(MonthName(Today().month) + " " + OrdinalDay(visit.day_in_play) + " ", 4, 15, kWhite, kUnchanged);
   PrintAt(std::to_string(record.days_played), 5, 17, kUnchanged, kUnchanged);
@@ -89,14 +89,14 @@ void DrawBoard() {
 }
 
 void ShowTableHandNumber() {
-  ShowHandNumber(CurrentPlayer().record.hands_played, TheVisitState().hands_per_day);
+  ShowHandNumber(TheCurrentPlayerState().record.hands_played, TheVisitState().hands_per_day);
 }
 
 void SetUpTable(const TableHooks& hooks) {
   TableStep step = TableStep::kBoard;
   for (;;) {
     VisitState& visit = TheVisitState();
-    PlayerRecord& record = CurrentPlayer().record;
+    PlayerRecord& record = TheCurrentPlayerState().record;
     const bool redraw = visit.redraw_only;
     if (step == TableStep::kBoard) {
       DrawBoard();

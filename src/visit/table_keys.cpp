@@ -80,7 +80,7 @@ void QuitGamePrompt(const TableHooks& hooks) {
   // The question goes either way: the closing prompt must not stand beside it.
   PrintAt(std::string(22, ' '), kPromptRow, kPromptCol, kBlack, kBrown);
   if (answer == Key('Y')) {
-    ++CurrentPlayer().record.hands_left;
+    ++TheCurrentPlayerState().record.hands_left;
     RunEndOfVisitPrompt(hooks);
   }
 }

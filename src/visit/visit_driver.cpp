@@ -54,10 +54,8 @@ namespace {
   clock.door_phase = 2;
   clock.table_on_screen = false;
   // 4. The game's settings.
-  SetFailureSubject(kExitConfiguration, "configuration " + Config().config_file);
-  RunFileStep([] {
-    ApplyGameSettings(ReadLines(Config().config_file, SharedMode()), &TheVisitState());
-  });
+  SetFailureSubject(kExitConfiguration, "configuration " + TheDoorConfig().config_file);
+  RunFileStep([] { ApplyGameSettings(ReadLines(TheDoorConfig().config_file, SharedMode()), &TheVisitState()); });
   ClearFailureSubject();
   // 5-6. The random sequence and the title file.
   SeedRandom(TheClock().SecondsSinceMidnight());

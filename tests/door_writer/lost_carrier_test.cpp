@@ -22,7 +22,7 @@ using test::FakePlatform;
 TEST(LostCarrier, APrintEndsTheVisitBeforeItWrites) {
   FakePlatform p(true);
   std::vector<int> closings;
-  Hooks().end_visit = [&](int reason) { closings.push_back(reason); };
+  TheDoorHooks().end_visit = [&](int reason) { closings.push_back(reason); };
   PrintAt("before", 5, 1, 7, 0);
   p.line.carrier_lost = true;
   bool printed_past_the_loss = false;
@@ -37,7 +37,7 @@ TEST(LostCarrier, APrintEndsTheVisitBeforeItWrites) {
   EXPECT_EQ(reason, kCarrierDropped);
   EXPECT_EQ(p.Row(6), std::string(80, ' '));
   EXPECT_TRUE(closings.empty()) << "a closing procedure ran inside the print";
-  EXPECT_TRUE(Terminal().local_only);
+  EXPECT_TRUE(TheWriterState().local_only);
 }
 
 }  // namespace

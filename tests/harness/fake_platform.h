@@ -102,15 +102,15 @@ class FakePlatform {
     clock.Set(Date{2026, 3, 21}, 12 * 3600);
     ResetRun();
     InstallErrorHandler(nullptr);
-    Hooks() = DoorHooks{};
-    Terminal().local_only = !remote;
-    Terminal().display_mode = 1;
+    TheDoorHooks() = DoorHooks{};
+    TheWriterState().local_only = !remote;
+    TheWriterState().display_mode = 1;
     SetLineOpen(remote);
     console.SetWindow(1, 23);
   }
   ~FakePlatform() {
-    TheLineControl() = LineControlState{};
-    Hooks() = DoorHooks{};
+    TheLineControlState() = LineControlState{};
+    TheDoorHooks() = DoorHooks{};
     ThePlatform() = saved_;
   }
 

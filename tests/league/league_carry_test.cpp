@@ -115,7 +115,7 @@ class LeagueCarryTest : public LeagueTest {
     for (const char* d : {"out", "in", "insecure"}) fs::create_directory(d);
     BeSystem("Alpha");
   }
-  static void BeSystem(const std::string& bbs) { Config().bbs_name = bbs; }
+  static void BeSystem(const std::string& bbs) { TheDoorConfig().bbs_name = bbs; }
 
   // The hook for a file arriving in `dir` from `from`.
   int Arrive(const std::string& name, const std::string& bytes, const std::string& from, bool secure = true,

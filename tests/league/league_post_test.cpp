@@ -68,7 +68,7 @@ TEST_F(PostLeagueScoreTest, OnAMultiNodeSystemAPostHasTheNodeFileToItself) {
   // The search and the write are one step: another node's open of the file
   // is a sharing conflict (error 70, which the error handler retries), so
   // two new players cannot both take the same free record.
-  Config().multi_node = true;
+  TheDoorConfig().multi_node = true;
   OpenFile other("QD-1.DAT", OpenFile::kReadWrite, Share::kShared);
   try {
     PostLeagueScore("MOONBASE", "Ann", 1, 1, 1, 1);

@@ -16,11 +16,11 @@
 #include <vector>
 
 #include "common/money.h"
+#include "door_e2e/stdio_door.h"
 #include "harness/harness.h"
 #include "league/league_records.h"
 #include "league_e2e/league_visits.h"
 #include "league_e2e/mailer.h"
-#include "remote_e2e/stdio_door.h"
 
 namespace qd::test {
 namespace {

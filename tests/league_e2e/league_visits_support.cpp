@@ -1,8 +1,8 @@
 #include <algorithm>
 
 #include "common/money.h"
+#include "door_e2e/stdio_door.h"
 #include "league_e2e/league_visits.h"
-#include "remote_e2e/stdio_door.h"
 
 namespace qd::test {
 namespace {

@@ -32,22 +32,22 @@ std::string DeckCodes(const Deck& deck, int count) {
 }
 
 TEST_F(DeckTest, NextRandomFollowsTheLinearSequence) {
-  TheRandom().seed = 0;
+  TheRandomState().seed = 0;
   EXPECT_EQ(NextRandom(), 12820163.0f / 16777216.0f);
-  EXPECT_EQ(TheRandom().seed, 12820163u);
-  TheRandom().seed = 16777215;
+  EXPECT_EQ(TheRandomState().seed, 12820163u);
+  TheRandomState().seed = 16777215;
   EXPECT_EQ(NextRandom(), 12999366.0f / 16777216.0f);
-  EXPECT_EQ(TheRandom().seed, 12999366u);
+  EXPECT_EQ(TheRandomState().seed, 12999366u);
 }
 
 TEST_F(DeckTest, DeckPositionIsTheExactIntegerDraw) {
   // The largest seed the sequence can reach gives 57, the smallest 1.
-  TheRandom().seed = 0;
+  TheRandomState().seed = 0;
   EXPECT_EQ(NextDeckPosition(), 12820163 * 57 / 16777216 + 1);
   // 12895468 is followed by 16777215, the top of the sequence: in single
   // precision 57 times 16777215 / 2^24 rounds up to 57.0, the exact draw
   // stays at 57.
-  TheRandom().seed = 12895468;
+  TheRandomState().seed = 12895468;
   EXPECT_EQ(NextDeckPosition(), 57);
 }
 
@@ -61,14 +61,14 @@ TEST_F(DeckTest, SeedComesFromTheSinglePrecisionTimeOfDay) {
   const Case cases[] = {{43200.0, 0x58E500}, {12345.678, 0x5C1E00}, {45296.99999, 0x5EC600},
                         {86399.9, 0x570B00}, {0.0, 0x000000}};
   for (const Case& c : cases) {
-    TheRandom() = RandomState{};
+    TheRandomState() = RandomState{};
     SeedRandom(c.seconds);
-    EXPECT_EQ(TheRandom().seed, c.seed) << c.seconds;
+    EXPECT_EQ(TheRandomState().seed, c.seed) << c.seconds;
   }
   // Bits 0 to 7 are kept.
-  TheRandom().seed = 0xABCDEF;
+  TheRandomState().seed = 0xABCDEF;
   SeedRandom(43200.0);
-  EXPECT_EQ(TheRandom().seed, 0x58E5EFu);
+  EXPECT_EQ(TheRandomState().seed, 0x58E5EFu);
 }
 
 TEST_F(DeckTest, BuiltDeckOrderAndColours) {
@@ -96,11 +96,11 @@ TEST_F(DeckTest, RecordedShufflesFromOneSeed) {
             "JS AD 5D 7C JD 8D TS 2D 3D 7H QC 8S ** 8C 7D 6S 3C QH 4H 6H KS 4S ** 9C 9H 9D 2S 6C "
             "KD 5S TD QD 3S 4D AS 5H ** JH 6D AC 4C JC 5C ** KC 9S 8H AH ** QS 7S TC 2C 2H TH 3H "
             "KH");
-  EXPECT_EQ(TheRandom().seed, 15600224u);
+  EXPECT_EQ(TheRandomState().seed, 15600224u);
   // The next hand continues the same sequence.
   NewShuffledDeck(1);
   EXPECT_EQ(DeckCodes(TheDeck(), 10), "4D ** TH 2C 6S 2S QS KS 7D 2H");
-  EXPECT_EQ(TheRandom().seed, 15282380u);
+  EXPECT_EQ(TheRandomState().seed, 15282380u);
 }
 
 TEST_F(DeckTest, HandSlotsTakeTheFirstTenPositions) {

@@ -60,8 +60,8 @@ TEST_F(HandPlayTest, DiscardsAreReplacedFromPositionSixInOrder) {
   EXPECT_EQ(Text(21, 53, 2), " 0");
   EXPECT_EQ(Text(8, 11, 15), "            499");
   EXPECT_EQ(Background(8, 11), 7);
-  EXPECT_EQ(TheTable().win, 0);
-  EXPECT_EQ(TheTable().payout_code, 0);
+  EXPECT_EQ(TheTableState().win, 0);
+  EXPECT_EQ(TheTableState().payout_code, 0);
 }
 
 TEST_F(HandPlayTest, NameWinAndBankStandAtTheirColumns) {
@@ -89,7 +89,7 @@ TEST_F(HandPlayTest, NameWinAndBankStandAtTheirColumns) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    TheTable() = TableState{};
+    TheTableState() = TableState{};
     ResetBet();
     TheDeck() = BuildDeck(1);
     StackDeck(c.cards);
@@ -113,10 +113,10 @@ TEST_F(HandPlayTest, NameWinAndBankStandAtTheirColumns) {
 TEST_F(HandPlayTest, ABetAboveTheBankIsRefusedAtTheDeal) {
   // The bet of 100 stayed selected from a richer hand; the bank is 60.
   ResetBet();
-  TheTable().bet_index = 5;
-  TheTable().bet_amount = 100;
-  TheTable().bet_column = 25;
-  TheTable().bet = MoneyFromUnits(100);
+  TheTableState().bet_index = 5;
+  TheTableState().bet_amount = 100;
+  TheTableState().bet_column = 25;
+  TheTableState().bet = MoneyFromUnits(100);
   TheDeck() = BuildDeck(1);
   StackDeck({"QD", "9H", "7C", "4S", "2H"});
   Money score = MoneyFromUnits(60);

@@ -62,7 +62,7 @@ class LoadPlayerTest : public test::RecordsTest {
  protected:
   void Visit(const Date& today, const std::string& caller) {
     platform_.clock.Set(today, 10 * 3600);
-    Caller().player_name = caller;
+    TheCallerInfo().player_name = caller;
     TheVisitState().hands_per_day = 20;
     TheVisitState().today = static_cast<std::int16_t>(today.day);
     TheVisitState().checked_date = today;
@@ -80,7 +80,7 @@ TEST_F(LoadPlayerTest, NewPlayerCountsTheDaysBeforeTodayAsMissed) {
     test::WriteFileBytes(kPlayerFile, "");
     Visit(c.today, "NEWCOMER");
     EXPECT_TRUE(TheVisitState().can_play_today);
-    EXPECT_EQ(CurrentPlayer().number, 1);
+    EXPECT_EQ(TheCurrentPlayerState().number, 1);
     EXPECT_EQ(TheVisitState().missed_days_open, c.missed) << FormatDate(c.today);
     EXPECT_EQ(TheVisitState().ahead_days_open, c.ahead) << FormatDate(c.today);
   }
@@ -97,7 +97,7 @@ TEST_F(LoadPlayerTest, KnownPlayersNewDayIsWrittenAtItsNumber) {
   Visit(kToday, "Smith");
 
   EXPECT_TRUE(TheVisitState().can_play_today);
-  EXPECT_EQ(CurrentPlayer().number, 2);
+  EXPECT_EQ(TheCurrentPlayerState().number, 2);
   PlayerRecord expected = smith;
   expected.days_played = 2;
   expected.hands_left = 20;
@@ -105,7 +105,7 @@ TEST_F(LoadPlayerTest, KnownPlayersNewDayIsWrittenAtItsNumber) {
   expected.extra_days_used = 0;
   expected.last_played = "03-10-2026";
   expected.day_map = "XXOOOOOXXXOOOOOOOOOOOOOOOOOOOOO";
-  EXPECT_EQ(CurrentPlayer().record, expected);
+  EXPECT_EQ(TheCurrentPlayerState().record, expected);
   EXPECT_EQ(test::ReadPlayerFile(kPlayerFile)[1], expected);
   EXPECT_EQ(TheVisitState().missed_days_open, 5);
   EXPECT_EQ(TheVisitState().ahead_days_open, 21);
@@ -118,20 +118,20 @@ TEST_F(LoadPlayerTest, ALookupAfterAnotherNodeClosedTheMonthPlaysTheNewDay) {
   test::WriteChampion(FirstRunChampionRecord({2026, 4, 1}));
   test::WritePlayers(kPlayerFile, {Player("ADAMS", 500)});
   test::WritePlayers(PlayerArchiveName(3), {Player("SMITH", 900)});
-  VisitChampion() = FirstRunChampionRecord({2026, 3, 1});
+  TheChampionRecord() = FirstRunChampionRecord({2026, 3, 1});
   TheVisitState().checked_date = {2026, 3, 31};
   TheVisitState().today = 31;
   platform_.clock.Set({2026, 4, 1}, 5);
-  Caller().player_name = "Smith";
+  TheCallerInfo().player_name = "Smith";
   TheVisitState().hands_per_day = 20;
 
   LoadPlayer();
 
   EXPECT_EQ(TheVisitState().today, 1);
   EXPECT_EQ(TheVisitState().day_in_play, 1);
-  EXPECT_EQ(CurrentPlayer().number, 2);
+  EXPECT_EQ(TheCurrentPlayerState().number, 2);
   const PlayerRecord expected = NewPlayerRecord("Smith", 20, {2026, 4, 1});
-  EXPECT_EQ(CurrentPlayer().record, expected);
+  EXPECT_EQ(TheCurrentPlayerState().record, expected);
   EXPECT_EQ(test::ReadPlayerFile(kPlayerFile), (std::vector<PlayerRecord>{Player("ADAMS", 500), expected}));
   EXPECT_EQ(test::ReadPlayerFile(PlayerArchiveName(3)), std::vector<PlayerRecord>{Player("SMITH", 900)});
 }
@@ -153,7 +153,7 @@ class PlayedTodayTest : public test::RecordsTest {
  protected:
   PlayedTodayTest() {
     test::WriteStandInScreens();
-    Hooks().end_visit = [this](int r) {
+    TheDoorHooks().end_visit = [this](int r) {
       reason_ = r;
       throw ProgramExit{0};
     };
@@ -175,7 +175,7 @@ TEST_F(PlayedTodayTest, SaysWhyAndEndsTheVisit) {
   };
   for (const Case& c : cases) {
     TheVisitState().extra_days_per_day = c.extra_days_per_day;
-    CurrentPlayer().record.extra_days_used = c.extra_days_used;
+    TheCurrentPlayerState().record.extra_days_used = c.extra_days_used;
     reason_ = 0;
     EXPECT_THROW(RunUntilVisitEnds(ShowPlayedToday), ProgramExit);
     EXPECT_EQ(reason_, kAlreadyPlayedToday);

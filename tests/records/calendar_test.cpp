@@ -34,7 +34,7 @@ class CalendarTest : public test::RecordsTest {
     platform_.clock.Set(date, 10 * 3600);
     TheVisitState().today = static_cast<std::int16_t>(today);
     TheVisitState().extra_days_per_day = static_cast<std::int16_t>(extra_days);
-    CurrentPlayer().record.day_map = day_map;
+    TheCurrentPlayerState().record.day_map = day_map;
     ShowCalendar(play_ahead);
   }
 

@@ -83,14 +83,14 @@ TEST_P(SaveIntoClosedMonthTest, PutsTheRecordWhereItsMonthLies) {
   WritePlayers(kPlayerFile, {Player("JONES", 900), Player("BROWN", 50), Player("SMITH", 700)});
   test::WriteChampion(MonthChampion(3, "No Champ", 0));
   UseFoundPlayer(FindOrCreatePlayer("Brown", 20, kLastOfMarch));
-  ASSERT_EQ(CurrentPlayer().number, 2);
+  ASSERT_EQ(TheCurrentPlayerState().number, 2);
   CloseMarch(c.close);
   const std::string archive_before = FileExists(PlayerArchiveName(3)) ? test::FileBytes(PlayerArchiveName(3)) : "";
   const std::string file_before = test::FileBytes(kPlayerFile);
   const ChampionRecord champion_before = test::ReadChampion();
 
   for (std::int64_t units : {c.first_save, c.first_save, c.second_save}) {
-    CurrentPlayer().record.score = MoneyFromUnits(units);
+    TheCurrentPlayerState().record.score = MoneyFromUnits(units);
     SavePlayer();
   }
 

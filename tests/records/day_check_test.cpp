@@ -64,8 +64,8 @@ TEST_F(DayCheckTest, FirstRunSetsTheGameUpAfresh) {
   for (const char* f : {"QUORR-DR.DAT", "QD1.DAT", "qdnode.dat", "MASTER.QD", "TIMESTMP.DAT"})
     EXPECT_FALSE(FileExists(f)) << f;
   EXPECT_TRUE(FileExists("LEAGUE.QD"));
-  EXPECT_EQ(Trim(VisitChampion().last_month_name), "No Champ");
-  EXPECT_EQ(Trim(VisitChampion().all_time_name), "Nobody");
+  EXPECT_EQ(Trim(TheChampionRecord().last_month_name), "No Champ");
+  EXPECT_EQ(Trim(TheChampionRecord().all_time_name), "Nobody");
 }
 
 TEST_F(DayCheckTest, AnEmptyChampionFileCountsAsNone) {
@@ -164,7 +164,7 @@ TEST_F(DayCheckTest, NewDaysAndNewMonthsByTheChampionFilesDate) {
       expected.month_date = FormatDate(c.today);
     }
     EXPECT_EQ(after, expected) << c.month_date << " " << FormatDate(c.today);
-    EXPECT_EQ(VisitChampion(), after);
+    EXPECT_EQ(TheChampionRecord(), after);
     EXPECT_EQ(FileExists(kPlayerFile), c.expected != Maintenance::kNewMonth);
     EXPECT_EQ(FileExists(kMaintenanceMarker), c.expected == Maintenance::kSameDay);
   }
@@ -265,7 +265,7 @@ TEST_F(DayCheckTest, ExactlyOneOfSeveralNodesClosesTheMonth) {
   std::vector<int> statuses = test::RunInProcesses(8, [](int) {
     static RealClock real_clock;  // the wait for another node's maintenance really waits
     ThePlatform().clock = &real_clock;
-    Config().multi_node = true;
+    TheDoorConfig().multi_node = true;
     InstallErrorHandler([](const RunTimeError& e) {
       if (e.number() != kPermissionDenied) throw e;
       usleep(1000);
@@ -287,9 +287,9 @@ TEST_F(DayCheckTest, ExactlyOneOfSeveralNodesClosesTheMonth) {
 
 TEST_F(DayCheckTest, ANodeThatNeverGetsTheChampionFileEndsItsVisit) {
   SetUpMarch();
-  Config().multi_node = true;
+  TheDoorConfig().multi_node = true;
   int reason = 0;
-  Hooks().end_visit = [&](int r) {
+  TheDoorHooks().end_visit = [&](int r) {
     reason = r;
     throw ProgramExit{0};
   };

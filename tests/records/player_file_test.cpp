@@ -99,7 +99,7 @@ TEST_F(PlayerFileTest, NewPlayersAreAppended) {
 // the same caller already has record 1: the search again must look at the
 // whole new file, not only past the records of the old one.
 TEST_F(PlayerFileTest, TheSearchAgainLooksAtAllOfAFileStartedMeanwhile) {
-  Config().multi_node = true;
+  TheDoorConfig().multi_node = true;
   WritePlayers(kPlayerFile, {Player("JONES", 10), Player("SMITH", 20)});
   auto other_node = std::make_unique<OpenFile>(kPlayerFile, OpenFile::kRead, Share::kShared);
   int conflicts = 0;
@@ -126,8 +126,8 @@ TEST_F(PlayerFileTest, SaveWritesInPlaceAndKeepsTheEditorsCounts) {
   test::WriteChampion(FirstRunChampionRecord(kToday));
 
   UseFoundPlayer(FindOrCreatePlayer("SMITH", 20, kToday));
-  CurrentPlayer().record = ReadPlayerFile(kPlayerFile)[1];
-  CurrentPlayer().record.score = MoneyFromUnits(750);
+  TheCurrentPlayerState().record = ReadPlayerFile(kPlayerFile)[1];
+  TheCurrentPlayerState().record.score = MoneyFromUnits(750);
   SavePlayer();
 
   std::vector<PlayerRecord> players = ReadPlayerFile(kPlayerFile);
@@ -168,17 +168,17 @@ TEST_F(PlayerFileTest, OnlyAHigherScoreMakesTheAllTimeChampion) {
   test::WriteChampion(champion);
   WritePlayers(kPlayerFile, {Player("SMITH", 500)});
   UseFoundPlayer(FindOrCreatePlayer("SMITH", 20, kToday));
-  CurrentPlayer().record = Player("SMITH", 900);
+  TheCurrentPlayerState().record = Player("SMITH", 900);
 
   SavePlayer();  // equal: JONES stays
   EXPECT_EQ(test::ReadChampion(), champion);
 
-  CurrentPlayer().record.score = MoneyFromUnits(900) + 1;
+  TheCurrentPlayerState().record.score = MoneyFromUnits(900) + 1;
   SavePlayer();
   ChampionRecord after = test::ReadChampion();
   EXPECT_EQ(after.all_time_name, Player("SMITH", 0).name);
   EXPECT_EQ(after.all_time_score, MoneyFromUnits(900) + 1);
-  EXPECT_EQ(VisitChampion(), after);
+  EXPECT_EQ(TheChampionRecord(), after);
   champion.all_time_name = after.all_time_name;
   champion.all_time_score = after.all_time_score;
   EXPECT_EQ(after, champion);  // nothing else changed
@@ -230,7 +230,7 @@ TEST_F(PlayerFileTest, EqualScoresKeepRecordOrder) {
 // after another, so the nodes keep racing for the next record number.
 std::vector<int> FirstVisits(const std::vector<std::vector<std::string>>& callers_by_node) {
   return test::RunInProcesses(static_cast<int>(callers_by_node.size()), [&](int node) {
-    Config().multi_node = true;
+    TheDoorConfig().multi_node = true;
     int conflicts = 0;
     InstallErrorHandler([&](const RunTimeError& e) {
       if (e.number() != kPermissionDenied || ++conflicts > 100000) throw e;

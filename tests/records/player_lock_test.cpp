@@ -11,6 +11,7 @@
 #include "common/errors.h"
 #include "common/files.h"
 #include "common/text.h"
+#include "records/run_state.h"
 #include "records_fixture.h"
 
 namespace qd {
@@ -40,6 +41,16 @@ TEST_F(PlayerLockTest, AHeldPlayerIsBusyForOtherNodesUnderEveryFormOfTheName) {
 
   ReleasePlayer();
   EXPECT_TRUE(FreeForAnotherNode(long_name));
+}
+
+// The hold is the run's: a fresh run of the records (a new visit in the
+// same process) starts without the last visit's player held.
+TEST_F(PlayerLockTest, AFreshRunGivesTheHeldPlayerUp) {
+  ASSERT_TRUE(HoldPlayer("Joe Caller"));
+  ASSERT_FALSE(FreeForAnotherNode("Joe Caller"));
+  ResetRecordsRun();
+  EXPECT_TRUE(FreeForAnotherNode("Joe Caller"));
+  EXPECT_TRUE(HoldPlayer("Joe Caller"));
 }
 
 // Names whose FNV-1a hashes agree modulo 2^30 (a byte each in a table of

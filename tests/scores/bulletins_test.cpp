@@ -26,8 +26,8 @@ ChampionRecord Champion(const std::string& all_time, std::int64_t all_time_units
 class BulletinTest : public ScoresTest {
  protected:
   BulletinTest() {
-    Config().ansi_bulletin = "QDBULL.ANS";
-    Config().ascii_bulletin = "QDBULL.ASC";
+    TheDoorConfig().ansi_bulletin = "QDBULL.ANS";
+    TheDoorConfig().ascii_bulletin = "QDBULL.ASC";
   }
 };
 
@@ -57,7 +57,7 @@ TEST_F(BulletinTest, TwelvePlayersListTheTopTenWithAWideScoreInThousands) {
 
 TEST_F(BulletinTest, AnEmptyPathWritesNeitherBulletin) {
   WritePlayers(kPlayerFile, NumberedPlayers(2));
-  Config().ascii_bulletin.clear();
+  TheDoorConfig().ascii_bulletin.clear();
   WriteBulletins();
   EXPECT_FALSE(std::filesystem::exists("QDBULL.ANS"));
   EXPECT_FALSE(std::filesystem::exists("QDBULL.ASC"));
@@ -66,7 +66,7 @@ TEST_F(BulletinTest, AnEmptyPathWritesNeitherBulletin) {
 TEST_F(BulletinTest, ABulletinThatCannotBeWrittenIsLoggedWithItsPathAndTheOtherIsWritten) {
   WritePlayers(kPlayerFile, {{"Bob Smith", 500, "03-22-2026", 22}});
   WriteChampion(FirstRunChampionRecord(Date{2026, 3, 1}));
-  Config().ansi_bulletin = "missing/QDBULL.ANS";
+  TheDoorConfig().ansi_bulletin = "missing/QDBULL.ANS";
   WriteBytes("QDBULL.ASC", "yesterday's bulletin\r\n");
   WriteBulletins();
   EXPECT_EQ(FileBytes("QUORR-DR.ERR"),

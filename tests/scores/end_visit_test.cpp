@@ -20,8 +20,8 @@ namespace {
 class EndVisitTest : public ScoresTest {
  protected:
   EndVisitTest() {
-    Config().ansi_bulletin = "QDBULL.ANS";
-    Config().ascii_bulletin = "QDBULL.ASC";
+    TheDoorConfig().ansi_bulletin = "QDBULL.ANS";
+    TheDoorConfig().ascii_bulletin = "QDBULL.ASC";
   }
   // A player who has won since the record was last written, the previous
   // visit's bulletins, and something on the screen.
@@ -106,11 +106,11 @@ class WriteCounter : public FileSystem {
 TEST_F(EndVisitTest, ACallerLostDuringAPrintEndsTheVisitOnceWhereItRuns) {
   SetUpVisit();
   SetLineOpen(true);
-  Config().multi_node = true;  // the closing procedure shares the files with other nodes
+  TheDoorConfig().multi_node = true;  // the closing procedure shares the files with other nodes
   const WriteCounter player_file(kPlayerFile);
   std::vector<int> closings;
   bool step_unwound = false;
-  Hooks().end_visit = [&](int reason) {
+  TheDoorHooks().end_visit = [&](int reason) {
     closings.push_back(reason);
     EXPECT_TRUE(step_unwound) << "the closing procedure runs inside the step";
     EndVisit(reason);
@@ -141,7 +141,7 @@ TEST_F(EndVisitTest, ACallerLostDuringAPrintEndsTheVisitOnceWhereItRuns) {
   // The carrier-lost screen stays on the local screen under the closing lines.
   EXPECT_NE(ColumnOf(11, "The caller's line has dropped."), 0);
   EXPECT_EQ(Trimmed(3), "Closing the Harbourside Door and Returning to The Quiet Harbour BBS...");
-  EXPECT_TRUE(Terminal().local_only);
+  EXPECT_TRUE(TheWriterState().local_only);
   EXPECT_TRUE(line_.closed);
 }
 
@@ -153,7 +153,7 @@ TEST_F(EndVisitTest, ACallerLostDuringTheClosingProcedureEndsItAgainAfterIt) {
   SetLineOpen(true);
   std::vector<int> closings;
   int depth = 0;
-  Hooks().end_visit = [&](int reason) {
+  TheDoorHooks().end_visit = [&](int reason) {
     closings.push_back(reason);
     EXPECT_EQ(depth, 0) << "a closing procedure inside another";
     ++depth;

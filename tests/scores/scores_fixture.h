@@ -150,11 +150,11 @@ class ScoresTest : public ::testing::Test {
     ThePlatform().line = &line_;
     clock_.Set(Date{2026, 3, 21}, 12 * 3600);
     SetLeagueActive(false);
-    Config().bbs_name = "The Quiet Harbour BBS";
-    Config().bbs_software = "Harbourside";
-    Config().log_setting = "LOG";
+    TheDoorConfig().bbs_name = "The Quiet Harbour BBS";
+    TheDoorConfig().bbs_software = "Harbourside";
+    TheDoorConfig().log_setting = "LOG";
     // The visit's end runs the game's closing procedure, as in a visit.
-    Hooks().end_visit = [](int reason) { EndVisit(reason); };
+    TheDoorHooks().end_visit = [](int reason) { EndVisit(reason); };
   }
 
   // Runs `fn` until it returns, ends the program, or waits with no keys
@@ -183,7 +183,7 @@ class ScoresTest : public ::testing::Test {
     found.record = MakePlayer(player);
     found.home.file = std::make_shared<RecordFile>(kPlayerFile, kPlayerRecordLength, Share::kNone);
     UseFoundPlayer(found);
-    TheVisitState().name_field_copy = CurrentPlayer().record.name;
+    TheVisitState().name_field_copy = TheCurrentPlayerState().record.name;
   }
 
   // Where `text` starts on console row `row` (1-based column), 0 if absent.

@@ -151,7 +151,7 @@ TEST_F(Setup, KeysTypedDuringTheNewFileNoticeArrive) {
 }
 
 TEST_F(Setup, ANewFileNamedOnTheCommandLineIsTypedFromAnEmptyForm) {
-  Config().config_file = "NODE2.CFG";
+  TheDoorConfig().config_file = "NODE2.CFG";
   keys.Type("Tarn-Vex BBS").Enter();
   keys.Type("Orrin Vasko").Enter();
   keys.Type("y").Enter();

@@ -21,7 +21,7 @@ class BoardTest : public TableTest {
   BoardTest() : TableTest(true) {
     TheVisitState().hands_per_day = 20;
     TheVisitState().day_in_play = 21;
-    CurrentPlayer().record.score = MoneyFromUnits(500);
+    TheCurrentPlayerState().record.score = MoneyFromUnits(500);
   }
 
   void ExpectBlank(int row, int first_col, int last_col) const {

@@ -46,7 +46,7 @@ class VisitTableTest : public TableTest {
     hooks_.leave_feedback = [this] { ++feedback_calls_; };
   }
 
-  static PlayerRecord& Record() { return CurrentPlayer().record; }
+  static PlayerRecord& Record() { return TheCurrentPlayerState().record; }
 
   // Runs the table until it is left; returns the way out.
   std::string RunTable() {
@@ -101,7 +101,7 @@ TEST_F(VisitTableTest, AnExtraDayStartsANewTableWithTheFirstBet) {
   int offers = 0;
   hooks_.end_of_play = [&offers] {
     if (++offers == 2) throw LeftTable{"end of play"};
-    PlayerRecord& r = CurrentPlayer().record;
+    PlayerRecord& r = TheCurrentPlayerState().record;
     r.hands_left = 1;
     r.hands_played = 0;
     ++r.days_played;
@@ -121,7 +121,7 @@ TEST_F(VisitTableTest, AnExtraDayStartsANewTableWithTheFirstBet) {
   EXPECT_EQ(CardShown(5), Face("AD"));
   // 500 - 5 + 10 (Jacks), then - 1 + 2 (Aces).
   EXPECT_EQ(Record().score, MoneyFromUnits(506));
-  EXPECT_EQ(TheTable().bet_amount, 1);
+  EXPECT_EQ(TheTableState().bet_amount, 1);
 }
 
 TEST_F(VisitTableTest, ABankruptPlayerIsGivenFiveHundredAgain) {
@@ -174,7 +174,7 @@ TEST_F(VisitTableTest, RedrawsKeepTheDeckTheBetAndTheCount) {
   EXPECT_EQ(CardShown(2), Face("AD"));
   EXPECT_EQ(CardShown(5), Face("JD"));
   // Mono now: the diamonds are dealt in black.
-  EXPECT_EQ(Terminal().display_mode, 2);
+  EXPECT_EQ(TheWriterState().display_mode, 2);
   EXPECT_EQ(Foreground(4, CardColumn(2)), 0);
   EXPECT_EQ(Text(9, 13, 2), " 5");
   // Mono shows the selected bet reversed, black on light grey.
@@ -198,7 +198,7 @@ TEST_F(VisitTableTest, ColourSwitchInTheHoldStageKeepsTheHand) {
   EXPECT_EQ(Record().hands_left, 9);
   EXPECT_FALSE(WasSent("You Will Be Given "));
   EXPECT_EQ(BoardsDrawn(), 2);
-  EXPECT_EQ(Terminal().display_mode, 2);
+  EXPECT_EQ(TheWriterState().display_mode, 2);
   EXPECT_EQ(CardShown(2), Face("8D"));
   // 5D was drawn again after the switch, in black.
   EXPECT_EQ(CardShown(3), Face("5D"));
@@ -206,7 +206,7 @@ TEST_F(VisitTableTest, ColourSwitchInTheHoldStageKeepsTheHand) {
   // The redraw put every label back as it stood, card 2 selected.
   EXPECT_EQ(Text(8, 42, 28), "HOLD  DISC  HOLD  HOLD  HOLD");
   EXPECT_EQ(Text(1, 48, 15), "A Pair Of Jacks");
-  EXPECT_EQ(TheTable().bet_amount, 100);
+  EXPECT_EQ(TheTableState().bet_amount, 100);
 }
 
 TEST_F(VisitTableTest, QuitPromptNoReturnsAndYesGivesTheHandBack) {

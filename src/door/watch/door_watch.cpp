@@ -20,12 +20,6 @@ namespace {
 // caller's answer, and a burst of changes goes to them as one screen.
 constexpr double kWatchDelay = 0.02;
 
-std::unique_ptr<WatchServer> g_watch;
-std::int64_t g_since = 0;  // the door's time of day when the watch opened
-// Monotonic time of the first change the watchers have not had; below 0
-// when they have had every change.
-double g_pending_since = -1;
-
 // Where the visit is, in the words NODES and WATCH show.
 std::string WhereInVisit() {
   const VisitClock& clock = TheVisitClock();
@@ -48,8 +42,8 @@ WatchStatus VisitStatus(int node) {
   WatchStatus status;
   status.node = node;
   status.minutes_left = TheVisitClock().minutes_left;
-  status.since = g_since;
-  status.player = Caller().player_name;
+  status.since = TheDoorWatchState().since;
+  status.player = TheCallerInfo().player_name;
   status.where = WhereInVisit();
   return status;
 }
@@ -87,16 +81,17 @@ class WatchWaitSource : public WaitSource {
 WatchWaitSource g_wait_source;
 
 void NoteChangeForWatchers() {
-  if (!g_watch || g_watch->Watching() == 0) return;
+  DoorWatchState& watch = TheDoorWatchState();
+  if (!watch.server || watch.server->Watching() == 0) return;
   const double now = Now();
-  if (g_pending_since < 0) g_pending_since = now;
+  if (watch.pending_since < 0) watch.pending_since = now;
   // A long run of output without a wait (a pause, an effect) still shows.
-  if (now - g_pending_since >= kWatchDelay) PublishToWatchers();
+  if (now - watch.pending_since >= kWatchDelay) PublishToWatchers();
 }
 
 }  // namespace
 
-int VisitNode() { return FindVisitNode(Config(), Caller()).number; }
+int VisitNode() { return FindVisitNode(TheDoorConfig(), TheCallerInfo()).number; }
 
 void StartWatch(int node) {
   std::string why;
@@ -105,48 +100,55 @@ void StartWatch(int node) {
     AppendErrorLog(ErrorLogEntry("WARNING", "node " + std::to_string(node) + " plays unwatched: " + why));
     return;
   }
-  g_since = static_cast<std::int64_t>(TheClock().SecondsSinceMidnight());
-  g_watch = std::make_unique<WatchServer>(std::move(socket),
-                                          WatchSources{ConsoleView, [node] { return VisitStatus(node); }});
+  DoorWatchState& watch = TheDoorWatchState();
+  watch.since = static_cast<std::int64_t>(TheClock().SecondsSinceMidnight());
+  watch.server =
+      std::make_unique<WatchServer>(std::move(socket), WatchSources{ConsoleView, [node] { return VisitStatus(node); }});
   AddViewer(&g_viewer);
   SetWaitSource(&g_wait_source);
 }
 
 void EndWatch() {
-  if (!g_watch) return;
+  if (!TheDoorWatchState().server) return;
   SetWaitSource(nullptr);
   RemoveViewer(&g_viewer);
   PublishToWatchers();
-  g_watch.reset();
+  TheDoorWatchState().server.reset();
 }
 
 void AddWatchPollFds(std::vector<pollfd>* fds) {
-  if (g_watch) g_watch->AddPollFds(fds);
+  if (TheDoorWatchState().server) TheDoorWatchState().server->AddPollFds(fds);
 }
 
 void ServiceWatch(const std::vector<pollfd>& ready) {
+  DoorWatchState& watch = TheDoorWatchState();
   // Nobody attached and nobody knocking: not even the clock is read.
-  if (!g_watch || g_watch->Quiet(ready)) return;
+  if (!watch.server || watch.server->Quiet(ready)) return;
   const double now = Now();
-  g_watch->Service(ready, now);
-  if (g_pending_since >= 0 && now - g_pending_since >= kWatchDelay) PublishToWatchers();
+  watch.server->Service(ready, now);
+  if (watch.pending_since >= 0 && now - watch.pending_since >= kWatchDelay) PublishToWatchers();
 }
 
 double SecondsToWatchDeadline() {
-  if (!g_watch || !g_watch->HasWatchers()) return kNoDeadline;
+  DoorWatchState& watch = TheDoorWatchState();
+  if (!watch.server || !watch.server->HasWatchers()) return kNoDeadline;
   const double now = Now();
-  const double next = g_watch->SecondsToNextDeadline(now);
-  return g_pending_since < 0 ? next : std::min(next, std::max(0.0, g_pending_since + kWatchDelay - now));
+  const double next = watch.server->SecondsToNextDeadline(now);
+  return watch.pending_since < 0 ? next : std::min(next, std::max(0.0, watch.pending_since + kWatchDelay - now));
 }
 
 void PublishToWatchers() {
-  g_pending_since = -1;
-  if (!g_watch || !g_watch->HasWatchers()) return;
+  DoorWatchState& watch = TheDoorWatchState();
+  watch.pending_since = -1;
+  if (!watch.server || !watch.server->HasWatchers()) return;
   const double now = Now();
-  g_watch->PublishStatus(now);
-  g_watch->PublishScreen(now);
+  watch.server->PublishStatus(now);
+  watch.server->PublishScreen(now);
 }
 
-Key TakeWatcherKey() { return g_watch ? Key::FromText(g_watch->TakeKey()) : Key(); }
+Key TakeWatcherKey() {
+  DoorWatchState& watch = TheDoorWatchState();
+  return watch.server ? Key::FromText(watch.server->TakeKey()) : Key();
+}
 
 }  // namespace qd

@@ -11,12 +11,26 @@
 
 #include <poll.h>
 
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "door/console/key.h"
 
 namespace qd {
+
+class WatchServer;
+
+// The watch of this run's visit.
+struct DoorWatchState {
+  std::unique_ptr<WatchServer> server;  // none while the visit plays unwatched
+  std::int64_t since = 0;               // the door's time of day when the watch opened
+  // Monotonic time of the first change the watchers have not had; below 0
+  // when they have had every change.
+  double pending_since = -1;
+};
+DoorWatchState& TheDoorWatchState();  // the run's (run_state.h)
 
 // The node this visit runs on (FindVisitNode, door/visit_node.h).
 int VisitNode();

@@ -7,8 +7,8 @@
 
 #include <functional>
 
+#include "door_e2e/stdio_door.h"
 #include "harness/harness.h"
-#include "remote_e2e/stdio_door.h"
 
 namespace qd::test {
 namespace {

@@ -153,14 +153,14 @@ TEST(VisitNode, NodeWordThenTheDropFilesNumberThenTheNodeTextThenOne) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    Config().drop_file_name = c.drop_file;
-    Config().node_text = c.node_text;
-    Config().node = c.node_word;
-    Caller() = ParseDropFile(DropKindOf(c.drop_file), c.lines, {}).caller;
+    TheDoorConfig().drop_file_name = c.drop_file;
+    TheDoorConfig().node_text = c.node_text;
+    TheDoorConfig().node = c.node_word;
+    TheCallerInfo() = ParseDropFile(DropKindOf(c.drop_file), c.lines, {}).caller;
     EXPECT_EQ(VisitNode(), c.node);
   }
-  Config() = DoorConfig{};
-  Caller() = CallerInfo{};
+  TheDoorConfig() = DoorConfig{};
+  TheCallerInfo() = CallerInfo{};
 }
 
 TEST(DropKindOf, NamesInAnyCase) {
@@ -179,9 +179,9 @@ class ReadDropFileTest : public ::testing::Test {
     for (const std::string& l : lines) out << l << "\r\n";
   }
   void Configure(const std::string& name) {
-    Config().drop_file_name = name;
-    Config().drop_file_full_name = name;
-    Config().port_text = "1";
+    TheDoorConfig().drop_file_name = name;
+    TheDoorConfig().drop_file_full_name = name;
+    TheDoorConfig().port_text = "1";
   }
   test::ScratchDir dir_{false};
   test::FakePlatform platform_{true};
@@ -191,10 +191,10 @@ TEST_F(ReadDropFileTest, LowerCaseDorInfoIsReadAndApplied) {
   Write("dorinfo3.def", Lines(13, {{4, "COM2"}, {5, "9600 BAUD,N,8,1"}, {7, "ann"}, {8, "caller"}, {10, "1"}, {12, "30"}}));
   Configure("dorinfo3.def");
   ReadDropFile();
-  EXPECT_EQ(Caller().player_name, "ann caller");
-  EXPECT_EQ(Caller().baud_text, "9600");
-  EXPECT_EQ(Terminal().display_mode, 1);
-  EXPECT_FALSE(Terminal().local_only);
+  EXPECT_EQ(TheCallerInfo().player_name, "ann caller");
+  EXPECT_EQ(TheCallerInfo().baud_text, "9600");
+  EXPECT_EQ(TheWriterState().display_mode, 1);
+  EXPECT_FALSE(TheWriterState().local_only);
   EXPECT_EQ(TheVisitClock().seconds_left, 30 * 60 - 5);
   EXPECT_EQ(StartUpStep(), StartUp::kTimeLimitSet);
 }
@@ -203,19 +203,19 @@ TEST_F(ReadDropFileTest, LocalCallerMakesTheDoorLocalOnly) {
   Write("DOOR.SYS", Lines(52, {{1, "COM0:"}, {2, "0"}, {10, "Sam"}, {19, "150"}, {20, "NG"}}));
   Configure("DOOR.SYS");
   ReadDropFile();
-  EXPECT_TRUE(Terminal().local_only);
-  EXPECT_EQ(Caller().baud_text, "Local");
-  EXPECT_EQ(Terminal().display_mode, 0);
+  EXPECT_TRUE(TheWriterState().local_only);
+  EXPECT_EQ(TheCallerInfo().baud_text, "Local");
+  EXPECT_EQ(TheWriterState().display_mode, 0);
   EXPECT_EQ(TheVisitClock().seconds_left, 99 * 60 - 5);
 }
 
 TEST_F(ReadDropFileTest, CallerOnStandardIoIsRemote) {
   Write("DOOR.SYS", Lines(52, {{1, "COM0:"}, {2, "38400"}, {10, "Joe"}, {19, "20"}}));
   Configure("DOOR.SYS");
-  Config().port_text = "STDIO";
+  TheDoorConfig().port_text = "STDIO";
   ReadDropFile();
-  EXPECT_FALSE(Terminal().local_only);
-  EXPECT_EQ(Caller().baud_text, "38400");
+  EXPECT_FALSE(TheWriterState().local_only);
+  EXPECT_EQ(TheCallerInfo().baud_text, "38400");
 }
 
 TEST_F(ReadDropFileTest, UnknownKindIsTheKindStep) {

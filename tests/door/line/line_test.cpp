@@ -15,7 +15,7 @@
 #include "door/line/socket_line.h"
 #include "door/line/telnet.h"
 #include "door/line/stdio_line.h"
-#include "pty_pair.h"
+#include "door/line/pty_pair.h"
 
 namespace qd {
 namespace {

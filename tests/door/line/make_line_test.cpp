@@ -8,7 +8,7 @@
 #include <unistd.h>
 
 #include "common/errors.h"
-#include "pty_pair.h"
+#include "door/line/pty_pair.h"
 
 namespace qd {
 namespace {

@@ -6,11 +6,11 @@
 #include <cstdio>
 #include <string>
 
+#include "door_e2e/stdio_door.h"
 #include "harness/harness.h"
 #include "harness/start_menu.h"
 #include "records/champion_record.h"
 #include "records/player_record.h"
-#include "remote_e2e/stdio_door.h"
 
 namespace qd {
 namespace {

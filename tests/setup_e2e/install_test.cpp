@@ -13,9 +13,9 @@
 #include <fstream>
 #include <string>
 
+#include "door_e2e/stdio_door.h"
 #include "harness/harness.h"
 #include "harness/start_menu.h"
-#include "remote_e2e/stdio_door.h"
 
 namespace qd::test {
 namespace {

@@ -10,11 +10,10 @@
 #include <vector>
 
 #include "common/text.h"
-
+#include "door_e2e/stdio_door.h"
 #include "harness/harness.h"
 #include "records/champion_record.h"
 #include "records/player_record.h"
-#include "remote_e2e/stdio_door.h"
 
 namespace qd::test {
 namespace {

@@ -7,9 +7,9 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include "door/line/pty_pair.h"
 #include "harness/harness.h"
 #include "harness/start_menu.h"
-#include "pty_pair.h"
 
 namespace qd::test {
 namespace {

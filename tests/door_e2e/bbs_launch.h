@@ -14,10 +14,10 @@
 #include "common/file_names.h"
 #include "common/money.h"
 #include "common/text.h"
+#include "door_e2e/stdio_door.h"
 #include "harness/harness.h"
 #include "harness/start_menu.h"
 #include "records/player_record.h"
-#include "remote_e2e/stdio_door.h"
 
 namespace qd::test {
 

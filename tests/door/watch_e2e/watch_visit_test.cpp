@@ -21,9 +21,9 @@
 #include <vector>
 
 #include "common/money.h"
+#include "door_e2e/stdio_door.h"
 #include "harness/harness.h"
 #include "records/player_record.h"
-#include "remote_e2e/stdio_door.h"
 
 namespace qd::test {
 namespace {

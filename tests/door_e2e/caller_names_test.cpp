@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "door_e2e/stdio_door.h"
 #include "harness/harness.h"
 #include "harness/start_menu.h"
-#include "remote_e2e/stdio_door.h"
 
 namespace qd::test {
 namespace {

@@ -1,15 +1,14 @@
 // "CHECK": what the sysop is told about a set-up, and the exit status the
 // caller's start-up would end with.
 #include <gmock/gmock.h>
-
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <functional>
 
+#include "door_e2e/stdio_door.h"
 #include "harness/harness.h"
-#include "remote_e2e/stdio_door.h"
 
 namespace qd::test {
 namespace {
