@@ -12,11 +12,16 @@
 //            answer, beside the same on a node the sysop watches with WATCH
 //            and a byte echoed by `cat` on a pseudo-terminal in raw mode
 //            (medians; the three alternate)
+//   calls    the system calls of the same bet changes and of the same
+//            echoes, counted by strace (when installed) on their own run,
+//            as strace slows what it traces; the traces are kept in the
+//            folder of --traces (default: the working directory)
 //
 // Prints one "name value" line per figure on standard output (seconds unless
 // the name says otherwise); progress goes to standard error.
 //
-//   node_probe [--idle-seconds N] [--startups N] [--keys N]
+//   node_probe [--idle-seconds N] [--startups N] [--keys N] [--traces DIR]
+//              [--only startup|latency|calls|idle]
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -26,20 +31,27 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "caller_game.h"
 #include "pty_program.h"
+#include "system_calls.h"
 
 namespace qd::bench {
 namespace {
 
 struct Options {
-  int idle_seconds = 20;
+  // Longer than a minute: a node at the start menu wakes once a minute,
+  // when the minutes left on its status line change.
+  int idle_seconds = 130;
   int startups = 21;
   int keys = 201;
+  std::string traces = ".";
+  std::string only;  // one measurement alone; empty: all of them
 };
 
 void Print(const char* name, double value) { std::printf("%s %.9g\n", name, value); }
@@ -188,11 +200,41 @@ void MeasureKeyLatency(const Options& o) {
   Print("pty_echo_p90", Percentile90(echo_times));
 }
 
+// The system calls of bet changes and of echoes, each counted by strace
+// attached for `keys` of them.
+void MeasureSystemCalls(const Options& o) {
+  if (!StraceAvailable()) {
+    std::fprintf(stderr, "node_probe: no strace, no count of system calls\n");
+    return;
+  }
+  std::fprintf(stderr, "node_probe: system calls of %d bet changes and of %d echoes...\n", o.keys, o.keys);
+  CallerGame game;
+  PtyProgram node(game.GameLaunch());
+  if (!ReachStartMenu(node) || !ReachBetStage(node)) Give("the game did not reach the table");
+  int bet = 0;
+  SystemCallCounter node_calls(node.pid(), o.traces + "/key-calls.strace");
+  for (int key = 0; key < o.keys; ++key) BetChange(node, &bet);
+  // The last answer is read whole: the node is back in its wait.
+  std::this_thread::sleep_for(Millis(20));
+  const std::map<std::string, long> key_calls = node_calls.Stop();
+  PtyEcho echo;
+  SystemCallCounter echo_counter(echo.pid(), o.traces + "/echo-calls.strace");
+  for (int key = 0; key < o.keys; ++key) echo.RoundTrip();
+  const std::map<std::string, long> echo_calls = echo_counter.Stop();
+  if (key_calls.empty() || echo_calls.empty()) Give("strace counted nothing");
+  Print("key_calls", static_cast<double>(TotalCalls(key_calls)) / o.keys);
+  std::printf("key_calls_each %s\n", CallsPer(key_calls, o.keys).c_str());
+  Print("echo_calls", static_cast<double>(TotalCalls(echo_calls)) / o.keys);
+  std::printf("echo_calls_each %s\n", CallsPer(echo_calls, o.keys).c_str());
+}
+
 Options ReadOptions(int argc, char** argv) {
   Options o;
   for (int i = 1; i + 1 < argc; i += 2) {
     const int value = std::atoi(argv[i + 1]);
-    if (std::strcmp(argv[i], "--idle-seconds") == 0) o.idle_seconds = value;
+    if (std::strcmp(argv[i], "--traces") == 0) o.traces = argv[i + 1];
+    else if (std::strcmp(argv[i], "--only") == 0) o.only = argv[i + 1];
+    else if (std::strcmp(argv[i], "--idle-seconds") == 0) o.idle_seconds = value;
     else if (std::strcmp(argv[i], "--startups") == 0) o.startups = value;
     else if (std::strcmp(argv[i], "--keys") == 0) o.keys = value;
     else Give(std::string("unknown option ") + argv[i]);
@@ -205,9 +247,16 @@ Options ReadOptions(int argc, char** argv) {
 }  // namespace qd::bench
 
 int main(int argc, char** argv) {
-  const qd::bench::Options options = qd::bench::ReadOptions(argc, argv);
-  qd::bench::MeasureStartUp(options);
-  qd::bench::MeasureKeyLatency(options);
-  qd::bench::MeasureIdle(options);
+  using namespace qd::bench;
+  const Options options = ReadOptions(argc, argv);
+  const std::pair<const char*, void (*)(const Options&)> measurements[] = {
+      {"startup", MeasureStartUp}, {"latency", MeasureKeyLatency}, {"calls", MeasureSystemCalls}, {"idle", MeasureIdle}};
+  bool measured = false;
+  for (const auto& [name, measure] : measurements) {
+    if (!options.only.empty() && options.only != name) continue;
+    measure(options);
+    measured = true;
+  }
+  if (!measured) Give("no measurement is called " + options.only);
   return 0;
 }
