@@ -42,10 +42,10 @@ void PutFlagsBack(int fd, int flags_found) {
 }  // namespace
 
 FdLine::FdLine(int in_fd, int out_fd) : in_fd_(in_fd), out_fd_(out_fd) {
-  // The descriptors are the BBS's too, and standard input and output are
-  // often one open file: both are read before either is changed, so that
-  // each gets back what it had. Non-blocking for the whole visit, a read
-  // or write costs one call; the BBS waits meanwhile.
+  // Non-blocking for the whole visit, a read or a write costs one call.
+  // The descriptors are the BBS's, which waits meanwhile: their flags as
+  // found are kept (both before either changes, as standard input and
+  // output are often one open file) and put back at the close.
   in_flags_found_ = fcntl(in_fd_, F_GETFL);
   out_flags_found_ = out_fd_ == in_fd_ ? -1 : fcntl(out_fd_, F_GETFL);
   SetNonBlocking(in_fd_, in_flags_found_);
