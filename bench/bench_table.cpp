@@ -168,9 +168,15 @@ std::size_t Width(const std::string& s) {
   return n;
 }
 
+// Every row has its result beside a reference from the same run: the ratio
+// of the two is a column of its own (between the reference and the
+// comparison), given apart from the other cells.
 class Table {
  public:
-  void Row(std::vector<std::string> cells) { rows_.push_back(std::move(cells)); }
+  void Row(std::vector<std::string> cells, std::string ratio = "") {
+    if (cells.size() > kRatioColumn) cells.insert(cells.begin() + kRatioColumn, std::move(ratio));
+    rows_.push_back(std::move(cells));
+  }
   void Rule() { rows_.push_back({}); }
   void Print() const {
     std::vector<std::size_t> width;
@@ -194,8 +200,17 @@ class Table {
   }
 
  private:
+  static constexpr std::size_t kRatioColumn = 5;
   std::vector<std::vector<std::string>> rows_;
 };
+
+// `result` over `reference` ("1.14x"); "-" when either is missing or the
+// reference is nothing.
+std::string Ratio(double result, double reference) {
+  if (std::isnan(result) || std::isnan(reference) || reference <= 0) return "-";
+  const double x = result / reference;
+  return Format(x < 10 ? "%.2fx" : "%.0fx", x);
+}
 
 // ---- The rows ------------------------------------------------------------------
 
@@ -257,7 +272,8 @@ void AddBatch(Table& t, const std::map<std::string, Result>& b, const Batch& bat
     }
     if (!fast) failed = true;
     t.Row({i == 0 ? "4" : "", i == 0 ? batch.label : "", batch.shown[i], fast ? Time(fast->cpu_s) : "missing", reference,
-           comparison, "", ""});
+           comparison, "", ""},
+          fast && literal ? Ratio(fast->cpu_s, literal->cpu_s) : "");
   }
   const double growth = Growth(times, batch.sizes);
   const double literal_growth = Growth(literal_times, batch.sizes);
@@ -321,8 +337,9 @@ void AddVisits(Table& t, const Values& v, bool* all_met) {
         verdict = Verdict(met);
       }
       t.Row({first ? "7" : "", n == sizes.front() ? f.label : "", Grouped(static_cast<double>(n)), times(n, f.name),
-             "read once " + times(n, "read_once"), Format("CPU %.1fx the read, peak ", cpu / read) + Megabytes(peak_kb),
-             largest ? f.goal : "", verdict});
+             "read once " + times(n, "read_once"), "CPU against the read's, peak " + Megabytes(peak_kb),
+             largest ? f.goal : "", verdict},
+            Ratio(cpu, read));
       first = false;
     }
   }
@@ -353,35 +370,50 @@ int main(int argc, char** argv) {
   };
 
   Table t;
-  t.Row({"#", "Measure", "Size", "Result", "Reference", "Comparison", "Goal", "Met"});
+  t.Row({"#", "Measure", "Size", "Result", "Reference", "Comparison", "Goal", "Met"}, "Ratio");
   t.Rule();
 
-  // 1. Idle cost: the node beside the floor (poll() with no time-out) and a
-  // fixed quarter-second poll loop, over the same seconds.
+  // 1. Idle cost over more than a minute (the node wakes once a minute for
+  // its status line), beside the floor (poll() with no time-out) over the
+  // same seconds; a fixed quarter-second poll loop for comparison.
   const double idle_s = Number(node, "idle_seconds"), idle_cpu = Number(node, "idle_cpu");
   const double idle_share = idle_cpu / idle_s * 100, idle_wakeups = Number(node, "idle_wakeups");
+  const double floor_cpu = Number(node, "poll_floor_cpu"), floor_wakeups = Number(node, "poll_floor_wakeups");
   t.Row({"1", "Idle at the start menu: CPU", Format("%.0f s", idle_s), Time(idle_cpu) + Format(" = %.4f%%", idle_share),
-         "poll, no time-out " + Time(Number(node, "poll_floor_cpu")) + "; every 250 ms " + Time(Number(node, "poll_250ms_cpu")),
-         Format("500 nodes: %.2f%% of a core", 500 * idle_share), "500 nodes < 1% of a core", goal(500 * idle_share < 1)});
-  t.Row({"", "  wake-ups", "", Format("%.0f", idle_wakeups) + Format(" = %.2f/s", idle_wakeups / idle_s),
-         "poll, no time-out " + Format("%.0f", Number(node, "poll_floor_wakeups")) + "; every 250 ms " +
-             Format("%.0f", Number(node, "poll_250ms_wakeups")),
-         "", "<= 1 per 10 s", goal(idle_wakeups / idle_s <= 0.1)});
+         "poll, no time-out " + Time(floor_cpu),
+         Format("500 nodes: %.2f%% of a core; ", 500 * idle_share) + "every 250 ms " + Time(Number(node, "poll_250ms_cpu")),
+         "500 nodes < 1% of a core", goal(500 * idle_share < 1)},
+        Ratio(idle_cpu, floor_cpu));
+  t.Row({"", "  wake-ups", "", Format("%.0f", idle_wakeups) + Format(" = %.3f/s", idle_wakeups / idle_s),
+         "poll, no time-out " + Format("%.0f", floor_wakeups), "every 250 ms " + Format("%.0f", Number(node, "poll_250ms_wakeups")),
+         "<= 1 per 10 s", goal(idle_wakeups / idle_s <= 0.1)},
+        Ratio(idle_wakeups, floor_wakeups));
   t.Row({"", "  resident memory", "", Megabytes(Number(node, "idle_resident_kb")), "", "", "", ""});
   // 2. Start-up.
   const double startup = Number(node, "startup_median"), truth = Number(node, "true_median");
   t.Row({"2", "Start-up to the first welcome byte", "median", Time(startup), "/bin/true " + Time(truth), Signed(startup - truth),
-         "< 10 ms above", goal(startup - truth < 0.010)});
-  t.Row({"", "", "90th pct", Time(Number(node, "startup_p90")), "/bin/true " + Time(Number(node, "true_p90")), "", "", ""});
-  // 3. Key latency.
+         "< 10 ms above", goal(startup - truth < 0.010)},
+        Ratio(startup, truth));
+  const double startup_p90 = Number(node, "startup_p90"), truth_p90 = Number(node, "true_p90");
+  t.Row({"", "", "90th pct", Time(startup_p90), "/bin/true " + Time(truth_p90), "", "", ""}, Ratio(startup_p90, truth_p90));
+  // 3. Key latency, and what a key costs in system calls, beside a byte
+  // echoed by `cat` in raw mode on an identical pseudo-terminal.
   const double key = Number(node, "key_median"), echo = Number(node, "pty_echo_median");
-  t.Row({"3", "Key latency: bet change", "median", Time(key), "pty echo " + Time(echo), Signed(key - echo), "< 1 ms above",
-         goal(key - echo < 0.001)});
-  t.Row({"", "", "90th pct", Time(Number(node, "key_p90")), "pty echo " + Time(Number(node, "pty_echo_p90")), "", "", ""});
+  t.Row({"3", "Key latency: bet change", "median", Time(key), "pty echo " + Time(echo), Signed(key - echo), "<= 1.2x the echo",
+         goal(key <= 1.2 * echo)},
+        Ratio(key, echo));
+  const double key_p90 = Number(node, "key_p90"), echo_p90 = Number(node, "pty_echo_p90");
+  t.Row({"", "", "90th pct", Time(key_p90), "pty echo " + Time(echo_p90), "", "", ""}, Ratio(key_p90, echo_p90));
+  const double calls = Number(node, "key_calls"), echo_calls = Number(node, "echo_calls");
+  t.Row({"", "  system calls", "a key", std::isnan(calls) ? "missing (no strace)" : Format("%.2f", calls),
+         "pty echo " + Format("%.2f", echo_calls), text(node, "key_calls_each"), "<= 5 a key", goal(calls <= 5)},
+        Ratio(calls, echo_calls));
   const double watched = Number(node, "key_watched_median");
-  t.Row({"", "  on a node being watched", "median", Time(watched), "unwatched " + Time(key), Format("%.2f times", watched / key),
-         "<= 1.2 times", goal(watched <= 1.2 * key)});
-  t.Row({"", "", "90th pct", Time(Number(node, "key_watched_p90")), "unwatched " + Time(Number(node, "key_p90")), "", "", ""});
+  t.Row({"", "  on a node being watched", "median", Time(watched), "unwatched " + Time(key), "", "<= 1.2x unwatched",
+         goal(watched <= 1.2 * key)},
+        Ratio(watched, key));
+  const double watched_p90 = Number(node, "key_watched_p90");
+  t.Row({"", "", "90th pct", Time(watched_p90), "unwatched " + Time(key_p90), "", "", ""}, Ratio(watched_p90, key_p90));
   t.Rule();
 
   // 4. Batch work.

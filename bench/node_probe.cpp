@@ -21,7 +21,10 @@
 // the name says otherwise); progress goes to standard error.
 //
 //   node_probe [--idle-seconds N] [--startups N] [--keys N] [--traces DIR]
-//              [--only startup|latency|calls|idle]
+//              [--only startup|latency|calls|idle] [--game PATH]
+//
+// --game runs another build's quorrel-draw (with this build's data files),
+// to compare two builds figure by figure.
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -52,7 +55,13 @@ struct Options {
   int keys = 201;
   std::string traces = ".";
   std::string only;  // one measurement alone; empty: all of them
+  std::string game;  // another build's program
 };
+
+// The game of the options: this build's, or the one of --game.
+void UseGame(const Options& o, CallerGame* game) {
+  if (!o.game.empty()) game->SetProgram(o.game);
+}
 
 void Print(const char* name, double value) { std::printf("%s %.9g\n", name, value); }
 
@@ -97,6 +106,7 @@ class PollingProcess {
 void MeasureIdle(const Options& o) {
   std::fprintf(stderr, "node_probe: idle node at the start menu, %d s...\n", o.idle_seconds);
   CallerGame game;
+  UseGame(o, &game);
   PtyProgram node(game.GameLaunch());
   if (!ReachStartMenu(node)) Give("the game did not reach the start menu");
   const std::size_t bytes_before = node.received().size();
@@ -125,6 +135,7 @@ void MeasureIdle(const Options& o) {
 void MeasureStartUp(const Options& o) {
   std::fprintf(stderr, "node_probe: start-up, %d runs beside /bin/true...\n", o.startups);
   CallerGame game;
+  UseGame(o, &game);
   const Launch reference{.argv = {"/bin/true"}, .dir = game.dir().path(), .env = game.GameLaunch().env};
   std::vector<double> node_times, true_times;
   // The first run of each warms the page cache and is not counted.
@@ -171,6 +182,8 @@ double BetChange(PtyProgram& node, int* bet) {
 void MeasureKeyLatency(const Options& o) {
   std::fprintf(stderr, "node_probe: key latency, %d bet changes on a node, on a watched node, beside echoes...\n", o.keys);
   CallerGame plain_game, watched_game;
+  UseGame(o, &plain_game);
+  UseGame(o, &watched_game);
   PtyProgram plain(plain_game.GameLaunch()), watched(watched_game.GameLaunch());
   if (!ReachStartMenu(plain) || !ReachBetStage(plain) || !ReachStartMenu(watched) || !ReachBetStage(watched))
     Give("the game did not reach the table");
@@ -209,6 +222,7 @@ void MeasureSystemCalls(const Options& o) {
   }
   std::fprintf(stderr, "node_probe: system calls of %d bet changes and of %d echoes...\n", o.keys, o.keys);
   CallerGame game;
+  UseGame(o, &game);
   PtyProgram node(game.GameLaunch());
   if (!ReachStartMenu(node) || !ReachBetStage(node)) Give("the game did not reach the table");
   int bet = 0;
@@ -234,6 +248,7 @@ Options ReadOptions(int argc, char** argv) {
     const int value = std::atoi(argv[i + 1]);
     if (std::strcmp(argv[i], "--traces") == 0) o.traces = argv[i + 1];
     else if (std::strcmp(argv[i], "--only") == 0) o.only = argv[i + 1];
+    else if (std::strcmp(argv[i], "--game") == 0) o.game = argv[i + 1];
     else if (std::strcmp(argv[i], "--idle-seconds") == 0) o.idle_seconds = value;
     else if (std::strcmp(argv[i], "--startups") == 0) o.startups = value;
     else if (std::strcmp(argv[i], "--keys") == 0) o.keys = value;
