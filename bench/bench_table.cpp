@@ -168,15 +168,9 @@ std::size_t Width(const std::string& s) {
   return n;
 }
 
-// Every row has its result beside a reference from the same run: the ratio
-// of the two is a column of its own (between the reference and the
-// comparison), given apart from the other cells.
 class Table {
  public:
-  void Row(std::vector<std::string> cells, std::string ratio = "") {
-    if (cells.size() > kRatioColumn) cells.insert(cells.begin() + kRatioColumn, std::move(ratio));
-    rows_.push_back(std::move(cells));
-  }
+  void Row(std::vector<std::string> cells) { rows_.push_back(std::move(cells)); }
   void Rule() { rows_.push_back({}); }
   void Print() const {
     std::vector<std::size_t> width;
@@ -200,17 +194,8 @@ class Table {
   }
 
  private:
-  static constexpr std::size_t kRatioColumn = 5;
   std::vector<std::vector<std::string>> rows_;
 };
-
-// `result` over `reference` ("1.14x"); "-" when either is missing or the
-// reference is nothing.
-std::string Ratio(double result, double reference) {
-  if (std::isnan(result) || std::isnan(reference) || reference <= 0) return "-";
-  const double x = result / reference;
-  return Format(x < 10 ? "%.2fx" : "%.0fx", x);
-}
 
 // ---- The rows ------------------------------------------------------------------
 
@@ -235,6 +220,15 @@ double Growth(const std::vector<double>& times, const std::vector<int>& sizes) {
       return std::log(times[i] / times[i - 1]) / std::log(static_cast<double>(sizes[i]) / sizes[i - 1]);
   }
   return NAN;
+}
+
+// `result` over `reference` ("1.14x"); "?" when either is missing, and
+// "+N" when the reference is nothing at all.
+std::string Ratio(double result, double reference) {
+  if (std::isnan(result) || std::isnan(reference)) return "?";
+  if (reference <= 0) return "+" + Format("%.3g", result) + " on";
+  const double x = result / reference;
+  return Format(x < 10 ? "%.2fx" : "%.0fx", x);
 }
 
 std::string Speedup(double literal, double fast) {
@@ -272,8 +266,7 @@ void AddBatch(Table& t, const std::map<std::string, Result>& b, const Batch& bat
     }
     if (!fast) failed = true;
     t.Row({i == 0 ? "4" : "", i == 0 ? batch.label : "", batch.shown[i], fast ? Time(fast->cpu_s) : "missing", reference,
-           comparison, "", ""},
-          fast && literal ? Ratio(fast->cpu_s, literal->cpu_s) : "");
+           comparison, "", ""});
   }
   const double growth = Growth(times, batch.sizes);
   const double literal_growth = Growth(literal_times, batch.sizes);
@@ -337,9 +330,8 @@ void AddVisits(Table& t, const Values& v, bool* all_met) {
         verdict = Verdict(met);
       }
       t.Row({first ? "7" : "", n == sizes.front() ? f.label : "", Grouped(static_cast<double>(n)), times(n, f.name),
-             "read once " + times(n, "read_once"), "CPU against the read's, peak " + Megabytes(peak_kb),
-             largest ? f.goal : "", verdict},
-            Ratio(cpu, read));
+             "read once " + times(n, "read_once"), Format("CPU %.1fx the read, peak ", cpu / read) + Megabytes(peak_kb),
+             largest ? f.goal : "", verdict});
       first = false;
     }
   }
@@ -370,50 +362,48 @@ int main(int argc, char** argv) {
   };
 
   Table t;
-  t.Row({"#", "Measure", "Size", "Result", "Reference", "Comparison", "Goal", "Met"}, "Ratio");
+  t.Row({"#", "Measure", "Size", "Result", "Reference", "Comparison", "Goal", "Met"});
   t.Rule();
 
-  // 1. Idle cost over more than a minute (the node wakes once a minute for
-  // its status line), beside the floor (poll() with no time-out) over the
-  // same seconds; a fixed quarter-second poll loop for comparison.
+  // 1. Idle cost over more than a minute (the node wakes once a minute, when
+  // the minutes on its status line change), beside the floor: a process
+  // blocked in poll() with no time-out over the same seconds. A fixed
+  // quarter-second poll loop shows what waking four times a second costs.
   const double idle_s = Number(node, "idle_seconds"), idle_cpu = Number(node, "idle_cpu");
   const double idle_share = idle_cpu / idle_s * 100, idle_wakeups = Number(node, "idle_wakeups");
   const double floor_cpu = Number(node, "poll_floor_cpu"), floor_wakeups = Number(node, "poll_floor_wakeups");
   t.Row({"1", "Idle at the start menu: CPU", Format("%.0f s", idle_s), Time(idle_cpu) + Format(" = %.4f%%", idle_share),
          "poll, no time-out " + Time(floor_cpu),
-         Format("500 nodes: %.2f%% of a core; ", 500 * idle_share) + "every 250 ms " + Time(Number(node, "poll_250ms_cpu")),
-         "500 nodes < 1% of a core", goal(500 * idle_share < 1)},
-        Ratio(idle_cpu, floor_cpu));
+         Ratio(idle_cpu, floor_cpu) + " the floor; 500 nodes " + Format("%.2f%% of a core", 500 * idle_share) +
+             "; every 250 ms " + Time(Number(node, "poll_250ms_cpu")),
+         "500 nodes < 1% of a core", goal(500 * idle_share < 1)});
   t.Row({"", "  wake-ups", "", Format("%.0f", idle_wakeups) + Format(" = %.3f/s", idle_wakeups / idle_s),
-         "poll, no time-out " + Format("%.0f", floor_wakeups), "every 250 ms " + Format("%.0f", Number(node, "poll_250ms_wakeups")),
-         "<= 1 per 10 s", goal(idle_wakeups / idle_s <= 0.1)},
-        Ratio(idle_wakeups, floor_wakeups));
+         "poll, no time-out " + Format("%.0f", floor_wakeups),
+         Ratio(idle_wakeups, floor_wakeups) + " the floor; every 250 ms " + Format("%.0f", Number(node, "poll_250ms_wakeups")),
+         "<= 1 per 10 s", goal(idle_wakeups / idle_s <= 0.1)});
   t.Row({"", "  resident memory", "", Megabytes(Number(node, "idle_resident_kb")), "", "", "", ""});
   // 2. Start-up.
   const double startup = Number(node, "startup_median"), truth = Number(node, "true_median");
-  t.Row({"2", "Start-up to the first welcome byte", "median", Time(startup), "/bin/true " + Time(truth), Signed(startup - truth),
-         "< 10 ms above", goal(startup - truth < 0.010)},
-        Ratio(startup, truth));
+  t.Row({"2", "Start-up to the first welcome byte", "median", Time(startup), "/bin/true " + Time(truth),
+         Ratio(startup, truth) + ", " + Signed(startup - truth), "< 10 ms above", goal(startup - truth < 0.010)});
   const double startup_p90 = Number(node, "startup_p90"), truth_p90 = Number(node, "true_p90");
-  t.Row({"", "", "90th pct", Time(startup_p90), "/bin/true " + Time(truth_p90), "", "", ""}, Ratio(startup_p90, truth_p90));
-  // 3. Key latency, and what a key costs in system calls, beside a byte
-  // echoed by `cat` in raw mode on an identical pseudo-terminal.
+  t.Row({"", "", "90th pct", Time(startup_p90), "/bin/true " + Time(truth_p90), Ratio(startup_p90, truth_p90), "", ""});
+  // 3. Key latency and a key's system calls, beside a byte echoed by `cat`
+  // in raw mode on an identical pseudo-terminal.
   const double key = Number(node, "key_median"), echo = Number(node, "pty_echo_median");
-  t.Row({"3", "Key latency: bet change", "median", Time(key), "pty echo " + Time(echo), Signed(key - echo), "<= 1.2x the echo",
-         goal(key <= 1.2 * echo)},
-        Ratio(key, echo));
+  t.Row({"3", "Key latency: bet change", "median", Time(key), "pty echo " + Time(echo),
+         Ratio(key, echo) + " the echo, " + Signed(key - echo), "<= 1.2x the echo", goal(key <= 1.2 * echo)});
   const double key_p90 = Number(node, "key_p90"), echo_p90 = Number(node, "pty_echo_p90");
-  t.Row({"", "", "90th pct", Time(key_p90), "pty echo " + Time(echo_p90), "", "", ""}, Ratio(key_p90, echo_p90));
+  t.Row({"", "", "90th pct", Time(key_p90), "pty echo " + Time(echo_p90), Ratio(key_p90, echo_p90) + " the echo", "", ""});
   const double calls = Number(node, "key_calls"), echo_calls = Number(node, "echo_calls");
   t.Row({"", "  system calls", "a key", std::isnan(calls) ? "missing (no strace)" : Format("%.2f", calls),
-         "pty echo " + Format("%.2f", echo_calls), text(node, "key_calls_each"), "<= 5 a key", goal(calls <= 5)},
-        Ratio(calls, echo_calls));
+         "pty echo " + Format("%.2f", echo_calls),
+         Ratio(calls, echo_calls) + " the echo: " + text(node, "key_calls_each"), "<= 5 a key", goal(calls <= 5)});
   const double watched = Number(node, "key_watched_median");
-  t.Row({"", "  on a node being watched", "median", Time(watched), "unwatched " + Time(key), "", "<= 1.2x unwatched",
-         goal(watched <= 1.2 * key)},
-        Ratio(watched, key));
+  t.Row({"", "  on a node being watched", "median", Time(watched), "unwatched " + Time(key), Ratio(watched, key) + " unwatched",
+         "<= 1.2x unwatched", goal(watched <= 1.2 * key)});
   const double watched_p90 = Number(node, "key_watched_p90");
-  t.Row({"", "", "90th pct", Time(watched_p90), "unwatched " + Time(key_p90), "", "", ""}, Ratio(watched_p90, key_p90));
+  t.Row({"", "", "90th pct", Time(watched_p90), "unwatched " + Time(key_p90), Ratio(watched_p90, key_p90) + " unwatched", "", ""});
   t.Rule();
 
   // 4. Batch work.
@@ -453,6 +443,19 @@ int main(int argc, char** argv) {
   bytes_row("6", "Bytes to the caller: board", "board");
   bytes_row("", "  board over itself (R)", "redraw");
   bytes_row("", "  one whole hand", "hand");
+  // The hand beside an encoder that sends only the changed cells of the
+  // same screens; the same ratio at a modem's speed, ten bits a byte.
+  const double hand = Number(bytes, "hand_bytes"), cells = Number(bytes, "hand_changed_cells_bytes");
+  const bool cells_drawn = Number(bytes, "hand_changed_cells_same") == 1;
+  const std::string cells_check = cells_drawn ? Format("screens identical, %.0f compared", Number(bytes, "hand_changed_cells_screens"))
+                                              : "THE REFERENCE DRAWS OTHER SCREENS";
+  const bool hand_met = cells_drawn && hand <= 1.15 * cells;
+  t.Row({"", "  one hand beside changed cells", "", Grouped(hand) + " bytes", "changed cells " + Grouped(cells) + " bytes",
+         Ratio(hand, cells) + "; " + cells_check, "<= 1.15x changed cells", goal(hand_met)});
+  for (const double bps : {2400.0, 9600.0, 33600.0}) {
+    t.Row({"", "  the hand on the line", Grouped(bps) + " bps", Format("%.2f s", hand * 10 / bps),
+           "changed cells " + Format("%.2f s", cells * 10 / bps), Ratio(hand, cells), "<= 1.15x changed cells", Verdict(hand_met)});
+  }
   if (bytes.count("library_same_view")) {
     const bool same = Number(bytes, "library_same_view") == 1;
     for (const char* p : {"board", "hand"}) {

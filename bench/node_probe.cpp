@@ -63,6 +63,9 @@ void UseGame(const Options& o, CallerGame* game) {
   if (!o.game.empty()) game->SetProgram(o.game);
 }
 
+// Between one key's answer and the next key.
+constexpr Millis kPauseBeforeKey{3};
+
 void Print(const char* name, double value) { std::printf("%s %.9g\n", name, value); }
 
 double Median(std::vector<double> v) {
@@ -164,7 +167,7 @@ void MeasureStartUp(const Options& o) {
 // answer, once the whole answer has come.
 double BetChange(PtyProgram& node, int* bet) {
   // Time for the game to be back in its wait before the next key.
-  std::this_thread::sleep_for(Millis(3));
+  std::this_thread::sleep_for(kPauseBeforeKey);
   node.Drain();
   const std::size_t from = node.received().size();
   *bet = (*bet + 1) % 5;
@@ -194,6 +197,7 @@ void MeasureKeyLatency(const Options& o) {
   PtyEcho echo;
   std::vector<double> plain_times, watched_times, echo_times;
   int plain_bet = 0, watched_bet = 0;
+  const ProcessCounters plain_before = CountersOf(plain.pid()), echo_before = CountersOf(echo.pid());
   for (int key = 0; key < o.keys; ++key) {
     // Which node goes first changes every time, so that neither gains by
     // its place.
@@ -201,8 +205,12 @@ void MeasureKeyLatency(const Options& o) {
     watcher.Drain();
     watched_times.push_back(BetChange(watched, &watched_bet));
     if (key % 2 == 1) plain_times.push_back(BetChange(plain, &plain_bet));
+    // The echo after the same pause as a key: a process that has slept as
+    // long wakes as slowly.
+    std::this_thread::sleep_for(kPauseBeforeKey);
     echo_times.push_back(echo.RoundTrip());
   }
+  const ProcessCounters plain_after = CountersOf(plain.pid()), echo_after = CountersOf(echo.pid());
   watcher.Drain();
   if (watcher.received().find("Bank:") == std::string::npos) Give("WATCH did not show the table");
   Print("key_median", Median(plain_times));
@@ -211,6 +219,9 @@ void MeasureKeyLatency(const Options& o) {
   Print("key_watched_p90", Percentile90(watched_times));
   Print("pty_echo_median", Median(echo_times));
   Print("pty_echo_p90", Percentile90(echo_times));
+  // CPU time a key costs the node, and a byte the echo.
+  Print("key_cpu", static_cast<double>(plain_after.cpu_ns - plain_before.cpu_ns) / 1e9 / o.keys);
+  Print("pty_echo_cpu", static_cast<double>(echo_after.cpu_ns - echo_before.cpu_ns) / 1e9 / o.keys);
 }
 
 // The system calls of bet changes and of echoes, each counted by strace
