@@ -11,7 +11,8 @@
 //   latency  a bet change ("8" at the table) to the first byte of the
 //            answer, beside the same on a node the sysop watches with WATCH
 //            and a byte echoed by `cat` on a pseudo-terminal in raw mode
-//            (medians; the three alternate)
+//            (medians; the three alternate, each after the same pause);
+//            the CPU time a key costs the node and a byte the echo
 //   calls    the system calls of the same bet changes and of the same
 //            echoes, counted by strace (when installed) on their own run,
 //            as strace slows what it traces; the traces are kept in the
@@ -52,7 +53,8 @@ struct Options {
   // when the minutes left on its status line change.
   int idle_seconds = 130;
   int startups = 21;
-  int keys = 201;
+  // Enough keys that the medians hold still on a machine other work loads.
+  int keys = 1001;
   std::string traces = ".";
   std::string only;  // one measurement alone; empty: all of them
   std::string game;  // another build's program
