@@ -404,6 +404,8 @@ int main(int argc, char** argv) {
          Ratio(key, echo) + " the echo, " + Signed(key - echo), "<= 1.2x the echo", goal(key <= 1.2 * echo)});
   const double key_p90 = Number(node, "key_p90"), echo_p90 = Number(node, "pty_echo_p90");
   t.Row({"", "", "90th pct", Time(key_p90), "pty echo " + Time(echo_p90), Ratio(key_p90, echo_p90) + " the echo", "", ""});
+  const double key_cpu = Number(node, "key_cpu"), echo_cpu = Number(node, "pty_echo_cpu");
+  t.Row({"", "  CPU time", "a key", Time(key_cpu), "pty echo " + Time(echo_cpu), Ratio(key_cpu, echo_cpu) + " the echo", "", ""});
   const double calls = Number(node, "key_calls"), echo_calls = Number(node, "echo_calls");
   t.Row({"", "  system calls", "a key", std::isnan(calls) ? "missing (no strace)" : Format("%.2f", calls),
          "pty echo " + Format("%.2f", echo_calls),
