@@ -51,7 +51,7 @@ void ShowHelpFile(int fg) {
 }
 
 void ShowTitleFile() {
-  TerminalState& t = Terminal();
+  WriterState& t = TheWriterState();
   if (t.display_mode == kUnknownDisplay) return;
   const std::string name = t.display_mode == kColourDisplay ? kColourTitleFile : kPlainTitleFile;
   if (!FileExists(name)) return;

@@ -121,9 +121,9 @@ bool TookSysopKey(Key* key) {
 void ShowRequestedWarning(bool key_waiting) {
   VisitClock& clock = TheVisitClock();
   if (!clock.warning_requested) return;
-  TerminalState& t = Terminal();
+  WriterState& t = TheWriterState();
   const int keep_fg = t.foreground, keep_bg = t.background;
-  if (Hooks().time_warning) Hooks().time_warning(key_waiting);
+  if (TheDoorHooks().time_warning) TheDoorHooks().time_warning(key_waiting);
   clock.warning_requested = false;
   t.foreground = static_cast<std::int16_t>(keep_fg);
   t.background = static_cast<std::int16_t>(keep_bg);
@@ -201,7 +201,7 @@ Key ReadInput(const InputField& field, std::string& text) {
     NoteInput();
     const Key end = ApplyKey(field, key, text);
     if (!end.empty()) {
-      Terminal().last_key = end;
+      TheWriterState().last_key = end;
       return end;
     }
   }
@@ -221,7 +221,7 @@ Key WaitKey(KeyClass keys) {
 }
 
 void Pause(double seconds, bool key_ends_it) {
-  TerminalState& t = Terminal();
+  WriterState& t = TheWriterState();
   Clock& clock = TheClock();
   if (key_ends_it) DrainKeys();
   const double target = clock.Monotonic() + static_cast<float>(seconds);
@@ -244,7 +244,7 @@ void Pause(double seconds, bool key_ends_it) {
 }
 
 void DrainKeys() {
-  TerminalState& t = Terminal();
+  WriterState& t = TheWriterState();
   do {
     t.last_key = Key();
     CheckCarrier();

@@ -22,7 +22,7 @@
 #include "door/line/socket_line.h"
 #include "door/line/stdio_line.h"
 #include "harness/fake_platform.h"
-#include "pty_pair.h"
+#include "door/line/pty_pair.h"
 
 namespace qd {
 namespace {
