@@ -12,8 +12,8 @@
 // goals, which are wall times. Growth is the exponent k of n^k between the
 // two largest sizes: n log n is 1.1 there, a quadratic algorithm 2. Visits
 // show the wall time the caller waits and the node's CPU time; the goals
-// "twice the time of reading the file once" compare CPU times, the others
-// wall times.
+// against the time of reading the file once compare CPU times, the others
+// (the rollover against copying the file) wall times.
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -222,6 +222,15 @@ double Growth(const std::vector<double>& times, const std::vector<int>& sizes) {
   return NAN;
 }
 
+// `result` over `reference` ("1.14x"); "?" when either is missing, and
+// "+N" when the reference is nothing at all.
+std::string Ratio(double result, double reference) {
+  if (std::isnan(result) || std::isnan(reference)) return "?";
+  if (reference <= 0) return "+" + Format("%.3g", result) + " on";
+  const double x = result / reference;
+  return Format(x < 10 ? "%.2fx" : "%.0fx", x);
+}
+
 std::string Speedup(double literal, double fast) {
   const double x = literal / fast;
   if (x < 1) return Format("%.1fx slower", 1 / x);
@@ -282,7 +291,8 @@ std::string Duration(double s) {
 }
 
 // 7. Whole visits in months of 0 to 1,000,000 players, beside reading the
-// player file once; the goals apply at the largest size.
+// player file once (the rollover beside copying it); the goals apply at the
+// largest size.
 void AddVisits(Table& t, const Values& v, bool* all_met) {
   const std::vector<long> sizes = {0, 10000, 100000, 1000000};
   auto at = [&](long n, const std::string& name) { return Number(v, "p" + std::to_string(n) + "_" + name); };
@@ -292,37 +302,45 @@ void AddVisits(Table& t, const Values& v, bool* all_met) {
   struct Figure {
     const char* name;
     const char* label;
-    const char* goal;     // at the largest size
-    bool twice_the_read;  // goal: CPU at most twice the read's
-    double wall_limit_s;  // goal: wall time under this (0: none)
-    double peak_limit_mb; // goal: peak memory under this (0: none)
+    const char* goal;           // at the largest size
+    double read_limit = 0;      // goal: CPU at most this many times the read's (0: none)
+    double copy_limit = 0;      // goal: wall time at most this many times the copy's (0: none)
+    double wall_limit_s = 0;    // goal: wall time under this (0: none)
+    double peak_limit_mb = 0;   // goal: peak memory under this (0: none)
   };
   const Figure figures[] = {
-      {"menu_known", "Welcome key to start menu, known caller", "CPU <= 2x the read", true, 0, 0},
-      {"menu_new", "Welcome key to start menu, new caller", "CPU <= 2x the read", true, 0, 0},
-      {"card", "Score card, first page", "< 300 ms", false, 0.300, 0},
-      {"history", "Month history, first page", "< 300 ms", false, 0.300, 0},
-      {"close", "Saving close; peak of the whole visit", "CPU <= 2x the read, < 16 MB", true, 0, 16},
-      {"rollover", "Month rollover (welcome key to menu)", "< 2.00 s, < 64 MB", false, 2.0, 64},
+      {.name = "menu_known", .label = "Welcome key to start menu, known caller", .goal = "CPU <= 2x the read", .read_limit = 2},
+      {.name = "menu_new", .label = "Welcome key to start menu, new caller", .goal = "CPU <= 2x the read", .read_limit = 2},
+      {.name = "card", .label = "Score card, first page", .goal = "< 300 ms", .wall_limit_s = 0.300},
+      {.name = "history", .label = "Month history, first page", .goal = "< 300 ms", .wall_limit_s = 0.300},
+      {.name = "close", .label = "Saving close; peak of the whole visit", .goal = "CPU <= 1.5x the read, < 16 MB",
+       .read_limit = 1.5, .peak_limit_mb = 16},
+      {.name = "rollover", .label = "Month rollover (welcome key to menu)", .goal = "<= 3x the copy, < 64 MB",
+       .copy_limit = 3, .peak_limit_mb = 64},
   };
   bool first = true;
   for (const Figure& f : figures) {
     for (long n : sizes) {
       const bool largest = n == sizes.back();
       const double cpu = at(n, std::string(f.name) + "_cpu"), read = at(n, "read_once_cpu");
+      const double wall = at(n, f.name), copy = at(n, "copy_once");
       const double peak_kb = at(n, std::string(f.name) + "_peak_kb");
       std::string verdict;
       if (largest) {
         bool met = !std::isnan(cpu);
-        if (f.twice_the_read) met = met && cpu <= 2 * read;
-        if (f.wall_limit_s > 0) met = met && at(n, f.name) < f.wall_limit_s;
+        if (f.read_limit > 0) met = met && cpu <= f.read_limit * read;
+        if (f.copy_limit > 0) met = met && wall <= f.copy_limit * copy;
+        if (f.wall_limit_s > 0) met = met && wall < f.wall_limit_s;
         if (f.peak_limit_mb > 0) met = met && peak_kb < f.peak_limit_mb * 1024;
         *all_met = *all_met && met;
         verdict = Verdict(met);
       }
+      const bool by_copy = f.copy_limit > 0;
+      const std::string reference = by_copy ? "copy with fsync " + times(n, "copy_once") : "read once " + times(n, "read_once");
+      const std::string comparison =
+          by_copy ? Ratio(wall, copy) + " the copy, peak " : "CPU " + Ratio(cpu, read) + " the read, peak ";
       t.Row({first ? "7" : "", n == sizes.front() ? f.label : "", Grouped(static_cast<double>(n)), times(n, f.name),
-             "read once " + times(n, "read_once"), Format("CPU %.1fx the read, peak ", cpu / read) + Megabytes(peak_kb),
-             largest ? f.goal : "", verdict});
+             reference, comparison + Megabytes(peak_kb), largest ? f.goal : "", verdict});
       first = false;
     }
   }
@@ -356,32 +374,47 @@ int main(int argc, char** argv) {
   t.Row({"#", "Measure", "Size", "Result", "Reference", "Comparison", "Goal", "Met"});
   t.Rule();
 
-  // 1. Idle cost: the node beside the floor (poll() with no time-out) and a
-  // fixed quarter-second poll loop, over the same seconds.
+  // 1. Idle cost over more than a minute (the node wakes once a minute, when
+  // the minutes on its status line change), beside the floor: a process
+  // blocked in poll() with no time-out over the same seconds. A fixed
+  // quarter-second poll loop shows what waking four times a second costs.
   const double idle_s = Number(node, "idle_seconds"), idle_cpu = Number(node, "idle_cpu");
   const double idle_share = idle_cpu / idle_s * 100, idle_wakeups = Number(node, "idle_wakeups");
+  const double floor_cpu = Number(node, "poll_floor_cpu"), floor_wakeups = Number(node, "poll_floor_wakeups");
   t.Row({"1", "Idle at the start menu: CPU", Format("%.0f s", idle_s), Time(idle_cpu) + Format(" = %.4f%%", idle_share),
-         "poll, no time-out " + Time(Number(node, "poll_floor_cpu")) + "; every 250 ms " + Time(Number(node, "poll_250ms_cpu")),
-         Format("500 nodes: %.2f%% of a core", 500 * idle_share), "500 nodes < 1% of a core", goal(500 * idle_share < 1)});
-  t.Row({"", "  wake-ups", "", Format("%.0f", idle_wakeups) + Format(" = %.2f/s", idle_wakeups / idle_s),
-         "poll, no time-out " + Format("%.0f", Number(node, "poll_floor_wakeups")) + "; every 250 ms " +
-             Format("%.0f", Number(node, "poll_250ms_wakeups")),
-         "", "<= 1 per 10 s", goal(idle_wakeups / idle_s <= 0.1)});
+         "poll, no time-out " + Time(floor_cpu),
+         Ratio(idle_cpu, floor_cpu) + " the floor; 500 nodes " + Format("%.2f%% of a core", 500 * idle_share) +
+             "; every 250 ms " + Time(Number(node, "poll_250ms_cpu")),
+         "500 nodes < 1% of a core", goal(500 * idle_share < 1)});
+  t.Row({"", "  wake-ups", "", Format("%.0f", idle_wakeups) + Format(" = %.3f/s", idle_wakeups / idle_s),
+         "poll, no time-out " + Format("%.0f", floor_wakeups),
+         Ratio(idle_wakeups, floor_wakeups) + " the floor; every 250 ms " + Format("%.0f", Number(node, "poll_250ms_wakeups")),
+         "<= 1 per 10 s", goal(idle_wakeups / idle_s <= 0.1)});
   t.Row({"", "  resident memory", "", Megabytes(Number(node, "idle_resident_kb")), "", "", "", ""});
   // 2. Start-up.
   const double startup = Number(node, "startup_median"), truth = Number(node, "true_median");
-  t.Row({"2", "Start-up to the first welcome byte", "median", Time(startup), "/bin/true " + Time(truth), Signed(startup - truth),
-         "< 10 ms above", goal(startup - truth < 0.010)});
-  t.Row({"", "", "90th pct", Time(Number(node, "startup_p90")), "/bin/true " + Time(Number(node, "true_p90")), "", "", ""});
-  // 3. Key latency.
+  t.Row({"2", "Start-up to the first welcome byte", "median", Time(startup), "/bin/true " + Time(truth),
+         Ratio(startup, truth) + ", " + Signed(startup - truth), "< 10 ms above", goal(startup - truth < 0.010)});
+  const double startup_p90 = Number(node, "startup_p90"), truth_p90 = Number(node, "true_p90");
+  t.Row({"", "", "90th pct", Time(startup_p90), "/bin/true " + Time(truth_p90), Ratio(startup_p90, truth_p90), "", ""});
+  // 3. Key latency and a key's system calls, beside a byte echoed by `cat`
+  // in raw mode on an identical pseudo-terminal.
   const double key = Number(node, "key_median"), echo = Number(node, "pty_echo_median");
-  t.Row({"3", "Key latency: bet change", "median", Time(key), "pty echo " + Time(echo), Signed(key - echo), "< 1 ms above",
-         goal(key - echo < 0.001)});
-  t.Row({"", "", "90th pct", Time(Number(node, "key_p90")), "pty echo " + Time(Number(node, "pty_echo_p90")), "", "", ""});
+  t.Row({"3", "Key latency: bet change", "median", Time(key), "pty echo " + Time(echo),
+         Ratio(key, echo) + " the echo, " + Signed(key - echo), "<= 1.2x the echo", goal(key <= 1.2 * echo)});
+  const double key_p90 = Number(node, "key_p90"), echo_p90 = Number(node, "pty_echo_p90");
+  t.Row({"", "", "90th pct", Time(key_p90), "pty echo " + Time(echo_p90), Ratio(key_p90, echo_p90) + " the echo", "", ""});
+  const double key_cpu = Number(node, "key_cpu"), echo_cpu = Number(node, "pty_echo_cpu");
+  t.Row({"", "  CPU time", "a key", Time(key_cpu), "pty echo " + Time(echo_cpu), Ratio(key_cpu, echo_cpu) + " the echo", "", ""});
+  const double calls = Number(node, "key_calls"), echo_calls = Number(node, "echo_calls");
+  t.Row({"", "  system calls", "a key", std::isnan(calls) ? "missing (no strace)" : Format("%.2f", calls),
+         "pty echo " + Format("%.2f", echo_calls),
+         Ratio(calls, echo_calls) + " the echo: " + text(node, "key_calls_each"), "<= 5 a key", goal(calls <= 5)});
   const double watched = Number(node, "key_watched_median");
-  t.Row({"", "  on a node being watched", "median", Time(watched), "unwatched " + Time(key), Format("%.2f times", watched / key),
-         "<= 1.2 times", goal(watched <= 1.2 * key)});
-  t.Row({"", "", "90th pct", Time(Number(node, "key_watched_p90")), "unwatched " + Time(Number(node, "key_p90")), "", "", ""});
+  t.Row({"", "  on a node being watched", "median", Time(watched), "unwatched " + Time(key), Ratio(watched, key) + " unwatched",
+         "<= 1.2x unwatched", goal(watched <= 1.2 * key)});
+  const double watched_p90 = Number(node, "key_watched_p90");
+  t.Row({"", "", "90th pct", Time(watched_p90), "unwatched " + Time(key_p90), Ratio(watched_p90, key_p90) + " unwatched", "", ""});
   t.Rule();
 
   // 4. Batch work.
@@ -421,6 +454,19 @@ int main(int argc, char** argv) {
   bytes_row("6", "Bytes to the caller: board", "board");
   bytes_row("", "  board over itself (R)", "redraw");
   bytes_row("", "  one whole hand", "hand");
+  // The hand beside an encoder that sends only the changed cells of the
+  // same screens; the same ratio at a modem's speed, ten bits a byte.
+  const double hand = Number(bytes, "hand_bytes"), cells = Number(bytes, "hand_changed_cells_bytes");
+  const bool cells_drawn = Number(bytes, "hand_changed_cells_same") == 1;
+  const std::string cells_check = cells_drawn ? Format("screens identical, %.0f compared", Number(bytes, "hand_changed_cells_screens"))
+                                              : "THE REFERENCE DRAWS OTHER SCREENS";
+  const bool hand_met = cells_drawn && hand <= 1.15 * cells;
+  t.Row({"", "  one hand beside changed cells", "", Grouped(hand) + " bytes", "changed cells " + Grouped(cells) + " bytes",
+         Ratio(hand, cells) + "; " + cells_check, "<= 1.15x changed cells", goal(hand_met)});
+  for (const double bps : {2400.0, 9600.0, 33600.0}) {
+    t.Row({"", "  the hand on the line", Grouped(bps) + " bps", Format("%.2f s", hand * 10 / bps),
+           "changed cells " + Format("%.2f s", cells * 10 / bps), Ratio(hand, cells), "<= 1.15x changed cells", Verdict(hand_met)});
+  }
   if (bytes.count("library_same_view")) {
     const bool same = Number(bytes, "library_same_view") == 1;
     for (const char* p : {"board", "hand"}) {
@@ -445,7 +491,8 @@ int main(int argc, char** argv) {
       "%s write calls, %s bytes to the caller. Bytes: \"dead\" change nothing the caller sees; what\n"
       "edits of the screens and changes of the code's writes could save. Visits: the wall time the\n"
       "caller waits (medians), the node's CPU time in brackets, beside the CPU time of reading the\n"
-      "player file once; peak: the most the visit's process had held resident by the step's end.\n"
+      "player file once (the rollover's wall time beside the wall time of copying the file with\n"
+      "fsync); peak: the most the visit's process had held resident by the step's end.\n"
       "\nGoals: %s\n",
       text(node, "idle_read_calls").c_str(), text(node, "idle_write_calls").c_str(),
       text(node, "idle_bytes_to_caller").c_str(), all_met ? "all met" : "NOT ALL MET (see the Met column)");

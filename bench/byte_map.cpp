@@ -20,6 +20,11 @@
 // position that only moves right along a row over blanks could be a shorter
 // move right ({J} in a screen source).
 //
+// The reference for the hand (changed_cells.h): the screens the caller saw
+// at each of the hand's waits, replayed from the stream by libvterm, drawn
+// again by an encoder that sends only the cells that changed; its bytes,
+// and whether its own stream replays to the same screens.
+//
 // The game's clock stands still during the run (libfaketime), so every run
 // deals the same cards and the counts repeat. With --library FILE the same
 // visit is played again with that screen library, to try screen edits: its
@@ -43,6 +48,7 @@
 #include <vector>
 
 #include "caller_game.h"
+#include "changed_cells.h"
 #include "caller_screen.h"
 #include "dead_tokens.h"
 #include "pty_program.h"
@@ -324,6 +330,45 @@ std::vector<Saving> Savings(const Run& run, const std::vector<Token>& tokens, co
   return out;
 }
 
+// ---- The changed-cells reference --------------------------------------------
+
+// The hand's answers: counted, at the table, not the board.
+bool InHand(const Segment& seg) { return seg.table && seg.counted && seg.name.rfind("Board:", 0) != 0; }
+
+// The screens the caller saw at each wait of the hand (the game's stream
+// replayed by libvterm), drawn again by an encoder that sends only the
+// changed cells; its bytes, and whether replaying them gives the same
+// screens at every wait.
+void ChangedCellsReference(const Run& run) {
+  test::Screen game(test::Charset::Cp437), replay(test::Charset::Cp437);
+  std::size_t fed = 0;
+  auto feed_game = [&](std::size_t to) {
+    game.Feed(std::string_view(run.stream).substr(fed, to - fed));
+    fed = to;
+  };
+  std::optional<ChangedCellsEncoder> encoder;
+  std::size_t bytes = 0, screens = 0;
+  bool same = true;
+  for (const Segment& seg : run.segments) {
+    if (!InHand(seg)) continue;
+    if (!encoder) {
+      // Both start from the screen the hand begins on.
+      feed_game(seg.begin);
+      replay.Feed(std::string_view(run.stream).substr(0, seg.begin));
+      encoder.emplace(ScreenImage::Of(game));
+    }
+    feed_game(seg.end);
+    const ScreenImage target = ScreenImage::Of(game);
+    const std::string update = encoder->Update(target);
+    replay.Feed(update);
+    same = same && ScreenImage::Of(replay).SameView(target);
+    bytes += update.size();
+    ++screens;
+  }
+  std::printf("hand_changed_cells_bytes %zu\nhand_changed_cells_screens %zu\nhand_changed_cells_same %d\n", bytes, screens,
+              same ? 1 : 0);
+}
+
 // ---- Report ------------------------------------------------------------------
 
 struct Tally {
@@ -564,6 +609,7 @@ int main(int argc, char** argv) {
   if (!stream.empty()) qd::bench::KeepStream(run, stream);
   std::ostringstream detail;
   qd::bench::Report(run, screens, detail);
+  qd::bench::ChangedCellsReference(run);
   if (!library.empty()) qd::bench::CompareLibrary(run, qd::bench::PlayOneHand(library), library, detail);
   if (file) *file << detail.str();
   else std::fputs(detail.str().c_str(), stderr);

@@ -11,12 +11,21 @@
 //   latency  a bet change ("8" at the table) to the first byte of the
 //            answer, beside the same on a node the sysop watches with WATCH
 //            and a byte echoed by `cat` on a pseudo-terminal in raw mode
-//            (medians; the three alternate)
+//            (medians; the three alternate, each after the same pause);
+//            the CPU time a key costs the node and a byte the echo
+//   calls    the system calls of the same bet changes and of the same
+//            echoes, counted by strace (when installed) on their own run,
+//            as strace slows what it traces; the traces are kept in the
+//            folder of --traces (default: the working directory)
 //
 // Prints one "name value" line per figure on standard output (seconds unless
 // the name says otherwise); progress goes to standard error.
 //
-//   node_probe [--idle-seconds N] [--startups N] [--keys N]
+//   node_probe [--idle-seconds N] [--startups N] [--keys N] [--traces DIR]
+//              [--only startup|latency|calls|idle] [--game PATH]
+//
+// --game runs another build's quorrel-draw (with this build's data files),
+// to compare two builds figure by figure.
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -26,21 +35,38 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "caller_game.h"
 #include "pty_program.h"
+#include "system_calls.h"
 
 namespace qd::bench {
 namespace {
 
 struct Options {
-  int idle_seconds = 20;
+  // Longer than a minute: a node at the start menu wakes once a minute,
+  // when the minutes left on its status line change.
+  int idle_seconds = 130;
   int startups = 21;
-  int keys = 201;
+  // Enough keys that the medians hold still on a machine other work loads.
+  int keys = 1001;
+  std::string traces = ".";
+  std::string only;  // one measurement alone; empty: all of them
+  std::string game;  // another build's program
 };
+
+// The game of the options: this build's, or the one of --game.
+void UseGame(const Options& o, CallerGame* game) {
+  if (!o.game.empty()) game->SetProgram(o.game);
+}
+
+// Between one key's answer and the next key.
+constexpr Millis kPauseBeforeKey{3};
 
 void Print(const char* name, double value) { std::printf("%s %.9g\n", name, value); }
 
@@ -85,6 +111,7 @@ class PollingProcess {
 void MeasureIdle(const Options& o) {
   std::fprintf(stderr, "node_probe: idle node at the start menu, %d s...\n", o.idle_seconds);
   CallerGame game;
+  UseGame(o, &game);
   PtyProgram node(game.GameLaunch());
   if (!ReachStartMenu(node)) Give("the game did not reach the start menu");
   const std::size_t bytes_before = node.received().size();
@@ -113,6 +140,7 @@ void MeasureIdle(const Options& o) {
 void MeasureStartUp(const Options& o) {
   std::fprintf(stderr, "node_probe: start-up, %d runs beside /bin/true...\n", o.startups);
   CallerGame game;
+  UseGame(o, &game);
   const Launch reference{.argv = {"/bin/true"}, .dir = game.dir().path(), .env = game.GameLaunch().env};
   std::vector<double> node_times, true_times;
   // The first run of each warms the page cache and is not counted.
@@ -141,7 +169,7 @@ void MeasureStartUp(const Options& o) {
 // answer, once the whole answer has come.
 double BetChange(PtyProgram& node, int* bet) {
   // Time for the game to be back in its wait before the next key.
-  std::this_thread::sleep_for(Millis(3));
+  std::this_thread::sleep_for(kPauseBeforeKey);
   node.Drain();
   const std::size_t from = node.received().size();
   *bet = (*bet + 1) % 5;
@@ -159,6 +187,8 @@ double BetChange(PtyProgram& node, int* bet) {
 void MeasureKeyLatency(const Options& o) {
   std::fprintf(stderr, "node_probe: key latency, %d bet changes on a node, on a watched node, beside echoes...\n", o.keys);
   CallerGame plain_game, watched_game;
+  UseGame(o, &plain_game);
+  UseGame(o, &watched_game);
   PtyProgram plain(plain_game.GameLaunch()), watched(watched_game.GameLaunch());
   if (!ReachStartMenu(plain) || !ReachBetStage(plain) || !ReachStartMenu(watched) || !ReachBetStage(watched))
     Give("the game did not reach the table");
@@ -169,6 +199,7 @@ void MeasureKeyLatency(const Options& o) {
   PtyEcho echo;
   std::vector<double> plain_times, watched_times, echo_times;
   int plain_bet = 0, watched_bet = 0;
+  const ProcessCounters plain_before = CountersOf(plain.pid()), echo_before = CountersOf(echo.pid());
   for (int key = 0; key < o.keys; ++key) {
     // Which node goes first changes every time, so that neither gains by
     // its place.
@@ -176,8 +207,12 @@ void MeasureKeyLatency(const Options& o) {
     watcher.Drain();
     watched_times.push_back(BetChange(watched, &watched_bet));
     if (key % 2 == 1) plain_times.push_back(BetChange(plain, &plain_bet));
+    // The echo after the same pause as a key: a process that has slept as
+    // long wakes as slowly.
+    std::this_thread::sleep_for(kPauseBeforeKey);
     echo_times.push_back(echo.RoundTrip());
   }
+  const ProcessCounters plain_after = CountersOf(plain.pid()), echo_after = CountersOf(echo.pid());
   watcher.Drain();
   if (watcher.received().find("Bank:") == std::string::npos) Give("WATCH did not show the table");
   Print("key_median", Median(plain_times));
@@ -186,13 +221,48 @@ void MeasureKeyLatency(const Options& o) {
   Print("key_watched_p90", Percentile90(watched_times));
   Print("pty_echo_median", Median(echo_times));
   Print("pty_echo_p90", Percentile90(echo_times));
+  // CPU time a key costs the node, and a byte the echo.
+  Print("key_cpu", static_cast<double>(plain_after.cpu_ns - plain_before.cpu_ns) / 1e9 / o.keys);
+  Print("pty_echo_cpu", static_cast<double>(echo_after.cpu_ns - echo_before.cpu_ns) / 1e9 / o.keys);
+}
+
+// The system calls of bet changes and of echoes, each counted by strace
+// attached for `keys` of them.
+void MeasureSystemCalls(const Options& o) {
+  if (!StraceAvailable()) {
+    std::fprintf(stderr, "node_probe: no strace, no count of system calls\n");
+    return;
+  }
+  std::fprintf(stderr, "node_probe: system calls of %d bet changes and of %d echoes...\n", o.keys, o.keys);
+  CallerGame game;
+  UseGame(o, &game);
+  PtyProgram node(game.GameLaunch());
+  if (!ReachStartMenu(node) || !ReachBetStage(node)) Give("the game did not reach the table");
+  int bet = 0;
+  SystemCallCounter node_calls(node.pid(), o.traces + "/key-calls.strace");
+  for (int key = 0; key < o.keys; ++key) BetChange(node, &bet);
+  // The last answer is read whole: the node is back in its wait.
+  std::this_thread::sleep_for(Millis(20));
+  const std::map<std::string, long> key_calls = node_calls.Stop();
+  PtyEcho echo;
+  SystemCallCounter echo_counter(echo.pid(), o.traces + "/echo-calls.strace");
+  for (int key = 0; key < o.keys; ++key) echo.RoundTrip();
+  const std::map<std::string, long> echo_calls = echo_counter.Stop();
+  if (key_calls.empty() || echo_calls.empty()) Give("strace counted nothing");
+  Print("key_calls", static_cast<double>(TotalCalls(key_calls)) / o.keys);
+  std::printf("key_calls_each %s\n", CallsPer(key_calls, o.keys).c_str());
+  Print("echo_calls", static_cast<double>(TotalCalls(echo_calls)) / o.keys);
+  std::printf("echo_calls_each %s\n", CallsPer(echo_calls, o.keys).c_str());
 }
 
 Options ReadOptions(int argc, char** argv) {
   Options o;
   for (int i = 1; i + 1 < argc; i += 2) {
     const int value = std::atoi(argv[i + 1]);
-    if (std::strcmp(argv[i], "--idle-seconds") == 0) o.idle_seconds = value;
+    if (std::strcmp(argv[i], "--traces") == 0) o.traces = argv[i + 1];
+    else if (std::strcmp(argv[i], "--only") == 0) o.only = argv[i + 1];
+    else if (std::strcmp(argv[i], "--game") == 0) o.game = argv[i + 1];
+    else if (std::strcmp(argv[i], "--idle-seconds") == 0) o.idle_seconds = value;
     else if (std::strcmp(argv[i], "--startups") == 0) o.startups = value;
     else if (std::strcmp(argv[i], "--keys") == 0) o.keys = value;
     else Give(std::string("unknown option ") + argv[i]);
@@ -205,9 +275,16 @@ Options ReadOptions(int argc, char** argv) {
 }  // namespace qd::bench
 
 int main(int argc, char** argv) {
-  const qd::bench::Options options = qd::bench::ReadOptions(argc, argv);
-  qd::bench::MeasureStartUp(options);
-  qd::bench::MeasureKeyLatency(options);
-  qd::bench::MeasureIdle(options);
+  using namespace qd::bench;
+  const Options options = ReadOptions(argc, argv);
+  const std::pair<const char*, void (*)(const Options&)> measurements[] = {
+      {"startup", MeasureStartUp}, {"latency", MeasureKeyLatency}, {"calls", MeasureSystemCalls}, {"idle", MeasureIdle}};
+  bool measured = false;
+  for (const auto& [name, measure] : measurements) {
+    if (!options.only.empty() && options.only != name) continue;
+    measure(options);
+    measured = true;
+  }
+  if (!measured) Give("no measurement is called " + options.only);
   return 0;
 }

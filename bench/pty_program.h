@@ -88,6 +88,7 @@ class PtyProgram {
 class PtyEcho {
  public:
   PtyEcho();
+  pid_t pid() const { return cat_.pid(); }
   // Seconds from writing one byte to the moment it can be read back.
   double RoundTrip();
 

@@ -37,6 +37,7 @@ Charset ProbeCallerCharset() {
   KeyDecoder& decoder = TheLineKeys().decoder;
   Clock& clock = TheClock();
   // An answer to a request sent before the door started is not the probe's.
+  line.InputMayWait(true);
   TakeWaitingBytes(line, decoder);
   decoder.ForgetReports();
   line.Send(CharsetProbeRequest());

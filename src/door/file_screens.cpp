@@ -67,7 +67,7 @@ void ShowTitleFile() {
     t.last_key = ReadLocalKey();
     if (CallerConnected()) {
       CheckCarrier();
-      t.last_key = ReadLineKey();
+      t.last_key = ReadLineKeyNow();
     }
     WriteAnsiText(text.substr(i * p, p));
     if (Upper(t.last_key) == Key('S')) {

@@ -249,7 +249,7 @@ void DrainKeys() {
     t.last_key = Key();
     CheckCarrier();
     t.last_key = ReadLocalKey();
-    if (CallerConnected()) t.last_key = ReadLineKey();
+    if (CallerConnected()) t.last_key = ReadLineKeyNow();
   } while (!t.last_key.empty());
 }
 

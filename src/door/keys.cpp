@@ -44,6 +44,11 @@ Key ReadLineKey() {
   return key;
 }
 
+Key ReadLineKeyNow() {
+  TheLine().InputMayWait(true);
+  return ReadLineKey();
+}
+
 double SecondsUntilEscapeWaitEnds() {
   const LineKeys& keys = TheLineKeys();
   if (keys.held_since < 0) return kNoDeadline;

@@ -15,6 +15,11 @@ Key ReadLocalKey();
 // keyboard's named keys (key_decoder.h); an ESC the rest of a sequence may
 // follow is held back until the wait for it ends.
 Key ReadLineKey();
+// The same for a read in the middle of work (keys being discarded, a screen
+// that a key stops): the line is looked at again, so that the keys typed
+// since the last wait count too. Right after a wait, ReadLineKey is enough:
+// the line reads what the wait found.
+Key ReadLineKeyNow();
 // Seconds until a held ESC counts as the Esc key (a large number when none
 // is held): a key wait must look again then.
 double SecondsUntilEscapeWaitEnds();

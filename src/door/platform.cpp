@@ -126,43 +126,63 @@ WaitSource* g_wait_source = nullptr;
 // caller's bytes (when it waits for keys or for the caller's bytes alone),
 // room on the line for output the caller has not taken yet, and the signals
 // that end the door. A new source of wake-ups joins this list.
-std::vector<pollfd> WatchedDescriptors(bool for_keys, bool for_line) {
-  Platform& p = ThePlatform();
+struct Watched {
   std::vector<pollfd> fds;
-  auto watch = [&fds](int fd, short events) {
-    if (fd >= 0) fds.push_back(pollfd{fd, events, 0});
+  int line_input = -1;   // the caller's bytes in `fds`, -1 when not watched
+  int end_signals = -1;  // the signal pipe in `fds`
+};
+
+Watched WatchedDescriptors(bool for_keys, bool for_line) {
+  Platform& p = ThePlatform();
+  Watched w;
+  auto watch = [&w](int fd, short events) {
+    if (fd < 0) return -1;
+    w.fds.push_back(pollfd{fd, events, 0});
+    return static_cast<int>(w.fds.size()) - 1;
   };
   if (for_keys && p.keyboard) watch(p.keyboard->PollFd(), POLLIN);
-  if (for_line && p.line) watch(p.line->PollFd(), POLLIN);
+  if (for_line && p.line) w.line_input = watch(p.line->PollFd(), POLLIN);
   if (p.line) watch(p.line->OutputPollFd(), POLLOUT);
   // The wait source (the node's watch socket and its watchers, when the
   // visit has them): what arrives there is taken at once, in any wait.
-  if (g_wait_source) g_wait_source->AddPollFds(&fds);
-  return fds;
+  if (g_wait_source) g_wait_source->AddPollFds(&w.fds);
+  return w;
+}
+
+// What poll() found at `at` (any event when it did not say: interrupted).
+bool Found(const Watched& w, int at, bool polled, short events) {
+  return at >= 0 && (!polled || (w.fds[static_cast<std::size_t>(at)].revents & events) != 0);
 }
 
 // Sleeps until `max_seconds` have passed or something watched happens.
 void Wait(double max_seconds, bool for_keys, bool for_line) {
   ShowOutput();
-  std::vector<pollfd> fds = WatchedDescriptors(for_keys, for_line);
+  Watched w = WatchedDescriptors(for_keys, for_line);
+  Line* line = ThePlatform().line;
   // With nothing to watch (a fake platform, a console without keys and no
   // line) the clock sleeps: a fake clock just moves on.
-  if (fds.empty()) {
+  if (w.fds.empty()) {
     ThePlatform().clock->Sleep(max_seconds);
+    if (line) line->InputMayWait(true);
     return;
   }
-  if (EndSignalWakeFd() >= 0) fds.push_back(pollfd{EndSignalWakeFd(), POLLIN, 0});
+  if (EndSignalWakeFd() >= 0) {
+    w.end_signals = static_cast<int>(w.fds.size());
+    w.fds.push_back(pollfd{EndSignalWakeFd(), POLLIN, 0});
+  }
   // The screen just shown is due to the watchers a moment later.
   if (g_wait_source) max_seconds = std::min(max_seconds, g_wait_source->SecondsToDeadline());
   // Rounded up, so that the wait does not end just before its deadline.
   const double ms = std::ceil(std::max(max_seconds, 0.0) * 1000);
   const int timeout_ms = ms >= kLongestPollMs ? kLongestPollMs : static_cast<int>(ms);
-  if (g_curses)
-    g_curses->Poll(fds.data(), fds.size(), timeout_ms);
-  else
-    poll(fds.data(), fds.size(), timeout_ms);
-  TakeEndSignalWakes();
-  if (g_wait_source) g_wait_source->Service(fds);
+  const bool polled = (g_curses ? g_curses->Poll(w.fds.data(), w.fds.size(), timeout_ms)
+                                : poll(w.fds.data(), w.fds.size(), timeout_ms)) >= 0;
+  // Each is read only when poll() found something there: the line reads
+  // its bytes once for what was found (and looks once when it was not
+  // watched), the signal pipe holds a byte only after a signal.
+  if (line) line->InputMayWait(w.line_input < 0 || Found(w, w.line_input, polled, POLLIN | POLLHUP | POLLERR | POLLNVAL));
+  if (Found(w, w.end_signals, polled, POLLIN)) TakeEndSignalWakes();
+  if (g_wait_source) g_wait_source->Service(w.fds);
 }
 
 }  // namespace

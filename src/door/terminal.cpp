@@ -130,7 +130,7 @@ void PrintAt(const std::string& text, int row, int col, int fg, int bg, int line
   // while a screen is drawn is kept until the menu takes it, as the menu
   // takes keys (an arrow is its keypad digit).
   if (t.hot_key_mode) {
-    const Key k = MenuKey(CallerConnected() ? ReadLineKey() : ReadLocalKey());
+    const Key k = MenuKey(CallerConnected() ? ReadLineKeyNow() : ReadLocalKey());
     if (!k.empty()) t.last_key = k;
   }
 }

@@ -95,7 +95,8 @@ TEST_F(OpenLineTest, FossilUsesTheConnectionOnStandardInput) {
     EXPECT_TRUE(LineOpen());
     EXPECT_NE(ThePlatform().line, &platform_.line);
     ASSERT_EQ(write(p[1], "k", 1), 1);
-    test::WaitReadable(ThePlatform().line->PollFd());
+    // The door's own wait: the line reads what it finds.
+    WaitForCallerBytes(5);
     EXPECT_EQ(ThePlatform().line->ReadChar(), 'k');
   }
   close(p[0]);

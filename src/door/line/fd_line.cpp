@@ -6,6 +6,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "door/end_signals.h"
@@ -30,22 +31,25 @@ constexpr int kCloseWaits = 240;
 
 bool ModemBits(int fd, int* bits) { return ioctl(fd, TIOCMGET, bits) == 0; }
 
-// Writes what `fd` takes now. The descriptor is the BBS's too, so it is
-// non-blocking only for the length of the write.
-ssize_t WriteNow(int fd, const char* data, std::size_t n) {
-  const int flags = fcntl(fd, F_GETFL);
-  const bool toggle = flags >= 0 && !(flags & O_NONBLOCK);
-  if (toggle) fcntl(fd, F_SETFL, flags | O_NONBLOCK);
-  const ssize_t written = write(fd, data, n);
-  const int err = errno;
-  if (toggle) fcntl(fd, F_SETFL, flags);
-  errno = err;
-  return written;
+void SetNonBlocking(int fd, int flags_found) {
+  if (flags_found >= 0 && !(flags_found & O_NONBLOCK)) fcntl(fd, F_SETFL, flags_found | O_NONBLOCK);
+}
+
+void PutFlagsBack(int fd, int flags_found) {
+  if (flags_found >= 0 && !(flags_found & O_NONBLOCK)) fcntl(fd, F_SETFL, flags_found);
 }
 
 }  // namespace
 
 FdLine::FdLine(int in_fd, int out_fd) : in_fd_(in_fd), out_fd_(out_fd) {
+  // Non-blocking for the whole visit, a read or a write costs one call.
+  // The descriptors are the BBS's, which waits meanwhile: their flags as
+  // found are kept (both before either changes, as standard input and
+  // output are often one open file) and put back at the close.
+  in_flags_found_ = fcntl(in_fd_, F_GETFL);
+  out_flags_found_ = out_fd_ == in_fd_ ? -1 : fcntl(out_fd_, F_GETFL);
+  SetNonBlocking(in_fd_, in_flags_found_);
+  SetNonBlocking(out_fd_, out_flags_found_);
   int bits;
   // Only a real serial device answers; a pseudo-terminal, pipe or socket
   // has no carrier signal and counts on end of file and hang-up instead.
@@ -75,29 +79,36 @@ bool FdLine::CarrierLost() {
   return lost_;
 }
 
+void FdLine::InputMayWait(bool may) {
+  told_ = true;
+  may_read_ = may;
+}
+
 void FdLine::Fill() {
-  if (closed_ || lost_) return;
+  if (closed_ || lost_ || !may_read_) return;
+  const bool drained = ReadWhatArrived();
+  // What the wait found has been read: the next bytes wake the next wait.
+  // A line whose wait says nothing looks again at every call.
+  if (drained && told_) may_read_ = false;
+}
+
+bool FdLine::ReadWhatArrived() {
   while (buffer_.size() < kMaxBuffered) {
-    pollfd p{in_fd_, POLLIN, 0};
-    int ready = poll(&p, 1, 0);
-    if (ready < 0 && errno == EINTR) continue;
-    if (ready <= 0) return;
-    if (p.revents & POLLIN) {
-      unsigned char chunk[512];
-      std::size_t room = kMaxBuffered - buffer_.size();
-      ssize_t n = read(in_fd_, chunk, room < sizeof chunk ? room : sizeof chunk);
-      if (n > 0) {
-        buffer_.insert(buffer_.end(), chunk, chunk + n);
-        continue;
-      }
-      if (n < 0 && (errno == EINTR || errno == EAGAIN)) return;
-      Lose();  // end of file, or EIO from a hung-up terminal
-      return;
+    unsigned char chunk[512];
+    const std::size_t room = std::min(kMaxBuffered - buffer_.size(), sizeof chunk);
+    const ssize_t n = read(in_fd_, chunk, room);
+    if (n > 0) {
+      buffer_.insert(buffer_.end(), chunk, chunk + n);
+      // Less than asked for: that was all there was.
+      if (static_cast<std::size_t>(n) < room) return true;
+      continue;
     }
-    // Hang-up or error with nothing left to read.
-    if (p.revents & (POLLHUP | POLLERR | POLLNVAL)) Lose();
-    return;
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return true;
+    Lose();  // end of file, or EIO from a hung-up terminal
+    return true;
   }
+  return false;  // the buffer is full: more may wait
 }
 
 bool FdLine::CharWaiting() {
@@ -127,7 +138,7 @@ void FdLine::Flush() {
   }
   std::size_t done = 0;
   while (done < queued_.size()) {
-    ssize_t n = WriteNow(out_fd_, queued_.data() + done, queued_.size() - done);
+    ssize_t n = write(out_fd_, queued_.data() + done, queued_.size() - done);
     if (n > 0) {
       done += static_cast<std::size_t>(n);
       continue;
@@ -157,6 +168,8 @@ void FdLine::Close() {
     Flush();
     idle = queued_.size() < before ? 0 : idle + 1;
   }
+  PutFlagsBack(in_fd_, in_flags_found_);
+  PutFlagsBack(out_fd_, out_flags_found_);
   Release(lost_);
   closed_ = true;
 }

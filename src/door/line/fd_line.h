@@ -1,7 +1,8 @@
 // The common part of every line that is a file descriptor (serial device,
-// pseudo-terminal, pipe, socket): reads and writes that never wait, a
-// receive buffer, an output queue that holds what the caller has not taken
-// yet, and the carrier.
+// pseudo-terminal, pipe, socket): reads and writes that never wait (the
+// descriptors are non-blocking while the line is open), a receive buffer
+// filled once for each time the wait finds input, an output queue that
+// holds what the caller has not taken yet, and the carrier.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +16,7 @@ namespace qd {
 class FdLine : public Line {
  public:
   // Input comes from `in_fd`, output goes to `out_fd` (often the same).
+  // Both are made non-blocking until the close.
   FdLine(int in_fd, int out_fd);
 
   // Lost on end of file, a hang-up or error on the descriptor, a failed
@@ -29,10 +31,12 @@ class FdLine : public Line {
   void Flush() override;
   // Sends what is queued while the caller keeps taking it (giving up after
   // ten seconds without progress, or a minute in all), then restores what
-  // the door changed; the descriptors are the BBS's and stay open unless a
+  // the door changed (the descriptors' flags, then the subclass's
+  // release); the descriptors are the BBS's and stay open unless a
   // subclass opened them itself.
   void Close() override;
   int PollFd() const override;
+  void InputMayWait(bool may) override;
   std::size_t Unsent() const override { return queued_.size(); }
   std::uint64_t Delivered() const override { return delivered_; }
   int OutputPollFd() const override;
@@ -45,8 +49,12 @@ class FdLine : public Line {
   bool lost() const { return lost_; }
 
  private:
-  // Moves whatever has arrived into the buffer without waiting.
+  // Moves whatever has arrived into the buffer without waiting, reading
+  // the descriptor only while it may hold something.
   void Fill();
+  // Reads into the buffer until the descriptor has nothing more or the
+  // buffer is full; false when it has found the caller gone.
+  bool ReadWhatArrived();
   bool DcdLow() const;
   bool InputHeld() const;
   // The caller is gone: nothing more goes out.
@@ -57,6 +65,14 @@ class FdLine : public Line {
   bool dcd_unreported_ = false;
   bool lost_ = false;
   bool closed_ = false;
+  // The file status flags of each descriptor as found (-1: unknown), put
+  // back at the close.
+  int in_flags_found_ = -1, out_flags_found_ = -1;
+  // Whether the wait has ever said what it found on the input, and whether
+  // a read may find something now: false once a read has taken all there
+  // was, until the wait finds input again.
+  bool told_ = false;
+  bool may_read_ = true;
   std::deque<unsigned char> buffer_;
   std::string queued_;  // sent, not yet taken by the connection
   std::uint64_t delivered_ = 0;

@@ -32,6 +32,13 @@ class Line {
   virtual void Close() = 0;
   // A descriptor to poll for input, or -1 when the line has none to give.
   virtual int PollFd() const = 0;
+  // Whether bytes may be waiting on PollFd(). The wait says what its
+  // poll() found there (true when it did not look); a read that must see
+  // every key typed until now, in the middle of work, says true. The line
+  // reads its descriptor only while this holds, and once a read has taken
+  // all there was it holds no more, until the next wait finds input. A
+  // line never told reads whenever it is asked.
+  virtual void InputMayWait(bool may) { (void)may; }
 
   // A line whose connection takes every byte at once has none of these.
   // Bytes sent that the connection has not taken yet (a caller who stops

@@ -27,6 +27,7 @@ class LineWrapper : public Line {
   void Flush() override { inner_->Flush(); }
   void Close() override { inner_->Close(); }
   int PollFd() const override { return inner_->PollFd(); }
+  void InputMayWait(bool may) override { inner_->InputMayWait(may); }
   std::size_t Unsent() const override { return inner_->Unsent(); }
   std::uint64_t Delivered() const override { return inner_->Delivered(); }
   int OutputPollFd() const override { return inner_->OutputPollFd(); }

@@ -11,13 +11,11 @@
 namespace qd {
 namespace {
 
-// O_NONBLOCK only for the open itself, which would otherwise wait for the
-// carrier on a modem line; the door's reads never wait anyway.
+// O_NONBLOCK: the open would otherwise wait for the carrier on a modem
+// line, and the line's reads and writes never wait anyway.
 int OpenDevice(const std::string& path) {
   int fd = open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) throw RunTimeError(kDeviceIoError, "cannot open " + path + ": " + std::strerror(errno));
-  int flags = fcntl(fd, F_GETFL);
-  if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
   return fd;
 }
 
