@@ -158,6 +158,7 @@ class RecordFile {
     }
     return 0;
   }
+  std::size_t record_length() const { return length_; }
   OpenFile& file() { return file_; }
   const OpenFile& file() const { return file_; }
 

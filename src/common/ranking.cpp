@@ -1,6 +1,7 @@
 #include "common/ranking.h"
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 
 #include "common/coding.h"
@@ -64,6 +65,45 @@ std::vector<RankEntry> RankPlayers(std::vector<RankEntry> list) {
   // A stable sort on the score alone keeps equal scores in list order.
   std::stable_sort(list.begin(), list.end(), [](const RankEntry& a, const RankEntry& b) { return a.score > b.score; });
   return list;
+}
+
+void WriteRankedRecords(const RecordFile& file, const RecordRanking& ranking, OpenFile* out, std::size_t window_bytes) {
+  const std::int64_t ranked = ranking.size();
+  if (ranked == 0) return;
+  const std::size_t length = file.record_length();
+  const std::int64_t per_window = std::max<std::int64_t>(1, static_cast<std::int64_t>(window_bytes / length));
+  const std::int64_t windows = (ranked + per_window - 1) / per_window;
+  // 1. The place of every record (a ranking holds records 1 to its size),
+  //    and the first and last record number each window needs.
+  std::vector<std::uint32_t> place_of(static_cast<std::size_t>(ranked) + 1);
+  std::vector<std::int64_t> lowest(static_cast<std::size_t>(windows), ranked), highest(static_cast<std::size_t>(windows), 1);
+  for (std::int64_t place = 0; place < ranked; ++place) {
+    const std::int64_t number = ranking.at(place).number;
+    const auto w = static_cast<std::size_t>(place / per_window);
+    place_of[static_cast<std::size_t>(number)] = static_cast<std::uint32_t>(place);
+    lowest[w] = std::min(lowest[w], number);
+    highest[w] = std::max(highest[w], number);
+  }
+  // 2. Each window: one pass up the file from its lowest record to its
+  //    highest, every record of the window copied to its place, then the
+  //    window written whole.
+  std::string window;
+  for (std::int64_t w = 0; w < windows; ++w) {
+    const std::int64_t first = w * per_window;
+    const auto in_window = static_cast<std::uint64_t>(std::min(per_window, ranked - first));
+    window.resize(static_cast<std::size_t>(in_window) * length);
+    const std::int64_t last = highest[static_cast<std::size_t>(w)];
+    file.Scan(
+        [&](std::int64_t number, std::string_view record) {
+          if (number > last) return false;
+          // Places before the window wrap round to beyond it.
+          const std::uint64_t at = place_of[static_cast<std::size_t>(number)] - static_cast<std::uint64_t>(first);
+          if (at < in_window) std::memcpy(window.data() + at * length, record.data(), length);
+          return true;
+        },
+        lowest[static_cast<std::size_t>(w)]);
+    out->Append(window);
+  }
 }
 
 std::vector<std::string> TopRecords(const RecordFile& file, std::size_t score_offset, std::size_t count) {

@@ -51,6 +51,19 @@ class RecordRanking {
   bool is_wide_ = false;
 };
 
+// The ranked records are gathered a window of places at a time, a window
+// holding about this many bytes of records: one pass over the file a
+// window, and the window's records in memory.
+inline constexpr std::size_t kRankedWindowBytes = 16 * 1024 * 1024;
+
+// Writes the records of `ranking` (a ranking of `file`), whole, to `out` from
+// its current position, in ranking order. The file is read in blocks, in
+// file order: each window of places is gathered by one pass over the part of
+// the file that holds its records, and written at once. Besides the ranking
+// it holds 4 bytes a record and one window.
+void WriteRankedRecords(const RecordFile& file, const RecordRanking& ranking, OpenFile* out,
+                        std::size_t window_bytes = kRankedWindowBytes);
+
 // The first `count` records of a file in ranking order (whole, as stored),
 // found in one pass that keeps no more than `count` records.
 std::vector<std::string> TopRecords(const RecordFile& file, std::size_t score_offset, std::size_t count);
