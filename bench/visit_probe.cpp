@@ -1,7 +1,7 @@
 // visit_probe: whole visits of the built game by a remote caller (the node
 // of node_probe), in months of 0, 10,000, 100,000 and 1,000,000 players
-// (BigMonth), each figure beside the time of reading the player file once,
-// measured in turn with the visits:
+// (BigMonth), each figure beside the time of reading the player file once
+// (the rollover beside copying it), measured in turn with the visits:
 //
 //   menu_known  the welcome screen's key to the start menu drawn, for a
 //               caller whose record is the file's last
@@ -12,6 +12,8 @@
 //               and both bulletins written
 //   rollover    the welcome key to the start menu on the first visit of a
 //               new month: the month ranked, archived and closed
+//   copy_once   the player file copied by a plain copy (read and write in
+//               blocks, then fsync): the rollover's reference
 //
 // Memory: <figure>_peak_kb is the most resident memory the visit's process
 // had held by the end of that step (VmHWM; at the program's end,
@@ -87,7 +89,7 @@ struct Times {
 
 // The figures of one month, gathered over the runs.
 struct Figures {
-  Times read_once, menu_known, menu_new, card, history, close, rollover;
+  Times read_once, copy_once, menu_known, menu_new, card, history, close, rollover;
   long idle_kb = 0, idle_after_lists_kb = 0;
 };
 
@@ -193,6 +195,12 @@ void ReadOnce(const BigMonth& month, Figures* f) {
   f->read_once.Add(wall, ProcessCpuSeconds() - cpu, 0);
 }
 
+void CopyOnce(const BigMonth& month, Figures* f) {
+  const double cpu = ProcessCpuSeconds();
+  const double wall = month.CopyOnce();
+  f->copy_once.Add(wall, ProcessCpuSeconds() - cpu, 0);
+}
+
 void MeasureMonth(long players, const Options& o) {
   const int runs = o.runs;
   std::fprintf(stderr, "visit_probe: %ld players, %d runs...\n", players, runs);
@@ -211,8 +219,10 @@ void MeasureMonth(long players, const Options& o) {
     MonthClosingVisit(game, month, &f);
     month.Restore();
     ReadOnce(month, &f);
+    CopyOnce(month, &f);
   }
   Print(players, "read_once", f.read_once);
+  Print(players, "copy_once", f.copy_once);
   Print(players, "menu_known", f.menu_known);
   Print(players, "menu_new", f.menu_new);
   Print(players, "card", f.card);

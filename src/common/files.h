@@ -99,6 +99,10 @@ class OpenFile {
   void Append(const std::string& bytes);
   void Truncate(std::int64_t size);
   void Sync();
+  // Starts writing what has been written so far to the disk, without
+  // waiting for it: the Sync() that ends a long write then has little left
+  // to wait for. Only a hint; a failure is left for Sync() to report.
+  void StartWriteBack();
   // Gives up the sharing lock, and takes it again (a conflict is error 70):
   // a file kept open across a wait for the caller, read now and then, holds
   // no other node out while it waits.
@@ -212,7 +216,8 @@ void ReplaceFileInBlocks(const std::string& name, const std::function<void(OpenF
 // (opened under `share`), copied a block at a time.
 void CopyFileInBlocks(const std::string& source, const std::string& target, Share share);
 // Appends the first `size` bytes of `from` to `to` a block at a time (a
-// short file is error 62); `each_block`, when given, sees every block.
+// short file is error 62), starting the disk writes as it goes;
+// `each_block`, when given, sees every block.
 void AppendInBlocks(const OpenFile& from, std::int64_t size, OpenFile& to,
                     const std::function<void(std::string_view)>& each_block = {});
 // Makes the file `name` (of the game's own) holding `bytes`, unless a file

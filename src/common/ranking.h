@@ -44,6 +44,8 @@ class RecordRanking {
   RankEntry EntryOf(std::uint64_t key) const;
   // A score too far from 0 for the keys: the pairs so far move to `wide_`.
   void Widen();
+  // The keys into descending order: the ranking order.
+  void SortKeys();
 
   int number_bits_ = 1;
   std::vector<std::uint64_t> keys_;
@@ -54,14 +56,15 @@ class RecordRanking {
 // The ranked records are gathered a window of places at a time, a window
 // holding about this many bytes of records: one pass over the file a
 // window, and the window's records in memory.
-inline constexpr std::size_t kRankedWindowBytes = 16 * 1024 * 1024;
+inline constexpr std::size_t kRankedWindowBytes = 32 * 1024 * 1024;
 
 // Writes the records of `ranking` (a ranking of `file`), whole, to `out` from
 // its current position, in ranking order. The file is read in blocks, in
 // file order: each window of places is gathered by one pass over the part of
-// the file that holds its records, and written at once. Besides the ranking
-// it holds 4 bytes a record and one window.
-void WriteRankedRecords(const RecordFile& file, const RecordRanking& ranking, OpenFile* out,
+// the file that holds its records, written at once, and its disk writes
+// started. The ranking is let go once each record's place is noted (4 bytes
+// a record), so the most it holds is that and one window.
+void WriteRankedRecords(const RecordFile& file, RecordRanking ranking, OpenFile* out,
                         std::size_t window_bytes = kRankedWindowBytes);
 
 // The first `count` records of a file in ranking order (whole, as stored),

@@ -1,5 +1,7 @@
 #include "records/rollover.h"
 
+#include <utility>
+
 #include "common/files.h"
 #include "common/ranking.h"
 #include "common/retry.h"
@@ -22,9 +24,10 @@ namespace {
 void RankPlayerFile() {
   RunFileStep([] {
     RecordFile players(kPlayerFile, kPlayerRecordLength, ExclusiveMode());
-    const RecordRanking ranking(players, kPlayerScoreOffset);
+    RecordRanking ranking(players, kPlayerScoreOffset);
     if (ranking.size() == 0) return;
-    ReplaceFileInBlocks(kPlayerFile, [&](OpenFile& ranked) { WriteRankedRecords(players, ranking, &ranked); });
+    ReplaceFileInBlocks(kPlayerFile,
+                        [&](OpenFile& ranked) { WriteRankedRecords(players, std::move(ranking), &ranked); });
   });
 }
 
