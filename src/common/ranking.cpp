@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "common/coding.h"
+#include "common/errors.h"
 
 namespace qd {
 
@@ -140,22 +141,29 @@ void WriteRankedRecords(const RecordFile& file, RecordRanking ranking, OpenFile*
   ranking = RecordRanking();
   // 2. Each window: one pass up the file from its lowest record to its
   //    highest, every record of the window copied to its place, then the
-  //    window written whole.
+  //    window written whole. A file cut short meanwhile is a read past its
+  //    end, as it would be for a record read alone.
   std::string window;
   for (std::int64_t w = 0; w < windows; ++w) {
     const std::int64_t first = w * per_window;
     const auto in_window = static_cast<std::uint64_t>(std::min(per_window, ranked - first));
     window.resize(static_cast<std::size_t>(in_window) * length);
     const std::int64_t last = highest[static_cast<std::size_t>(w)];
+    std::uint64_t gathered = 0;
     file.Scan(
         [&](std::int64_t number, std::string_view record) {
           if (number > last) return false;
           // Places before the window wrap round to beyond it.
           const std::uint64_t at = place_of[static_cast<std::size_t>(number)] - static_cast<std::uint64_t>(first);
-          if (at < in_window) std::memcpy(window.data() + at * length, record.data(), length);
+          if (at < in_window) {
+            std::memcpy(window.data() + at * length, record.data(), length);
+            ++gathered;
+          }
           return true;
         },
         lowest[static_cast<std::size_t>(w)]);
+    if (gathered != in_window)
+      throw RunTimeError(kInputPastEnd, "read past end of " + file.file().name(), FileFault{file.file().name(), "read", 0});
     out->Append(window);
     out->StartWriteBack();
   }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "common/errors.h"
 #include "harness/fake_platform.h"
 #include "records/literal_exchange_sort.h"
 #include "records/player_record.h"
@@ -139,6 +140,31 @@ TEST(Ranking, RankedRecordsAreWrittenInTheOrderOfTheExchangePasses) {
     OpenFile out("RANKED.DAT", OpenFile::kReadWrite, Share::kNone);
     WriteRankedRecords(file, ranking, &out, static_cast<std::size_t>(shape.window) * kPlayerRecordLength);
     EXPECT_EQ(out.ReadAll(), expected);
+  }
+}
+
+// A file cut short after it was ranked cannot give every ranked record: the
+// write fails as a read past the end does, rather than leave a gap.
+TEST(Ranking, RankedRecordsOfAFileCutShortAreAReadPastItsEnd) {
+  test::ScratchDir dir(false);
+  std::mt19937 random(4);
+  std::string bytes;
+  for (int i = 0; i < 30; ++i) {
+    PlayerRecord r = NewPlayerRecord("PLAYER " + std::to_string(i), 10, Date{2026, 3, 1});
+    r.score = ScoreOf(Order::kMixed, i, 30, random);
+    bytes += EncodePlayerRecord(r);
+  }
+  RecordFile file("QUORR-DR.DAT", kPlayerRecordLength, Share::kNone);
+  file.file().WriteAt(0, bytes);
+  const RecordRanking ranking(file, kPlayerScoreOffset);
+  file.file().Truncate(static_cast<std::int64_t>(25 * kPlayerRecordLength));
+
+  OpenFile out("RANKED.DAT", OpenFile::kReadWrite, Share::kNone);
+  try {
+    WriteRankedRecords(file, ranking, &out, 8 * kPlayerRecordLength);
+    FAIL() << "the ranked records were written";
+  } catch (const RunTimeError& e) {
+    EXPECT_EQ(e.number(), kInputPastEnd);
   }
 }
 
