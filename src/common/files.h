@@ -154,11 +154,13 @@ class RecordFile {
   template <typename Visit>
   std::int64_t Scan(Visit&& visit, std::int64_t first = 1) const {
     const std::int64_t count = Count();
+    const std::size_t length = length_;
     std::string block;
     for (std::int64_t n = first < 1 ? 1 : first; n <= count;) {
       const std::int64_t in_block = ReadBlock(n, count, &block);
-      for (std::int64_t i = 0; i < in_block; ++i, ++n)
-        if (!visit(n, std::string_view(block.data() + static_cast<std::size_t>(i) * length_, length_))) return n;
+      const char* record = block.data();
+      for (std::int64_t i = 0; i < in_block; ++i, ++n, record += length)
+        if (!visit(n, std::string_view(record, length))) return n;
     }
     return 0;
   }
