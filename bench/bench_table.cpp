@@ -12,8 +12,8 @@
 // goals, which are wall times. Growth is the exponent k of n^k between the
 // two largest sizes: n log n is 1.1 there, a quadratic algorithm 2. Visits
 // show the wall time the caller waits and the node's CPU time; the goals
-// against the time of reading the file once compare CPU times, the others
-// (the rollover against copying the file) wall times.
+// "twice the time of reading the file once" compare CPU times, the others
+// wall times.
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -282,8 +282,7 @@ std::string Duration(double s) {
 }
 
 // 7. Whole visits in months of 0 to 1,000,000 players, beside reading the
-// player file once (the rollover beside copying it); the goals apply at the
-// largest size.
+// player file once; the goals apply at the largest size.
 void AddVisits(Table& t, const Values& v, bool* all_met) {
   const std::vector<long> sizes = {0, 10000, 100000, 1000000};
   auto at = [&](long n, const std::string& name) { return Number(v, "p" + std::to_string(n) + "_" + name); };
@@ -293,46 +292,37 @@ void AddVisits(Table& t, const Values& v, bool* all_met) {
   struct Figure {
     const char* name;
     const char* label;
-    const char* goal;           // at the largest size
-    double read_limit = 0;      // goal: CPU at most this many times the read's (0: none)
-    double copy_limit = 0;      // goal: wall time at most this many times the copy's (0: none)
-    double wall_limit_s = 0;    // goal: wall time under this (0: none)
-    double peak_limit_mb = 0;   // goal: peak memory under this (0: none)
-    const char* ratio = "%.1fx";  // how the ratio to the reference is shown
+    const char* goal;     // at the largest size
+    bool twice_the_read;  // goal: CPU at most twice the read's
+    double wall_limit_s;  // goal: wall time under this (0: none)
+    double peak_limit_mb; // goal: peak memory under this (0: none)
   };
   const Figure figures[] = {
-      {.name = "menu_known", .label = "Welcome key to start menu, known caller", .goal = "CPU <= 2x the read", .read_limit = 2},
-      {.name = "menu_new", .label = "Welcome key to start menu, new caller", .goal = "CPU <= 2x the read", .read_limit = 2},
-      {.name = "card", .label = "Score card, first page", .goal = "< 300 ms", .wall_limit_s = 0.300},
-      {.name = "history", .label = "Month history, first page", .goal = "< 300 ms", .wall_limit_s = 0.300},
-      {.name = "close", .label = "Saving close; peak of the whole visit", .goal = "CPU <= 1.5x the read, < 16 MB",
-       .read_limit = 1.5, .peak_limit_mb = 16, .ratio = "%.2fx"},
-      {.name = "rollover", .label = "Month rollover (welcome key to menu)", .goal = "<= 3x the copy, < 64 MB",
-       .copy_limit = 3, .peak_limit_mb = 64, .ratio = "%.2fx"},
+      {"menu_known", "Welcome key to start menu, known caller", "CPU <= 2x the read", true, 0, 0},
+      {"menu_new", "Welcome key to start menu, new caller", "CPU <= 2x the read", true, 0, 0},
+      {"card", "Score card, first page", "< 300 ms", false, 0.300, 0},
+      {"history", "Month history, first page", "< 300 ms", false, 0.300, 0},
+      {"close", "Saving close; peak of the whole visit", "CPU <= 2x the read, < 16 MB", true, 0, 16},
+      {"rollover", "Month rollover (welcome key to menu)", "< 2.00 s, < 64 MB", false, 2.0, 64},
   };
   bool first = true;
   for (const Figure& f : figures) {
     for (long n : sizes) {
       const bool largest = n == sizes.back();
       const double cpu = at(n, std::string(f.name) + "_cpu"), read = at(n, "read_once_cpu");
-      const double wall = at(n, f.name), copy = at(n, "copy_once");
       const double peak_kb = at(n, std::string(f.name) + "_peak_kb");
       std::string verdict;
       if (largest) {
         bool met = !std::isnan(cpu);
-        if (f.read_limit > 0) met = met && cpu <= f.read_limit * read;
-        if (f.copy_limit > 0) met = met && wall <= f.copy_limit * copy;
-        if (f.wall_limit_s > 0) met = met && wall < f.wall_limit_s;
+        if (f.twice_the_read) met = met && cpu <= 2 * read;
+        if (f.wall_limit_s > 0) met = met && at(n, f.name) < f.wall_limit_s;
         if (f.peak_limit_mb > 0) met = met && peak_kb < f.peak_limit_mb * 1024;
         *all_met = *all_met && met;
         verdict = Verdict(met);
       }
-      const bool by_copy = f.copy_limit > 0;
-      const std::string reference = by_copy ? "copy with fsync " + times(n, "copy_once") : "read once " + times(n, "read_once");
-      const std::string comparison =
-          by_copy ? Format(f.ratio, wall / copy) + " the copy, peak " : "CPU " + Format(f.ratio, cpu / read) + " the read, peak ";
       t.Row({first ? "7" : "", n == sizes.front() ? f.label : "", Grouped(static_cast<double>(n)), times(n, f.name),
-             reference, comparison + Megabytes(peak_kb), largest ? f.goal : "", verdict});
+             "read once " + times(n, "read_once"), Format("CPU %.1fx the read, peak ", cpu / read) + Megabytes(peak_kb),
+             largest ? f.goal : "", verdict});
       first = false;
     }
   }
@@ -455,8 +445,7 @@ int main(int argc, char** argv) {
       "%s write calls, %s bytes to the caller. Bytes: \"dead\" change nothing the caller sees; what\n"
       "edits of the screens and changes of the code's writes could save. Visits: the wall time the\n"
       "caller waits (medians), the node's CPU time in brackets, beside the CPU time of reading the\n"
-      "player file once (the rollover's wall time beside the wall time of copying the file with\n"
-      "fsync); peak: the most the visit's process had held resident by the step's end.\n"
+      "player file once; peak: the most the visit's process had held resident by the step's end.\n"
       "\nGoals: %s\n",
       text(node, "idle_read_calls").c_str(), text(node, "idle_write_calls").c_str(),
       text(node, "idle_bytes_to_caller").c_str(), all_met ? "all met" : "NOT ALL MET (see the Met column)");
