@@ -52,6 +52,29 @@ void SortKeysDescending(std::uint64_t* first, std::uint64_t* last, int bits) {
     if (count[d] > 1) SortKeysDescending(end[d] - count[d], end[d], shift);
 }
 
+// Sorts keys into descending order of their bits `low` to `high` - 1,
+// keys equal in those bits keeping the order they came in: one pass a byte
+// of those bits, the lowest byte first, each moving every key into the run
+// of its byte (the highest byte's run first) in a spare copy and back. Each
+// pass reads the keys in order and writes them to 256 runs, each filled in
+// order: few cache misses, unlike exchanges in place across a large file.
+void SortKeysStablyDescending(std::vector<std::uint64_t>* keys, int low, int high) {
+  std::vector<std::uint64_t> spare(keys->size());
+  for (int shift = low; shift < high; shift += 8) {
+    const auto digit = [shift](std::uint64_t key) { return static_cast<std::size_t>((key >> shift) & 0xff); };
+    std::size_t count[256] = {};
+    for (std::uint64_t key : *keys) ++count[digit(key)];
+    std::size_t next[256];
+    std::size_t at = 0;
+    for (std::size_t d = 256; d-- > 0;) {
+      next[d] = at;
+      at += count[d];
+    }
+    for (std::uint64_t key : *keys) spare[next[digit(key)]++] = key;
+    keys->swap(spare);
+  }
+}
+
 }  // namespace
 
 // A key is the score, moved up by half the range it may take, above the
@@ -79,7 +102,7 @@ void RecordRanking::Widen() {
   is_wide_ = true;
 }
 
-RecordRanking::RecordRanking(const RecordFile& file, std::size_t score_offset) {
+RecordRanking::RecordRanking(const RecordFile& file, std::size_t score_offset, RankingSort sort) {
   const std::int64_t count = file.Count();
   // Enough bits for every record number of the file as the pass starts;
   // records added by another node during the pass are not ranked.
@@ -95,15 +118,25 @@ RecordRanking::RecordRanking(const RecordFile& file, std::size_t score_offset) {
     return true;
   });
   if (is_wide_) wide_ = RankPlayers(std::move(wide_));
-  else SortKeys();
+  else SortKeys(sort);
 }
 
-void RecordRanking::SortKeys() {
+void RecordRanking::SortKeys(RankingSort sort) {
   if (keys_.empty()) return;
   // Only the bits in which some keys differ need sorting.
   std::uint64_t differ = 0;
   for (std::uint64_t key : keys_) differ |= key ^ keys_.front();
-  SortKeysDescending(keys_.data(), keys_.data() + keys_.size(), static_cast<int>(std::bit_width(differ)));
+  if (sort == RankingSort::kInPlace) {
+    SortKeysDescending(keys_.data(), keys_.data() + keys_.size(), static_cast<int>(std::bit_width(differ)));
+    return;
+  }
+  // The keys came in record order, and of equal scores the lower number
+  // ranks first: a stable sort of the score bits alone ranks them, the
+  // lowest of those bits that differs first.
+  const std::uint64_t scores_differ = differ >> number_bits_;
+  if (scores_differ == 0) return;
+  SortKeysStablyDescending(&keys_, number_bits_ + std::countr_zero(scores_differ),
+                           static_cast<int>(std::bit_width(differ)));
 }
 
 std::int64_t RecordRanking::size() const {

@@ -25,6 +25,13 @@ struct RankEntry {
 // which the players first played in the month).
 std::vector<RankEntry> RankPlayers(std::vector<RankEntry> list);
 
+// How a ranking sorts its keys. kInPlace holds nothing but the keys (a
+// visit's listings, which keep a node's memory small); kStable holds a
+// spare copy of them while it sorts, and sorts only the scores' bits in a
+// few sequential passes, several times faster on a large file (the month's
+// close, which holds more than that anyway).
+enum class RankingSort { kInPlace, kStable };
+
 // Every record of a file as a (record number, score) pair in ranking order;
 // `score_offset` is where the record holds its 8-byte score. Each pair is
 // kept as one 64-bit key, the score above the record number, whenever every
@@ -33,7 +40,7 @@ std::vector<RankEntry> RankPlayers(std::vector<RankEntry> list);
 class RecordRanking {
  public:
   RecordRanking() = default;
-  RecordRanking(const RecordFile& file, std::size_t score_offset);
+  RecordRanking(const RecordFile& file, std::size_t score_offset, RankingSort sort = RankingSort::kInPlace);
   std::int64_t size() const;
   // The entry at `place`, counted from 0.
   RankEntry at(std::int64_t place) const;
@@ -45,7 +52,7 @@ class RecordRanking {
   // A score too far from 0 for the keys: the pairs so far move to `wide_`.
   void Widen();
   // The keys into descending order: the ranking order.
-  void SortKeys();
+  void SortKeys(RankingSort sort);
 
   int number_bits_ = 1;
   std::vector<std::uint64_t> keys_;

@@ -24,7 +24,7 @@ namespace {
 void RankPlayerFile() {
   RunFileStep([] {
     RecordFile players(kPlayerFile, kPlayerRecordLength, ExclusiveMode());
-    RecordRanking ranking(players, kPlayerScoreOffset);
+    RecordRanking ranking(players, kPlayerScoreOffset, RankingSort::kStable);
     if (ranking.size() == 0) return;
     ReplaceFileInBlocks(kPlayerFile,
                         [&](OpenFile& ranked) { WriteRankedRecords(players, std::move(ranking), &ranked); });

@@ -54,10 +54,12 @@ TEST(Ranking, RankingAndTopTenMatchTheExchangePasses) {
       file.file().WriteAt(0, bytes + "part of a record");
       const std::vector<RankEntry> expected = literal::RankByPasses(literal::RankEntriesOf(month));
 
-      const RecordRanking ranking(file, kPlayerScoreOffset);
-      std::vector<RankEntry> ranked;
-      for (std::int64_t place = 0; place < ranking.size(); ++place) ranked.push_back(ranking.at(place));
-      EXPECT_EQ(ranked, expected);
+      for (RankingSort sort : {RankingSort::kInPlace, RankingSort::kStable}) {
+        const RecordRanking ranking(file, kPlayerScoreOffset, sort);
+        std::vector<RankEntry> ranked;
+        for (std::int64_t place = 0; place < ranking.size(); ++place) ranked.push_back(ranking.at(place));
+        EXPECT_EQ(ranked, expected) << "sorted " << (sort == RankingSort::kInPlace ? "in place" : "stably");
+      }
 
       for (std::size_t count : {std::size_t{1}, std::size_t{10}}) {
         std::vector<std::string> top_expected;
@@ -135,7 +137,7 @@ TEST(Ranking, RankedRecordsAreWrittenInTheOrderOfTheExchangePasses) {
     RecordFile file("QUORR-DR.DAT", kPlayerRecordLength, Share::kNone);
     // A part record at the end is no record: it is neither ranked nor written.
     file.file().WriteAt(0, bytes + "part of a record");
-    const RecordRanking ranking(file, kPlayerScoreOffset);
+    const RecordRanking ranking(file, kPlayerScoreOffset, RankingSort::kStable);
 
     OpenFile out("RANKED.DAT", OpenFile::kReadWrite, Share::kNone);
     WriteRankedRecords(file, ranking, &out, static_cast<std::size_t>(shape.window) * kPlayerRecordLength);
