@@ -16,10 +16,11 @@
 //               blocks, then fsync): the rollover's reference
 //
 // The goals of the close and the rollover hold in every run, so each run's
-// ratio is taken to the reference measured beside it (the read just before
-// the known caller's visit, the copy just after the closing visit), and the
-// worst of the runs is printed: close_cpu_worst_ratio (CPU times) and
-// rollover_worst_ratio (wall times). Each run's ratios go to standard error.
+// ratio is taken to the reference measured beside it (the mean of the reads
+// just before and just after the known caller's visit, the copy just after
+// the closing visit), and the worst of the runs is printed:
+// close_cpu_worst_ratio (CPU times) and rollover_worst_ratio (wall times).
+// Each run's ratios go to standard error.
 //
 // Memory: <figure>_peak_kb is the most resident memory the visit's process
 // had held by the end of that step (VmHWM; at the program's end,
@@ -189,16 +190,15 @@ void Print(long players, const std::string& name, const Times& times) {
   if (times.peak_kb > 0) Print(players, name + "_peak_kb", static_cast<double>(times.peak_kb));
 }
 
-// The largest ratio of a run's figure to its reference, the reference of run
-// r being references[r * stride] (the first of the run's); each run's ratio
-// goes to standard error.
+// The largest ratio of a run's figure to the reference measured in that
+// run; each run's ratio (figure / reference) goes to standard error.
 double WorstRatio(long players, const char* what, const std::vector<double>& figures,
-                  const std::vector<double>& references, std::size_t stride) {
+                  const std::vector<double>& references) {
   double worst = 0;
   std::fprintf(stderr, "visit_probe: %ld players, %s, each run:", players, what);
-  for (std::size_t r = 0; r < figures.size() && r * stride < references.size(); ++r) {
-    const double ratio = figures[r] / references[r * stride];
-    std::fprintf(stderr, " %.2f(%.2f/%.2f ms)", ratio, figures[r] * 1e3, references[r * stride] * 1e3);
+  for (std::size_t r = 0; r < figures.size() && r < references.size(); ++r) {
+    const double ratio = figures[r] / references[r];
+    std::fprintf(stderr, " %.2f (%.2f / %.2f ms)", ratio, figures[r] * 1e3, references[r] * 1e3);
     worst = std::max(worst, ratio);
   }
   std::fprintf(stderr, "\n");
@@ -251,8 +251,13 @@ void MeasureMonth(long players, const Options& o) {
   Print(players, "history", f.history);
   Print(players, "close", f.close);
   Print(players, "rollover", f.rollover);
-  Print(players, "close_cpu_worst_ratio", WorstRatio(players, "close CPU / read CPU", f.close.cpu, f.read_once.cpu, 2));
-  Print(players, "rollover_worst_ratio", WorstRatio(players, "rollover / copy", f.rollover.wall, f.copy_once.wall, 1));
+  // Each known caller's visit lies between two reads of the file: the close's
+  // reference is their mean.
+  std::vector<double> read_around_close;
+  for (int run = 0; run < runs; ++run)
+    read_around_close.push_back((f.read_once.cpu[2 * run] + f.read_once.cpu[2 * run + 1]) / 2);
+  Print(players, "close_cpu_worst_ratio", WorstRatio(players, "close CPU / read CPU", f.close.cpu, read_around_close));
+  Print(players, "rollover_worst_ratio", WorstRatio(players, "rollover / copy", f.rollover.wall, f.copy_once.wall));
   Print(players, "idle_kb", static_cast<double>(f.idle_kb));
   Print(players, "idle_after_lists_kb", static_cast<double>(f.idle_after_lists_kb));
   std::fflush(stdout);

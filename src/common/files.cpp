@@ -354,7 +354,7 @@ void OpenFile::WriteAt(std::int64_t offset, const std::string& bytes) {
   }
 }
 
-void OpenFile::Append(const std::string& bytes) {
+void OpenFile::Append(std::string_view bytes) {
   std::size_t done = 0;
   while (done < bytes.size()) {
     const long w = TheFileSystem().Write(fd_, bytes.data() + done, bytes.size() - done);

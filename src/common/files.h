@@ -96,7 +96,7 @@ class OpenFile {
   void ReadInto(std::int64_t offset, char* out, std::size_t n) const;
   std::string ReadAll() const;
   void WriteAt(std::int64_t offset, const std::string& bytes);
-  void Append(const std::string& bytes);
+  void Append(std::string_view bytes);
   void Truncate(std::int64_t size);
   void Sync();
   // Starts writing what has been written so far to the disk, without

@@ -197,7 +197,10 @@ void WriteRankedRecords(const RecordFile& file, RecordRanking ranking, OpenFile*
         lowest[static_cast<std::size_t>(w)]);
     if (gathered != in_window)
       throw RunTimeError(kInputPastEnd, "read past end of " + file.file().name(), FileFault{file.file().name(), "read", 0});
-    out->Append(window);
+    // A block at a time: a write of tens of megabytes at once now and then
+    // took ten times as long as the same bytes written in blocks.
+    for (std::size_t at = 0; at < window.size(); at += kRecordBlockBytes)
+      out->Append(std::string_view(window).substr(at, kRecordBlockBytes));
     out->StartWriteBack();
   }
 }
