@@ -174,8 +174,8 @@ void WriteRankedRecords(const RecordFile& file, RecordRanking ranking, OpenFile*
   ranking = RecordRanking();
   // 2. Each window: one pass up the file from its lowest record to its
   //    highest, every record of the window copied to its place, then the
-  //    window written whole. A file cut short meanwhile is a read past its
-  //    end, as it would be for a record read alone.
+  //    whole window written out. A file cut short meanwhile is a read past
+  //    its end, as it would be for a record read alone.
   std::string window;
   for (std::int64_t w = 0; w < windows; ++w) {
     const std::int64_t first = w * per_window;

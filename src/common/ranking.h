@@ -68,8 +68,8 @@ inline constexpr std::size_t kRankedWindowBytes = 32 * 1024 * 1024;
 // Writes the records of `ranking` (a ranking of `file`), whole, to `out` from
 // its current position, in ranking order. The file is read in blocks, in
 // file order: each window of places is gathered by one pass over the part of
-// the file that holds its records, written at once, and its disk writes
-// started. The ranking is let go once each record's place is noted (4 bytes
+// the file that holds its records, written out in blocks, and its disk
+// writes started. The ranking is let go once each record's place is noted (4 bytes
 // a record), so the most it holds is that and one window.
 void WriteRankedRecords(const RecordFile& file, RecordRanking ranking, OpenFile* out,
                         std::size_t window_bytes = kRankedWindowBytes);
