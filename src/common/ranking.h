@@ -28,8 +28,8 @@ std::vector<RankEntry> RankPlayers(std::vector<RankEntry> list);
 // How a ranking sorts its keys. kInPlace holds nothing but the keys (a
 // visit's listings, which keep a node's memory small); kStable holds a
 // spare copy of them while it sorts, and sorts only the scores' bits in a
-// few sequential passes, faster on a large file (the month's
-// close, which holds more than that anyway).
+// few sequential passes, faster on a large file (the month's close, which
+// holds more than that anyway).
 enum class RankingSort { kInPlace, kStable };
 
 // Every record of a file as a (record number, score) pair in ranking order;
