@@ -1,5 +1,6 @@
 #include "big_month.h"
 
+#include <fcntl.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -16,6 +17,7 @@ namespace qd::bench {
 namespace {
 
 constexpr char kPristine[] = "MONTH.ORIG";
+constexpr char kCopy[] = "MONTH.COPY";
 
 Date TodayInUtc() {
   const time_t now = time(nullptr);
@@ -69,7 +71,7 @@ BigMonth::BigMonth(const CallerGame& game, std::int64_t players) : game_(game), 
 
 BigMonth::~BigMonth() {
   for (const std::string& name :
-       {std::string(kPristine), std::string(kPlayerFile), PlayerArchiveName(last_month_.month)})
+       {std::string(kPristine), std::string(kCopy), std::string(kPlayerFile), PlayerArchiveName(last_month_.month)})
     unlink(Path(name).c_str());
 }
 
@@ -100,6 +102,22 @@ double BigMonth::ReadOnce() const {
   for (std::int64_t at = 0; at < size; at += block_bytes)
     file.ReadInto(at, block.data(), static_cast<std::size_t>(std::min(size - at, block_bytes)));
   return Seconds(SteadyClock::now() - from);
+}
+
+double BigMonth::CopyOnce() const {
+  const auto from = SteadyClock::now();
+  const int in = open(Path(kPlayerFile).c_str(), O_RDONLY | O_CLOEXEC);
+  const int out = open(Path(kCopy).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (in < 0 || out < 0) throw std::runtime_error("cannot copy the player file");
+  std::string block(kRecordBlockBytes, '\0');
+  for (ssize_t got; (got = read(in, block.data(), block.size())) > 0;)
+    if (write(out, block.data(), static_cast<std::size_t>(got)) != got) throw std::runtime_error("cannot copy the player file");
+  if (fsync(out) != 0) throw std::runtime_error("cannot sync the copy of the player file");
+  close(in);
+  close(out);
+  const double seconds = Seconds(SteadyClock::now() - from);
+  unlink(Path(kCopy).c_str());
+  return seconds;
 }
 
 }  // namespace qd::bench

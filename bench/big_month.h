@@ -38,6 +38,10 @@ class BigMonth {
   void EndTheMonth() const;
   // Reads the player file once, a block at a time; the seconds it took.
   double ReadOnce() const;
+  // Copies the player file once, as a plain copy does it (read and write a
+  // block at a time, then fsync), then removes the copy; the seconds the
+  // copy took.
+  double CopyOnce() const;
 
  private:
   std::string Path(const std::string& name) const;

@@ -1,7 +1,7 @@
 // visit_probe: whole visits of the built game by a remote caller (the node
 // of node_probe), in months of 0, 10,000, 100,000 and 1,000,000 players
-// (BigMonth), each figure beside the time of reading the player file once,
-// measured in turn with the visits:
+// (BigMonth), each figure beside the time of reading the player file once
+// (the rollover beside copying it), measured in turn with the visits:
 //
 //   menu_known  the welcome screen's key to the start menu drawn, for a
 //               caller whose record is the file's last
@@ -12,6 +12,15 @@
 //               and both bulletins written
 //   rollover    the welcome key to the start menu on the first visit of a
 //               new month: the month ranked, archived and closed
+//   copy_once   the player file copied by a plain copy (read and write in
+//               blocks, then fsync): the rollover's reference
+//
+// The goals of the close and the rollover hold in every run, so each run's
+// ratio is taken to the reference measured beside it (the mean of the reads
+// just before and just after the known caller's visit, the copy just after
+// the closing visit), and the worst of the runs is printed:
+// close_cpu_worst_ratio (CPU times) and rollover_worst_ratio (wall times).
+// Each run's ratios go to standard error.
 //
 // Memory: <figure>_peak_kb is the most resident memory the visit's process
 // had held by the end of that step (VmHWM; at the program's end,
@@ -87,7 +96,7 @@ struct Times {
 
 // The figures of one month, gathered over the runs.
 struct Figures {
-  Times read_once, menu_known, menu_new, card, history, close, rollover;
+  Times read_once, copy_once, menu_known, menu_new, card, history, close, rollover;
   long idle_kb = 0, idle_after_lists_kb = 0;
 };
 
@@ -181,6 +190,21 @@ void Print(long players, const std::string& name, const Times& times) {
   if (times.peak_kb > 0) Print(players, name + "_peak_kb", static_cast<double>(times.peak_kb));
 }
 
+// The largest ratio of a run's figure to the reference measured in that
+// run; each run's ratio (figure / reference) goes to standard error.
+double WorstRatio(long players, const char* what, const std::vector<double>& figures,
+                  const std::vector<double>& references) {
+  double worst = 0;
+  std::fprintf(stderr, "visit_probe: %ld players, %s, each run:", players, what);
+  for (std::size_t r = 0; r < figures.size() && r < references.size(); ++r) {
+    const double ratio = figures[r] / references[r];
+    std::fprintf(stderr, " %.2f (%.2f / %.2f ms)", ratio, figures[r] * 1e3, references[r] * 1e3);
+    worst = std::max(worst, ratio);
+  }
+  std::fprintf(stderr, "\n");
+  return worst;
+}
+
 double ProcessCpuSeconds() {
   timespec now{};
   clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
@@ -191,6 +215,12 @@ void ReadOnce(const BigMonth& month, Figures* f) {
   const double cpu = ProcessCpuSeconds();
   const double wall = month.ReadOnce();
   f->read_once.Add(wall, ProcessCpuSeconds() - cpu, 0);
+}
+
+void CopyOnce(const BigMonth& month, Figures* f) {
+  const double cpu = ProcessCpuSeconds();
+  const double wall = month.CopyOnce();
+  f->copy_once.Add(wall, ProcessCpuSeconds() - cpu, 0);
 }
 
 void MeasureMonth(long players, const Options& o) {
@@ -211,14 +241,23 @@ void MeasureMonth(long players, const Options& o) {
     MonthClosingVisit(game, month, &f);
     month.Restore();
     ReadOnce(month, &f);
+    CopyOnce(month, &f);
   }
   Print(players, "read_once", f.read_once);
+  Print(players, "copy_once", f.copy_once);
   Print(players, "menu_known", f.menu_known);
   Print(players, "menu_new", f.menu_new);
   Print(players, "card", f.card);
   Print(players, "history", f.history);
   Print(players, "close", f.close);
   Print(players, "rollover", f.rollover);
+  // Each known caller's visit lies between two reads of the file: the close's
+  // reference is their mean.
+  std::vector<double> read_around_close;
+  for (int run = 0; run < runs; ++run)
+    read_around_close.push_back((f.read_once.cpu[2 * run] + f.read_once.cpu[2 * run + 1]) / 2);
+  Print(players, "close_cpu_worst_ratio", WorstRatio(players, "close CPU / read CPU", f.close.cpu, read_around_close));
+  Print(players, "rollover_worst_ratio", WorstRatio(players, "rollover / copy", f.rollover.wall, f.copy_once.wall));
   Print(players, "idle_kb", static_cast<double>(f.idle_kb));
   Print(players, "idle_after_lists_kb", static_cast<double>(f.idle_after_lists_kb));
   std::fflush(stdout);

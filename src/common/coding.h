@@ -3,7 +3,9 @@
 // ever written to disk as it lies in memory.
 #pragma once
 
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -30,9 +32,14 @@ void PutFixed64(std::string* dst, std::int64_t v);
 void PutText(std::string* dst, std::string_view text, std::size_t width);
 
 // Inline: a pass over a large record file reads a field of every record.
+// On a little-endian host the field is the number as it lies: one load.
 inline std::uint64_t GetLittleEndian(const char* p, int bytes) {
   std::uint64_t u = 0;
-  for (int i = 0; i < bytes; ++i) u |= static_cast<std::uint64_t>(static_cast<unsigned char>(p[i])) << (8 * i);
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(&u, p, static_cast<std::size_t>(bytes));
+  } else {
+    for (int i = 0; i < bytes; ++i) u |= static_cast<std::uint64_t>(static_cast<unsigned char>(p[i])) << (8 * i);
+  }
   return u;
 }
 inline std::int16_t GetFixed16(const char* p) { return static_cast<std::int16_t>(GetLittleEndian(p, 2)); }

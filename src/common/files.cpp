@@ -368,7 +368,7 @@ void OpenFile::WriteAt(std::int64_t offset, const std::string& bytes) {
   }
 }
 
-void OpenFile::Append(const std::string& bytes) {
+void OpenFile::Append(std::string_view bytes) {
   std::size_t done = 0;
   while (done < bytes.size()) {
     const long w = TheFileSystem().Write(fd_, bytes.data() + done, bytes.size() - done);
@@ -387,6 +387,8 @@ void OpenFile::Truncate(std::int64_t size) {
 void OpenFile::Sync() {
   if (TheFileSystem().Sync(fd_) != 0) Fail("sync", name_, errno);
 }
+
+void OpenFile::StartWriteBack() { ::sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WRITE); }
 
 RecordFile::RecordFile(const std::string& name, std::size_t record_length, Share share, bool writable)
     : file_(name, writable ? OpenFile::kReadWrite : OpenFile::kRead, share), length_(record_length) {}
@@ -577,6 +579,9 @@ void ReplaceFile(const std::string& name, const std::string& bytes, Readers read
 
 void AppendInBlocks(const OpenFile& from, std::int64_t size, OpenFile& to,
                     const std::function<void(std::string_view)>& each_block) {
+  // The disk writes what is copied while the copy goes on.
+  constexpr std::size_t kWriteBackBytes = 8 * 1024 * 1024;
+  std::size_t not_started = 0;
   std::string block;
   for (std::int64_t at = 0; at < size;) {
     block.resize(static_cast<std::size_t>(std::min<std::int64_t>(size - at, kRecordBlockBytes)));
@@ -584,6 +589,11 @@ void AppendInBlocks(const OpenFile& from, std::int64_t size, OpenFile& to,
     if (each_block) each_block(block);
     to.Append(block);
     at += static_cast<std::int64_t>(block.size());
+    not_started += block.size();
+    if (not_started >= kWriteBackBytes) {
+      to.StartWriteBack();
+      not_started = 0;
+    }
   }
 }
 

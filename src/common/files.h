@@ -101,9 +101,13 @@ class OpenFile {
   void ReadInto(std::int64_t offset, char* out, std::size_t n) const;
   std::string ReadAll() const;
   void WriteAt(std::int64_t offset, const std::string& bytes);
-  void Append(const std::string& bytes);
+  void Append(std::string_view bytes);
   void Truncate(std::int64_t size);
   void Sync();
+  // Starts writing what has been written so far to the disk, without
+  // waiting for it: the Sync() that ends a long write then has little left
+  // to wait for. Only a hint; a failure is left for Sync() to report.
+  void StartWriteBack();
   // Gives up the sharing lock, and takes it again (a conflict is error 70):
   // a file kept open across a wait for the caller, read now and then, holds
   // no other node out while it waits.
@@ -155,14 +159,17 @@ class RecordFile {
   template <typename Visit>
   std::int64_t Scan(Visit&& visit, std::int64_t first = 1) const {
     const std::int64_t count = Count();
+    const std::size_t length = length_;
     std::string block;
     for (std::int64_t n = first < 1 ? 1 : first; n <= count;) {
       const std::int64_t in_block = ReadBlock(n, count, &block);
-      for (std::int64_t i = 0; i < in_block; ++i, ++n)
-        if (!visit(n, std::string_view(block.data() + static_cast<std::size_t>(i) * length_, length_))) return n;
+      const char* record = block.data();
+      for (std::int64_t i = 0; i < in_block; ++i, ++n, record += length)
+        if (!visit(n, std::string_view(record, length))) return n;
     }
     return 0;
   }
+  std::size_t record_length() const { return length_; }
   OpenFile& file() { return file_; }
   const OpenFile& file() const { return file_; }
 
@@ -217,7 +224,8 @@ void ReplaceFileInBlocks(const std::string& name, const std::function<void(OpenF
 // (opened under `share`), copied a block at a time.
 void CopyFileInBlocks(const std::string& source, const std::string& target, Share share);
 // Appends the first `size` bytes of `from` to `to` a block at a time (a
-// short file is error 62); `each_block`, when given, sees every block.
+// short file is error 62), starting the disk writes as it goes;
+// `each_block`, when given, sees every block.
 void AppendInBlocks(const OpenFile& from, std::int64_t size, OpenFile& to,
                     const std::function<void(std::string_view)>& each_block = {});
 // Makes the file `name` (of the game's own) holding `bytes`, unless a file

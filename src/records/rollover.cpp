@@ -1,5 +1,7 @@
 #include "records/rollover.h"
 
+#include <utility>
+
 #include "common/files.h"
 #include "common/ranking.h"
 #include "common/retry.h"
@@ -17,19 +19,16 @@ namespace {
 
 // Puts the month's records into ranking order. The ranked file is written
 // apart and renamed over the old one, so a rollover cut short leaves either
-// the old file or the ranked one, never a mixture. Only the (record number,
-// score) pairs are held; the records are copied over in ranking order.
+// the old file or the ranked one, never a mixture. The (record number,
+// score) pairs are ranked in one pass; the records are then gathered into
+// ranking order by a few more passes, each reading the file in blocks.
 void RankPlayerFile() {
   RunFileStep([] {
     RecordFile players(kPlayerFile, kPlayerRecordLength, ExclusiveMode());
-    const RecordRanking ranking(players, kPlayerScoreOffset);
+    RecordRanking ranking(players, kPlayerScoreOffset, RankingSort::kStable);
     if (ranking.size() == 0) return;
-    ReplaceFileInBlocks(kPlayerFile, [&](OpenFile& ranked) {
-      RecordWriter writer(&ranked, kPlayerRecordLength);
-      for (std::int64_t place = 0; place < ranking.size(); ++place)
-        writer.Add(players.Read(ranking.at(place).number));
-      writer.Flush();
-    });
+    ReplaceFileInBlocks(kPlayerFile,
+                        [&](OpenFile& ranked) { WriteRankedRecords(players, std::move(ranking), &ranked); });
   });
 }
 

@@ -1,5 +1,6 @@
-// The ranking of a record file and its one-pass top ten, against the passes
-// of neighbour exchanges on generated player files with many ties.
+// The ranking of a record file, its one-pass top ten and the ranked records
+// written out, against the passes of neighbour exchanges on generated player
+// files with many ties.
 #include "common/ranking.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "common/errors.h"
 #include "harness/fake_platform.h"
 #include "records/literal_exchange_sort.h"
 #include "records/player_record.h"
@@ -52,10 +54,12 @@ TEST(Ranking, RankingAndTopTenMatchTheExchangePasses) {
       file.file().WriteAt(0, bytes + "part of a record");
       const std::vector<RankEntry> expected = literal::RankByPasses(literal::RankEntriesOf(month));
 
-      const RecordRanking ranking(file, kPlayerScoreOffset);
-      std::vector<RankEntry> ranked;
-      for (std::int64_t place = 0; place < ranking.size(); ++place) ranked.push_back(ranking.at(place));
-      EXPECT_EQ(ranked, expected);
+      for (RankingSort sort : {RankingSort::kInPlace, RankingSort::kStable}) {
+        const RecordRanking ranking(file, kPlayerScoreOffset, sort);
+        std::vector<RankEntry> ranked;
+        for (std::int64_t place = 0; place < ranking.size(); ++place) ranked.push_back(ranking.at(place));
+        EXPECT_EQ(ranked, expected) << "sorted " << (sort == RankingSort::kInPlace ? "in place" : "stably");
+      }
 
       for (std::size_t count : {std::size_t{1}, std::size_t{10}}) {
         std::vector<std::string> top_expected;
@@ -64,6 +68,105 @@ TEST(Ranking, RankingAndTopTenMatchTheExchangePasses) {
         EXPECT_EQ(TopRecords(file, kPlayerScoreOffset, count), top_expected) << "top " << count;
       }
     }
+  }
+}
+
+// The scores of a shape of month, record by record.
+enum class Order {
+  kMixed,     // three values in no order
+  kEqual,     // every player the same
+  kRanked,    // already in ranking order, ties included
+  kReversed,  // lowest first, ties included
+  kExtreme,   // ends of the 64-bit range among ordinary scores (16-byte pairs)
+};
+
+Money ScoreOf(Order order, int i, int players, std::mt19937& random) {
+  switch (order) {
+    case Order::kMixed: return MoneyFromUnits(static_cast<int>(random() % 3));
+    case Order::kEqual: return MoneyFromUnits(500);
+    case Order::kRanked: return MoneyFromUnits((players - i) / 3);
+    case Order::kReversed: return MoneyFromUnits(i / 3);
+    case Order::kExtreme:
+      return i % 5 == 0 ? (i % 2 == 0 ? std::numeric_limits<Money>::max() : std::numeric_limits<Money>::min())
+                        : MoneyFromUnits(static_cast<int>(random() % 4));
+  }
+  return 0;
+}
+
+TEST(Ranking, RankedRecordsAreWrittenInTheOrderOfTheExchangePasses) {
+  test::ScratchDir dir(false);
+  std::mt19937 random(27);
+  const int per_block = static_cast<int>(kRecordBlockBytes / kPlayerRecordLength);
+  struct Shape {
+    const char* name;
+    int players;
+    Order order;
+    int window;  // records a window holds
+  };
+  const Shape shapes[] = {
+      {"empty", 0, Order::kMixed, 4},
+      {"one record", 1, Order::kMixed, 4},
+      {"all equal scores", 23, Order::kEqual, 4},
+      {"already ranked", 23, Order::kRanked, 4},
+      {"reversed", 23, Order::kReversed, 4},
+      {"mixed, one window exactly", 8, Order::kMixed, 8},
+      {"mixed, one past a window", 9, Order::kMixed, 8},
+      {"mixed, one short of two windows", 15, Order::kMixed, 8},
+      {"window of one record", 7, Order::kMixed, 1},
+      {"wide pairs across windows", 41, Order::kExtreme, 6},
+      {"more than one block, windows across blocks", 2 * per_block + 7, Order::kMixed, per_block / 2 + 3},
+      {"more than one block, already ranked", 2 * per_block + 7, Order::kRanked, per_block - 1},
+      {"more than one block, reversed", 2 * per_block + 7, Order::kReversed, per_block + 1},
+      {"more than one block, one window", 2 * per_block + 7, Order::kMixed, 1 << 20},
+  };
+  for (const Shape& shape : shapes) {
+    SCOPED_TRACE(shape.name);
+    std::vector<PlayerRecord> month;
+    std::string bytes;
+    for (int i = 0; i < shape.players; ++i) {
+      PlayerRecord r = NewPlayerRecord("PLAYER " + std::to_string(i), 10, Date{2026, 3, 1 + i % 28});
+      r.score = ScoreOf(shape.order, i, shape.players, random);
+      month.push_back(r);
+      bytes += EncodePlayerRecord(r);
+    }
+    std::string expected;
+    for (const RankEntry& e : literal::RankByPasses(literal::RankEntriesOf(month)))
+      expected += EncodePlayerRecord(month[static_cast<std::size_t>(e.number - 1)]);
+    std::filesystem::remove("QUORR-DR.DAT");
+    std::filesystem::remove("RANKED.DAT");
+    RecordFile file("QUORR-DR.DAT", kPlayerRecordLength, Share::kNone);
+    // A part record at the end is no record: it is neither ranked nor written.
+    file.file().WriteAt(0, bytes + "part of a record");
+    const RecordRanking ranking(file, kPlayerScoreOffset, RankingSort::kStable);
+
+    OpenFile out("RANKED.DAT", OpenFile::kReadWrite, Share::kNone);
+    WriteRankedRecords(file, ranking, &out, static_cast<std::size_t>(shape.window) * kPlayerRecordLength);
+    EXPECT_EQ(out.ReadAll(), expected);
+  }
+}
+
+// A file cut short after it was ranked cannot give every ranked record: the
+// write fails as a read past the end does, rather than leave a gap.
+TEST(Ranking, RankedRecordsOfAFileCutShortAreAReadPastItsEnd) {
+  test::ScratchDir dir(false);
+  std::mt19937 random(4);
+  std::string bytes;
+  for (int i = 0; i < 30; ++i) {
+    PlayerRecord r = NewPlayerRecord("PLAYER " + std::to_string(i), 10, Date{2026, 3, 1});
+    r.score = ScoreOf(Order::kMixed, i, 30, random);
+    bytes += EncodePlayerRecord(r);
+  }
+  RecordFile file("QUORR-DR.DAT", kPlayerRecordLength, Share::kNone);
+  file.file().WriteAt(0, bytes);
+  const RecordRanking ranking(file, kPlayerScoreOffset);
+  file.file().Truncate(static_cast<std::int64_t>(25 * kPlayerRecordLength));
+
+  OpenFile out("RANKED.DAT", OpenFile::kReadWrite, Share::kNone);
+  try {
+    WriteRankedRecords(file, ranking, &out, 8 * kPlayerRecordLength);
+    FAIL() << "the ranked records were written";
+  } catch (const RunTimeError& e) {
+    EXPECT_EQ(e.number(), kInputPastEnd);
   }
 }
 
