@@ -6,6 +6,7 @@
 #include "common/exit_status.h"
 #include "door/activity_log.h"
 #include "door/end_signals.h"
+#include "door/line/line_viewer.h"
 #include "door/platform.h"
 #include "door/terminal_state.h"
 
@@ -93,6 +94,7 @@ void EndVisitFromDoor(int reason) { throw VisitEnds{reason}; }
 
 void ShutDown() {
   if (TheLineControl().line_open) {
+    TheCallerViewer().Finish();
     TheLine().Close();
     TheLineControl().line_open = false;
   }

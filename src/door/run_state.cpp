@@ -23,5 +23,6 @@ LineControlState& TheLineControl() { return TheDoorRun().line_control; }
 ErrorHandlerState& TheErrorHandlerState() { return TheDoorRun().error_handler; }
 FailureReportState& TheFailureReport() { return TheDoorRun().failure_report; }
 StartUpState& TheStartUpState() { return TheDoorRun().start_up; }
+LineViewer& TheCallerViewer() { return TheDoorRun().caller_viewer; }
 
 }  // namespace qd

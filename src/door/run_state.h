@@ -1,7 +1,8 @@
 // The state of one run of the door, in one place: the configuration, the
 // caller the drop file names, the screen writer's state, the visit's clock,
 // the caller's keys half decoded, the line's state, what the error handler
-// and the failure report have done, and the start-up's step. Each part is
+// and the failure report have done, the start-up's step, and what the
+// caller's terminal shows. Each part is
 // reached through its subject's accessor (Config(), Caller(), Terminal(),
 // TheVisitClock() ...), which this unit defines over the one DoorRun.
 // ResetDoorRun starts a fresh run; the program has one run, tests many.
@@ -12,6 +13,7 @@
 #include "door/error_handler.h"
 #include "door/failure_report.h"
 #include "door/keys.h"
+#include "door/line/line_viewer.h"
 #include "door/line_control.h"
 #include "door/startup_state.h"
 #include "door/terminal.h"
@@ -29,6 +31,7 @@ struct DoorRun {
   ErrorHandlerState error_handler;
   FailureReportState failure_report;
   StartUpState start_up;
+  LineViewer caller_viewer{ConnectedCallerLine};
 };
 
 DoorRun& TheDoorRun();
