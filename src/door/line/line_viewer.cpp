@@ -9,8 +9,6 @@ namespace {
 std::string PositionFor(const ScreenChange& c) { return c.row > 0 ? ansi::Position(c.row, c.col) : ""; }
 std::string BackgroundFor(const ScreenChange& c) { return c.bg >= 0 && c.bg <= 7 ? ansi::Background(c.bg) : ""; }
 
-bool Clears(const std::string& bytes) { return bytes.find(ansi::ClearScreen()) != std::string::npos; }
-
 }  // namespace
 
 std::string EncodeForCaller(const ScreenChange& c) {
@@ -46,16 +44,18 @@ void LineViewer::Track(const std::string& bytes, bool as_is) {
     return;
   }
   // Sent as it is, after what is pending, on a terminal that shows what it
-  // is to show and has the colours in force.
-  if (want_.Trackable()) Catch(!Clears(bytes), true);
+  // is to show and has the colours in force. Cells a clear is about to wipe
+  // are sent too: the caller sees every screen that was drawn, even one
+  // a key typed ahead passes before the next wait.
+  if (want_.Trackable()) Catch(true);
   out_ += bytes;
   want_ = std::move(next);
   if (as_is) want_.Lose();
   shown_ = want_;
 }
 
-void LineViewer::Catch(bool cells, bool colours) {
-  if (cells) EncodeChangedCells(shown_, want_, &out_);
+void LineViewer::Catch(bool colours) {
+  EncodeChangedCells(shown_, want_, &out_);
   EncodeCursor(shown_, want_, colours, &out_);
 }
 
@@ -74,7 +74,7 @@ void LineViewer::Present(const Console&) {
     return;
   }
   if (!flush_due_) return;
-  if (want_.Trackable()) Catch(true, false);
+  if (want_.Trackable()) Catch(false);
   Send(line);
   if (log_) log_->Flushed();
   flush_due_ = false;
@@ -83,7 +83,7 @@ void LineViewer::Present(const Console&) {
 void LineViewer::Finish() {
   Line* line = connected_line_();
   if (line == nullptr) return;
-  if (want_.Trackable()) Catch(true, true);
+  if (want_.Trackable()) Catch(true);
   Send(line);
   if (log_ && flush_due_) log_->Flushed();
   flush_due_ = false;

@@ -63,10 +63,9 @@ class LineViewer : public Viewer {
  private:
   // Follows the whole encoding of one change; `as_is` sends it unchanged.
   void Track(const std::string& bytes, bool as_is);
-  // Brings what the caller is sent up to what it is to see: the cells
-  // (unless a clear comes next), the cursor, and with `colours` the
-  // colours in force.
-  void Catch(bool cells, bool colours);
+  // Brings what the caller is sent up to what it is to see: the cells, the
+  // cursor, and with `colours` the colours in force.
+  void Catch(bool colours);
   void Send(Line* line);
 
   std::function<Line*()> connected_line_;
