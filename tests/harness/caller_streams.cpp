@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -54,6 +55,19 @@ struct Replay {
   int flushes = 0;
   bool failed = false;
 };
+
+// The screens compared in this test binary, told when it ends, so that a
+// run of the suite says how many it proved.
+struct ComparedCount {
+  long screens = 0;
+  long sessions = 0;
+  ~ComparedCount() {
+    if (sessions > 0)
+      std::printf("[ harness  ] %ld screens of the caller compared, old stream against new, in %ld sessions\n",
+                  screens, sessions);
+  }
+};
+ComparedCount g_compared;
 
 }  // namespace
 
@@ -109,6 +123,10 @@ void CompareCallerStreams(const std::string& path) {
                   << run.whole->Dump() << "sent:\n"
                   << run.sent->Dump() << "last bytes encoded whole: \"" << tail(run.whole_bytes)
                   << "\"\nlast bytes sent: \"" << tail(run.sent_bytes) << "\"";
+  }
+  if (compared > 0) {
+    g_compared.screens += compared;
+    ++g_compared.sessions;
   }
   if (const char* count_file = getenv("QD_SCREENS_COMPARED_FILE"); count_file != nullptr && compared > 0)
     std::ofstream(count_file, std::ios::app) << compared << "\n";
