@@ -27,26 +27,6 @@ std::uint32_t U32(const std::string& s, std::size_t at) {
   return v;
 }
 
-// The first difference between what the two terminals show, or "".
-std::string Difference(const Screen& whole, const Screen& sent) {
-  for (int row = 1; row <= whole.rows(); ++row) {
-    for (int col = 1; col <= whole.cols(); ++col) {
-      const Cell a = whole.At(row, col);
-      const Cell b = sent.At(row, col);
-      const bool same = a.ch == b.ch && a.bg == b.bg && (a.ch == U' ' || a.fg == b.fg) && a.blink == b.blink &&
-                        a.reverse == b.reverse;
-      if (!same)
-        return "the cell at row " + std::to_string(row) + " column " + std::to_string(col) + " differs (" +
-               std::to_string(static_cast<std::uint32_t>(a.ch)) + " in " + std::to_string(a.fg) + " on " +
-               std::to_string(a.bg) + " against " + std::to_string(static_cast<std::uint32_t>(b.ch)) + " in " +
-               std::to_string(b.fg) + " on " + std::to_string(b.bg) + ")";
-    }
-  }
-  if (!(whole.Cursor() == sent.Cursor())) return "the cursor differs";
-  if (whole.CursorVisible() != sent.CursorVisible()) return "the cursor's visibility differs";
-  return "";
-}
-
 // One process's streams, replayed flush by flush.
 struct Replay {
   std::unique_ptr<Screen> whole = std::make_unique<Screen>(Charset::Cp437);
@@ -70,6 +50,25 @@ struct ComparedCount {
 ComparedCount g_compared;
 
 }  // namespace
+
+std::string ScreenDifference(const Screen& whole, const Screen& sent) {
+  for (int row = 1; row <= whole.rows(); ++row) {
+    for (int col = 1; col <= whole.cols(); ++col) {
+      const Cell a = whole.At(row, col);
+      const Cell b = sent.At(row, col);
+      const bool same = a.ch == b.ch && a.bg == b.bg && (a.ch == U' ' || a.fg == b.fg) && a.blink == b.blink &&
+                        a.reverse == b.reverse;
+      if (!same)
+        return "the cell at row " + std::to_string(row) + " column " + std::to_string(col) + " differs (" +
+               std::to_string(static_cast<std::uint32_t>(a.ch)) + " in " + std::to_string(a.fg) + " on " +
+               std::to_string(a.bg) + " against " + std::to_string(static_cast<std::uint32_t>(b.ch)) + " in " +
+               std::to_string(b.fg) + " on " + std::to_string(b.bg) + ")";
+    }
+  }
+  if (!(whole.Cursor() == sent.Cursor())) return "the cursor differs";
+  if (whole.CursorVisible() != sent.CursorVisible()) return "the cursor's visibility differs";
+  return "";
+}
 
 std::string CallerStreamsFile() {
   char name[] = "/tmp/qd-caller-streams-XXXXXX";
@@ -113,7 +112,7 @@ void CompareCallerStreams(const std::string& path) {
     if (run.failed) continue;
     ++run.flushes;
     ++compared;
-    const std::string difference = Difference(*run.whole, *run.sent);
+    const std::string difference = ScreenDifference(*run.whole, *run.sent);
     if (difference.empty()) continue;
     run.failed = true;
     constexpr std::size_t kTail = 600;

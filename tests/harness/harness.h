@@ -227,6 +227,11 @@ class Screen {
   bool cursor_visible_ = true;
 };
 
+// The first difference a caller would see between two terminals (a cell's
+// character or background, a non-blank cell's foreground, blink, reverse,
+// the cursor and whether it shows), or "" when they show the same.
+std::string ScreenDifference(const Screen& a, const Screen& b);
+
 // ---- Keys --------------------------------------------------------------------
 
 enum class Key {

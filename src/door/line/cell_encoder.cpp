@@ -1,7 +1,6 @@
 #include "door/line/cell_encoder.h"
 
 #include <algorithm>
-#include <array>
 
 #include "door/ansi.h"
 
@@ -163,17 +162,14 @@ void EncodeRow(TerminalModel& shown, const TerminalModel& want, int row, int col
   }
 }
 
-// Every cell of the screen known to `want`, in one background mostly: the
-// background a repaint clears to.
-int CommonBackground(const TerminalModel& want) {
-  std::array<int, 8> count{};
+// The background a repaint clears to: the one of the last row, which is
+// never written, when `want` knows every cell and that row is blank in one
+// background (-1 otherwise: no clear).
+int ClearingBackground(const TerminalModel& want) {
   for (int r = 1; r <= TerminalModel::kRows; ++r)
-    for (int c = 1; c <= kCols; ++c) {
-      const Cell& w = want.At(r, c);
-      if (!w.known) return -1;
-      if (w.ch == ' ') ++count[w.bg];
-    }
-  return static_cast<int>(std::max_element(count.begin(), count.end()) - count.begin());
+    for (int c = 1; c <= kCols; ++c)
+      if (!want.At(r, c).known) return -1;
+  return BlankTail(want, TerminalModel::kRows, 1);
 }
 
 bool KnowsNothing(const TerminalModel& shown) {
@@ -187,7 +183,7 @@ bool KnowsNothing(const TerminalModel& shown) {
 
 void EncodeChangedCells(TerminalModel& shown, const TerminalModel& want, std::string* out) {
   if (KnowsNothing(shown)) {
-    const int bg = CommonBackground(want);
+    const int bg = ClearingBackground(want);
     if (bg >= 0) {
       SetBackground(shown, bg, out);
       *out += ansi::ClearScreen();

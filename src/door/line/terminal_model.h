@@ -96,7 +96,9 @@ class TerminalModel {
   Cell cells_[kRows][kCols];
   int row_ = 1, col_ = 1;
   bool cursor_known_ = false;
-  Pen pen_;
+  // A caller's terminal starts with no blink, reverse or the like: its
+  // colours are known once the door has set all three.
+  Pen pen_{.plain = true};
   bool lost_ = true;
   bool lost_for_good_ = false;
   // The start of a sequence the last bytes ended in.
