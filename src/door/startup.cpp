@@ -152,7 +152,7 @@ void PressAnyKeyLine() {
 // them; kept for the whole run.
 void LogCallerStreamsWhenAsked() {
   static std::unique_ptr<CallerStreamLog> log = OpenCallerStreamLogFromEnvironment();
-  TheCallerViewer().SetStreamLog(log.get());
+  if (log) TheCallerViewer().SetStreamLog(log.get());
 }
 
 // The local screen cleared; the start-up phase begins.

@@ -54,7 +54,6 @@ class TwoTerminals {
 // changes alone, erased rows, clears, title text of its own sequences and
 // repaints.
 TEST(LineViewer, AnyDrawingShowsTheSameAtEveryWait) {
-  std::size_t drawn = 0, sent = 0;
   for (const int display_mode : {1, 2}) {
     for (unsigned seed = 1; seed <= 40; ++seed) {
       SCOPED_TRACE("display mode " + std::to_string(display_mode) + ", seed " + std::to_string(seed));
@@ -83,12 +82,10 @@ TEST(LineViewer, AnyDrawingShowsTheSameAtEveryWait) {
         else ASSERT_TRUE(caller.Wait()) << "at step " << step;
       }
       ASSERT_TRUE(caller.Wait());
-      drawn += p.line.drawn.size();
-      sent += p.line.sent.size();
+      // Not everything went out as it was encoded.
+      EXPECT_NE(p.line.sent, p.line.drawn);
     }
   }
-  // Not everything went out as it was encoded.
-  EXPECT_LT(sent, drawn);
 }
 
 // The board drawn over itself costs the cursor's move alone; a clear is

@@ -129,13 +129,15 @@ void SetBackground(TerminalModel& shown, int bg, std::string* out) {
 }
 
 // Writes the changes of `row` from column `col` on. With `may_erase`, a
-// rest of the row that is blank in one background is erased to the end of
-// the row when that is shorter than writing its changes.
+// rest of the row that is blank on black is erased to the end of the row
+// when that is shorter than writing its changes.
 void EncodeRow(TerminalModel& shown, const TerminalModel& want, int row, int col, bool may_erase, std::string* out) {
   for (int c = col; c <= kCols; ++c) {
     if (!Differs(shown, want, row, c)) continue;
+    // Only a black rest is erased: a terminal that erases in its default
+    // background rather than the one in force still shows it right.
     const int tail = may_erase ? BlankTail(want, row, c) : -1;
-    if (tail >= 0) {
+    if (tail == 0) {
       TerminalModel written = shown;
       std::string by_writing;
       EncodeRow(written, want, row, c, false, &by_writing);

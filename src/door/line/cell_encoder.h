@@ -3,7 +3,7 @@
 // moves (a position, moves up, down, right or left, carriage return and
 // line feed, or writing over a few unchanged cells when that is shorter)
 // and coloured with the shortest colour changes from the colours in force.
-// A row whose rest is blank in one background may be erased to its end.
+// A row whose rest is blank on black may be erased to its end.
 #pragma once
 
 #include <string>
