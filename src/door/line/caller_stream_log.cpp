@@ -47,7 +47,8 @@ class CallerStreamFile : public CallerStreamLog {
 std::unique_ptr<CallerStreamLog> OpenCallerStreamLogFromEnvironment() {
   const char* path = std::getenv(kCallerStreamsVariable);
   if (path == nullptr || *path == '\0') return nullptr;
-  const int fd = TheFileSystem().Open(path, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+  // The harness makes the file; the door only appends to it.
+  const int fd = TheFileSystem().Open(path, O_WRONLY | O_APPEND | O_CLOEXEC, 0);
   if (fd < 0) return nullptr;
   return std::make_unique<CallerStreamFile>(fd);
 }

@@ -1,8 +1,8 @@
 // The caller's two streams written side by side to a file, for the test
 // harness that replays both on two terminals and compares what they show
 // at every flush (tests/harness/session.cpp). The harness asks for it with
-// the environment variable QD_TEST_CALLER_STREAMS, naming the file; no BBS
-// sets it, and without it nothing is written.
+// the environment variable QD_TEST_CALLER_STREAMS, naming a file it has
+// made; no BBS sets it, and without it (or the file) nothing is written.
 //
 // The file is a run of chunks, one written (appended) at each flush, so
 // that the chunks of two processes never mix:
