@@ -69,8 +69,8 @@ Charset CharsetOfAnswers(const std::vector<CursorReport>& reports) {
 }
 
 void SettleCallerCharset() {
-  const Charset asked = Config().charset;
-  Charset& in_use = TheLineControl().charset;
+  const Charset asked = TheDoorConfig().charset;
+  Charset& in_use = TheLineControlState().charset;
   in_use = asked == Charset::kUtf8 ? Charset::kUtf8 : Charset::kCp437;
   if (asked != Charset::kAuto || !LineOpen() || !CallerConnected()) return;
   if (ProbeCallerCharset() != Charset::kUtf8) return;

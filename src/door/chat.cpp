@@ -147,7 +147,7 @@ void SysopChat() {
   clock.table_on_screen = false;
   SavedCells saved = SaveWindowArea();
   // 3. The window.
-  Terminal().last_key = Key();
+  TheWriterState().last_key = Key();
   ShowScreen(Screen::kChat, false);
   // 4. The cursors.
   Pane sysop{7, 10, 14, kPaneLeft, 7, kPaneLeft};

@@ -42,12 +42,12 @@ std::string FaultReason(const RunTimeError& failure) {
 void TellCaller() {
   const std::string notice = std::string("\r\n") + kCallerNotice + "\r\n";
   if (LineOpen()) {
-    if (Terminal().local_only) return;
+    if (TheWriterState().local_only) return;
     TheCallerViewer().SendAsIs(notice);
     TheLine().Flush();
     return;
   }
-  const DoorConfig& config = Config();
+  const DoorConfig& config = TheDoorConfig();
   if (!config.local && LineOnStandardIo(config.port_text, config.irq_text, config.fossil))
     WriteStandardOutput(notice);
 }
@@ -55,7 +55,7 @@ void TellCaller() {
 }  // namespace
 
 void SetFailureSubject(int exit_status, const std::string& subject) {
-  FailureReportState& report = TheFailureReport();
+  FailureReportState& report = TheFailureReportState();
   report.subject_status = exit_status;
   report.subject = subject;
   report.detail.clear();
@@ -63,7 +63,7 @@ void SetFailureSubject(int exit_status, const std::string& subject) {
 
 void ClearFailureSubject() { SetFailureSubject(kExitOk, ""); }
 
-void NoteFailureDetail(const std::string& detail) { TheFailureReport().detail = detail; }
+void NoteFailureDetail(const std::string& detail) { TheFailureReportState().detail = detail; }
 
 void NoteFailure(const RunTimeError& failure) { NoteFailureDetail(DescribeFailure(failure)); }
 
@@ -80,12 +80,12 @@ std::string DescribeFailure(const RunTimeError& failure) {
 }
 
 bool StandardErrorIsCallersLine() {
-  const DoorConfig& config = Config();
+  const DoorConfig& config = TheDoorConfig();
   // A connection the door made itself (CONNECT=) is never its standard error.
   if (config.local || config.port_text.empty() || !config.connect.empty()) return false;
   DoorConfig split = config;
   SplitPortText(&split);
-  const CallerInfo& caller = Caller();
+  const CallerInfo& caller = TheCallerInfo();
   const LineChoice line =
       ChooseLine(split.port_text, split.irq_text, config.fossil, caller.comm_type, caller.comm_handle);
   switch (line.kind) {
@@ -112,17 +112,17 @@ void WriteSysopLine(const std::string& line) {
 }
 
 std::string ErrorLogLine(int number) {
-  const FailureReportState& report = TheFailureReport();
+  const FailureReportState& report = TheFailureReportState();
   std::string detail = report.detail;
   if (!report.subject.empty()) detail = report.subject + (detail.empty() ? "" : ": " + detail);
   return ErrorLogEntry("ERROR " + std::to_string(number), detail);
 }
 
 void ReportStartUpFailure(int number) {
-  if (TheFailureReport().subject.empty()) return;
+  if (TheFailureReportState().subject.empty()) return;
   const std::string line = ErrorLogLine(number);
   WriteSysopLine(line);
-  NoteRunExitStatus(TheFailureReport().subject_status);
+  NoteRunExitStatus(TheFailureReportState().subject_status);
   ClearFailureSubject();
   // The sysop has the line even when the error log cannot take it.
   AppendErrorLog(line);
@@ -131,7 +131,7 @@ void ReportStartUpFailure(int number) {
 
 void NoteFatalFailure(const std::string& line) {
   WriteSysopLine(line);
-  const FailureReportState& report = TheFailureReport();
+  const FailureReportState& report = TheFailureReportState();
   NoteRunExitStatus(report.subject.empty() ? kExitFailure : report.subject_status);
 }
 

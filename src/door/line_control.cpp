@@ -14,7 +14,7 @@ namespace qd {
 namespace {
 
 void NoteCallerTaking() {
-  LineControlState& control = TheLineControl();
+  LineControlState& control = TheLineControlState();
   control.delivered = TheLine().Delivered();
   control.taking_since = TheClock().Monotonic();
 }
@@ -24,11 +24,11 @@ void NoteCallerTaking() {
 // surely as one who hung up.
 bool CallerTookNothing() {
   const Line& line = TheLine();
-  if (line.Unsent() == 0 || line.Delivered() != TheLineControl().delivered) {
+  if (line.Unsent() == 0 || line.Delivered() != TheLineControlState().delivered) {
     NoteCallerTaking();
     return false;
   }
-  return TheClock().Monotonic() - TheLineControl().taking_since >= kIdleLimitSeconds;
+  return TheClock().Monotonic() - TheLineControlState().taking_since >= kIdleLimitSeconds;
 }
 
 bool CarrierGone() {
@@ -39,64 +39,64 @@ bool CarrierGone() {
 
 }  // namespace
 
-bool LineOpen() { return TheLineControl().line_open; }
+bool LineOpen() { return TheLineControlState().line_open; }
 
 void SetLineOpen(bool open) {
-  TheLineControl().line_open = open;
+  TheLineControlState().line_open = open;
   if (open) NoteCallerTaking();
 }
 
-void MarkVisitEnding() { TheLineControl().ending = true; }
+void MarkVisitEnding() { TheLineControlState().ending = true; }
 
 void EndOnSignal() {
   const int signal = EndSignalReceived();
-  if (signal == 0 || TheLineControl().ending) return;
+  if (signal == 0 || TheLineControlState().ending) return;
   NoteRunExitStatus(SignalExitStatus(signal));
-  if (TheLineControl().tool_running) ShutDown();
+  if (TheLineControlState().tool_running) ShutDown();
   EndVisitFromDoor(kEndedBySignal);
 }
 
-bool CallerGone() { return TheLineControl().line_open && !Terminal().local_only && CarrierGone(); }
+bool CallerGone() { return TheLineControlState().line_open && !TheWriterState().local_only && CarrierGone(); }
 
 void CheckCarrier() {
   if (CallerGone()) {
     // From here nothing goes to the line and the carrier is not looked at
     // again, so the notice and the closing procedure write locally.
     MarkVisitEnding();
-    Terminal().local_only = true;
+    TheWriterState().local_only = true;
     EndVisitFromDoor(kCarrierDropped);
   }
   // A hang-up signal on an open line was the lost carrier above.
   EndOnSignal();
 }
 
-void MarkToolRunning() { TheLineControl().tool_running = true; }
+void MarkToolRunning() { TheLineControlState().tool_running = true; }
 
 double SecondsUntilCallerGivenUp() {
-  if (!TheLineControl().line_open || Terminal().local_only || TheLine().Unsent() == 0) return kNoDeadline;
-  return TheLineControl().taking_since + kIdleLimitSeconds - TheClock().Monotonic();
+  if (!TheLineControlState().line_open || TheWriterState().local_only || TheLine().Unsent() == 0) return kNoDeadline;
+  return TheLineControlState().taking_since + kIdleLimitSeconds - TheClock().Monotonic();
 }
 
 double SecondsUntilCarrierLook() {
   constexpr double kCarrierLookSeconds = 0.25;
-  if (!TheLineControl().line_open || Terminal().local_only || !TheLine().CarrierNeedsLooking()) return kNoDeadline;
+  if (!TheLineControlState().line_open || TheWriterState().local_only || !TheLine().CarrierNeedsLooking()) return kNoDeadline;
   return kCarrierLookSeconds;
 }
 
-int RunExitStatus() { return TheLineControl().run_status; }
+int RunExitStatus() { return TheLineControlState().run_status; }
 
 void NoteRunExitStatus(int status) {
-  int& run_status = TheLineControl().run_status;
+  int& run_status = TheLineControlState().run_status;
   if (run_status == kExitOk) run_status = status;
 }
 
 void EndVisitFromDoor(int reason) { throw VisitEnds{reason}; }
 
 void ShutDown() {
-  if (TheLineControl().line_open) {
+  if (TheLineControlState().line_open) {
     TheCallerViewer().Finish();
     TheLine().Close();
-    TheLineControl().line_open = false;
+    TheLineControlState().line_open = false;
   }
   throw ProgramExit{RunExitStatus()};
 }

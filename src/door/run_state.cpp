@@ -14,14 +14,14 @@ void ResetDoorRun() {
   ResetSharingRetries();
 }
 
-DoorConfig& Config() { return TheDoorRun().config; }
-CallerInfo& Caller() { return TheDoorRun().caller; }
-TerminalState& Terminal() { return TheDoorRun().terminal; }
+DoorConfig& TheDoorConfig() { return TheDoorRun().config; }
+CallerInfo& TheCallerInfo() { return TheDoorRun().caller; }
+WriterState& TheWriterState() { return TheDoorRun().terminal; }
 VisitClock& TheVisitClock() { return TheDoorRun().clock; }
 LineKeys& TheLineKeys() { return TheDoorRun().line_keys; }
-LineControlState& TheLineControl() { return TheDoorRun().line_control; }
+LineControlState& TheLineControlState() { return TheDoorRun().line_control; }
 ErrorHandlerState& TheErrorHandlerState() { return TheDoorRun().error_handler; }
-FailureReportState& TheFailureReport() { return TheDoorRun().failure_report; }
+FailureReportState& TheFailureReportState() { return TheDoorRun().failure_report; }
 StartUpState& TheStartUpState() { return TheDoorRun().start_up; }
 LineViewer& TheCallerViewer() { return TheDoorRun().caller_viewer; }
 

@@ -3,7 +3,7 @@
 // the caller's keys half decoded, the line's state, what the error handler
 // and the failure report have done, the start-up's step, and what the
 // caller's terminal shows. Each part is
-// reached through its subject's accessor (Config(), Caller(), Terminal(),
+// reached through its subject's accessor (TheDoorConfig(), TheCallerInfo(), TheWriterState(),
 // TheVisitClock() ...), which this unit defines over the one DoorRun.
 // ResetDoorRun starts a fresh run; the program has one run, tests many.
 #pragma once
@@ -24,7 +24,7 @@ namespace qd {
 struct DoorRun {
   DoorConfig config;
   CallerInfo caller;
-  TerminalState terminal;
+  WriterState terminal;
   VisitClock clock;
   LineKeys line_keys;
   LineControlState line_control;

@@ -103,7 +103,7 @@ void RunToolsBeforeTheConfiguration(DoorConfig* config) {
     WriteStandardOutput(cmd.Has("HELP") ? UsageText() : VersionText() + "\n");
     throw ProgramExit{kExitOk};
   }
-  if (cmd.Has("INSTALL")) RunReport(Hooks().lay_out_game_directory);
+  if (cmd.Has("INSTALL")) RunReport(TheDoorHooks().lay_out_game_directory);
   if (cmd.Has("OWNER")) {
     WriteStandardError("quorrel-draw: OWNER= goes with INSTALL (quorrel-draw INSTALL DIR OWNER=USER)");
     throw ProgramExit{kExitUsage};
@@ -114,9 +114,9 @@ void RunToolsBeforeTheConfiguration(DoorConfig* config) {
   if (cmd.Has("SETUP")) {
     SetStartUpStep(StartUp::kCommandLine);
     SetFailureSubject(kExitFailure, "setup of " + config->config_file);
-    RunTool("SETUP", Hooks().run_setup);
+    RunTool("SETUP", TheDoorHooks().run_setup);
   }
-  if (cmd.Has("CHECK")) RunReport(Hooks().run_check);
+  if (cmd.Has("CHECK")) RunReport(TheDoorHooks().run_check);
   // WATCH keeps the end signals' handlers, so that a signal gives the
   // sysop's terminal back before it ends; NODES ends at once.
   if (cmd.Has("WATCH")) RunReport([&cmd] { return RunWatch(cmd.Value("WATCH")); });
@@ -168,7 +168,7 @@ void BeginStartUp() {
 // configuration end the program here; without a configuration file the
 // door does not start.
 void ReadCommandLine(const std::vector<std::string>& words) {
-  DoorConfig& config = Config();
+  DoorConfig& config = TheDoorConfig();
   config.words = ParseCommandLine(words);
   RunToolsBeforeTheConfiguration(&config);
   if (!FileExists(config.config_file)) NoConfiguration(config.config_file);
@@ -177,7 +177,7 @@ void ReadCommandLine(const std::vector<std::string>& words) {
 // Local play and the editor show a configuration failure on the terminal,
 // so the terminal is taken before the configuration is read.
 void ReadConfigurationForStartUp() {
-  DoorConfig& config = Config();
+  DoorConfig& config = TheDoorConfig();
   const CommandLine& cmd = config.words;
   config.local = cmd.Has("LOCAL");
   if (cmd.Has("EDIT")) NeedTerminal("EDIT");
@@ -199,14 +199,14 @@ void ReadConfigurationForStartUp() {
 // The tools that need the configuration (the editor, the league run) and
 // the help screen end the program here.
 void RunToolsAfterTheConfiguration() {
-  const DoorConfig& config = Config();
+  const DoorConfig& config = TheDoorConfig();
   const CommandLine& cmd = config.words;
   Console& con = TheConsole();
   if (cmd.Has("EDIT")) {
     SetStartUpStep(StartUp::kConfiguration);
     SetFailureSubject(kExitFailure, "data editor");
-    Terminal().local_only = true;
-    if (Hooks().run_data_editor) Hooks().run_data_editor();
+    TheWriterState().local_only = true;
+    if (TheDoorHooks().run_data_editor) TheDoorHooks().run_data_editor();
     SetColours(kGrey, kBlack);
     con.SetWindow(1, kScreenRows);
     con.ClearWindow();
@@ -217,7 +217,7 @@ void RunToolsAfterTheConfiguration() {
     // left on standard output as well.
     SetStartUpStep(StartUp::kCommandLine);
     SetFailureSubject(kExitFailure, "league run");
-    int status = Hooks().process_league ? Hooks().process_league(cmd.Rest("IBBS")) : 0;
+    int status = TheDoorHooks().process_league ? TheDoorHooks().process_league(cmd.Rest("IBBS")) : 0;
     DetachSysopTerminal();
     PrintConsoleTranscript();
     if (status != 0) throw ProgramExit{status};
@@ -232,18 +232,18 @@ void RunToolsAfterTheConfiguration() {
 // The local display kind, once the console is on the sysop's terminal. A
 // caller on standard input/output leaves the console headless.
 void SetUpConsole() {
-  const DoorConfig& config = Config();
+  const DoorConfig& config = TheDoorConfig();
   if (config.local || !CallerOnStandardIo(config)) AttachSysopTerminal();
-  Terminal().local_display_kind = SysopTerminalMonochrome() ? kMonoDisplay : kColourDisplay;
+  TheWriterState().local_display_kind = SysopTerminalMonochrome() ? kMonoDisplay : kColourDisplay;
 }
 
 // Local mode: the sysop plays at the console. Otherwise a caller: the drop
 // file and the line.
 void SetUpPlayer() {
-  DoorConfig& config = Config();
-  CallerInfo& caller = Caller();
+  DoorConfig& config = TheDoorConfig();
+  CallerInfo& caller = TheCallerInfo();
   if (config.local) {
-    Terminal().local_only = true;
+    TheWriterState().local_only = true;
     caller.player_name = config.alias ? "SYSOP" : Upper(PlayerNameOf(config.sysop_name));
     caller.baud_text = "Local";
     StartClock(99);
@@ -259,15 +259,15 @@ void SetUpPlayer() {
     HandleFailure(e);
   }
   caller.player_name = Upper(Trim(caller.player_name));
-  if (!Terminal().local_only) OpenLine();
+  if (!TheWriterState().local_only) OpenLine();
 }
 
 // The screens made ready: the display mode of a local-only door, the time
 // before midnight, a RIPscrip terminal's text window, the status line and
 // light grey on black (set without sending anything).
 void PrepareScreens() {
-  const DoorConfig& config = Config();
-  TerminalState& term = Terminal();
+  const DoorConfig& config = TheDoorConfig();
+  WriterState& term = TheWriterState();
   Console& con = TheConsole();
   SetFailureSubject(kExitFailure, "start-up");
   // The sysop may watch the visit from another terminal, a local game too.
@@ -276,7 +276,7 @@ void PrepareScreens() {
   if (term.local_only) term.display_mode = term.local_display_kind;
   // Only multi-node operation cuts the time before midnight.
   if (!config.multi_node) TheVisitClock().time_adjustment = 0;
-  if (Caller().rip_terminal) PrintAt("!|w0000270N02|1K|#|#|#\r", -1, -1, kUnchanged, kUnchanged);
+  if (TheCallerInfo().rip_terminal) PrintAt("!|w0000270N02|1K|#|#|#\r", -1, -1, kUnchanged, kUnchanged);
   DrawStatusLine();
   if (config.local) ToggleKeyboardMark();
   con.SetColours(kGrey, kBlack);
@@ -286,17 +286,17 @@ void PrepareScreens() {
 
 // The log's IN line.
 void NoteInLine() {
-  const CallerInfo& caller = Caller();
+  const CallerInfo& caller = TheCallerInfo();
   Clock& sys = TheClock();
   SetInLine("IN: " + caller.player_name + " " + FormatTimeHm(sys.SecondsSinceMidnight()) + " " +
             FormatDate(sys.Today()) + " " + caller.baud_text + " " +
-            (Terminal().display_mode == kColourDisplay ? "Color" : "Mono"));
+            (TheWriterState().display_mode == kColourDisplay ? "Color" : "Mono"));
 }
 
 // The welcome screen, the time adjustment question, then the display
 // question or a key to go on.
 void Welcome() {
-  TerminalState& term = Terminal();
+  WriterState& term = TheWriterState();
   const VisitClock& clock = TheVisitClock();
   ShowScreen(Screen::kWelcome, true);
   if (clock.time_adjustment > 0) {
@@ -324,13 +324,13 @@ void Welcome() {
 void EndStartUp() {
   SetStartUpStep(StartUp::kNone);
   ClearFailureSubject();
-  if (Config().split) SplitScreen();
+  if (TheDoorConfig().split) SplitScreen();
 }
 
 }  // namespace
 
 void ReadConfiguration() {
-  DoorConfig& config = Config();
+  DoorConfig& config = TheDoorConfig();
   SetStartUpStep(StartUp::kConfiguration);
   std::vector<std::string> lines = ReadLines(config.config_file, Share::kNone);
   ParseConfiguration(lines, &config);
@@ -339,7 +339,7 @@ void ReadConfiguration() {
 // Reads the configured drop file and fills CallerInfo; sets the time limit,
 // the local-only flag and the display mode.
 void ReadDropFile() {
-  const DoorConfig& config = Config();
+  const DoorConfig& config = TheDoorConfig();
   SetStartUpStep(StartUp::kDropFileRead);
   std::vector<std::string> lines =
       RunFileStep([&] { return ReadLines(config.drop_file_full_name, SharedMode()); });
@@ -357,10 +357,10 @@ void ReadDropFile() {
   // door cannot use.
   if (f.caller.player_name.empty())
     throw RunTimeError(kDoorError, "it names no caller (the caller's name is missing or blank)");
-  Caller() = f.caller;
+  TheCallerInfo() = f.caller;
   StartClock(f.caller.minutes);
-  Terminal().display_mode = f.caller.display_mode;
-  Terminal().local_only = f.caller.local;
+  TheWriterState().display_mode = f.caller.display_mode;
+  TheWriterState().local_only = f.caller.local;
 }
 
 void DoorStartUp(const std::vector<std::string>& words) {

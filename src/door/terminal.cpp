@@ -15,7 +15,7 @@ namespace qd {
 
 using namespace colour;
 
-bool CallerConnected() { return !Terminal().local_only; }
+bool CallerConnected() { return !TheWriterState().local_only; }
 
 Line* ConnectedCallerLine() { return CallerConnected() ? ThePlatform().line : nullptr; }
 
@@ -61,7 +61,7 @@ void SetMonochromeConsoleColours(int f, int b) {
 }  // namespace
 
 std::int16_t SwitchDisplayMode() {
-  TerminalState& t = Terminal();
+  WriterState& t = TheWriterState();
   t.display_mode = OtherDisplayMode(t.display_mode);
   return t.display_mode;
 }
@@ -71,7 +71,7 @@ namespace {
 // Sets the colours; with `clear`, then clears the text window in the
 // background set (the foreground stays).
 void ChangeColours(int f, int b, bool clear) {
-  TerminalState& t = Terminal();
+  WriterState& t = TheWriterState();
   Console& con = TheConsole();
   if (t.display_mode == kMonoDisplay) MapMono(&f, &b);
   if (f >= 0 && f <= 15) {
@@ -105,7 +105,7 @@ void ClearScreen() {
 }
 
 void PrintAt(const std::string& text, int row, int col, int fg, int bg, int line_end) {
-  TerminalState& t = Terminal();
+  WriterState& t = TheWriterState();
   Console& con = TheConsole();
   SetColours(fg, bg);
   CheckCarrier();

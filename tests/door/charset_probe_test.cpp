@@ -93,11 +93,11 @@ TEST(CharsetProbe, SettlesTheSetForTheVisit) {
     test::FakePlatform platform(true);
     AnsweringLine line;
     ThePlatform().line = &line;
-    Config().charset = c.asked;
+    TheDoorConfig().charset = c.asked;
     line.answers = c.answers;
     line.Type(c.waiting + "k");
     SettleCallerCharset();
-    EXPECT_EQ(TheLineControl().charset, c.set) << c.what;
+    EXPECT_EQ(TheLineControlState().charset, c.set) << c.what;
     EXPECT_EQ(line.drawn, c.probed ? CharsetProbeRequest() : "") << c.what;
     // The key typed before is the game's, and nothing else is.
     EXPECT_EQ(ReadLineKey(), Key('k')) << c.what;
@@ -115,7 +115,7 @@ TEST(CharsetProbe, TheStatusLineShowsTheSetInUse) {
   } cases[] = {{true, Charset::kCp437, "CP437"}, {true, Charset::kUtf8, "UTF-8"}, {false, Charset::kCp437, "     "}};
   for (const auto& c : cases) {
     test::FakePlatform platform(c.remote);
-    TheLineControl().charset = c.in_use;
+    TheLineControlState().charset = c.in_use;
     DrawStatusLine();
     EXPECT_EQ(platform.Row(24).substr(54, 5), c.shown);
     EXPECT_EQ(platform.line.drawn, "");

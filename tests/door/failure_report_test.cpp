@@ -75,7 +75,7 @@ TEST(ErrorTrap, WaitsOnlyForALockAnotherNodeHoldsAndNamesTheFile) {
   for (const Case& c : cases) {
     test::ScratchDir dir;
     test::FakePlatform p(true);
-    Config().multi_node = c.multi_node;
+    TheDoorConfig().multi_node = c.multi_node;
     InstallErrorTrap();
     int attempts = 0;
     int status = -1;
@@ -107,7 +107,7 @@ TEST(ErrorTrap, ACallerLostDuringTheReportEndsItWithoutTheClosingProcedure) {
   test::FakePlatform p(true);
   InstallErrorTrap();
   int closings = 0;
-  Hooks().end_visit = [&](int) { ++closings; };
+  TheDoorHooks().end_visit = [&](int) { ++closings; };
   int status = -1;
   try {
     RunUntilVisitEnds([&] {
@@ -130,7 +130,7 @@ TEST(ErrorTrap, ACallerLostDuringTheReportEndsItWithoutTheClosingProcedure) {
 TEST(ErrorTrap, ALockHeldByAnotherOpenIsWaitedForAndTheStepRunsAgain) {
   test::ScratchDir dir;
   test::FakePlatform p(true);
-  Config().multi_node = true;
+  TheDoorConfig().multi_node = true;
   InstallErrorTrap();
   auto holder = std::make_unique<OpenFile>("QUORR-DR.DAT", OpenFile::kReadWrite, Share::kExclusive);
   int attempts = 0;

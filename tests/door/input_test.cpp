@@ -27,7 +27,7 @@ TEST(WaitKey, IgnoresKeysOutsideTheClassAndKeepsTheCase) {
   FakePlatform p(true);
   p.line.Type("5y");
   EXPECT_EQ(WaitKey(kLetters), Key('y'));
-  EXPECT_EQ(Terminal().last_key, Key('y'));
+  EXPECT_EQ(TheWriterState().last_key, Key('y'));
 }
 
 TEST(ReadField, DigitsFieldRefusesLettersAndAThirdDigit) {
@@ -168,7 +168,7 @@ TEST(ReadField, IdleCallerIsTimedOutAfterFiveMinutes) {
   FakePlatform p(true);
   SetTimeLimit(60);
   int ended = 0;
-  Hooks().end_visit = [&](int reason) {
+  TheDoorHooks().end_visit = [&](int reason) {
     ended = reason;
     throw ProgramExit{};
   };
@@ -212,7 +212,7 @@ TEST(ReadField, AWaitSleepsUntilItsNextDeadline) {
     SetTimeLimit(c.minutes);
     TheVisitClock().door_phase = 2;
     int ended = 0;
-    Hooks().end_visit = [&](int reason) {
+    TheDoorHooks().end_visit = [&](int reason) {
       ended = reason;
       throw ProgramExit{};
     };
@@ -230,14 +230,14 @@ TEST(ReadField, CarrierLossShowsScreen21LocallyAndEndsTheVisit) {
   FakePlatform p(true);
   SetTimeLimit(60);
   int ended = 0;
-  Hooks().end_visit = [&](int reason) {
+  TheDoorHooks().end_visit = [&](int reason) {
     ended = reason;
     throw ProgramExit{};
   };
   p.line.carrier_lost = true;
   EXPECT_THROW(RunUntilVisitEnds([] { WaitKey(kAnyKey); }), ProgramExit);
   EXPECT_EQ(ended, kCarrierDropped);
-  EXPECT_TRUE(Terminal().local_only);
+  EXPECT_TRUE(TheWriterState().local_only);
   EXPECT_TRUE(p.line.drawn.empty());
 }
 

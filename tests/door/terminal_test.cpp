@@ -45,12 +45,12 @@ TEST(ClearWindow, ClearWithBlueBackgroundSendsBackgroundFirstAndClearsLocally) {
   PrintAt("", 1, 1, -1, -1);
   EXPECT_EQ(p.line.drawn, E + "[44m" + E + "[2J" + E + "[1;1H");
   EXPECT_EQ(p.console.At(5, 5).ch, ' ');
-  EXPECT_EQ(Terminal().foreground, 7);  // the clear leaves the foreground alone
+  EXPECT_EQ(TheWriterState().foreground, 7);  // the clear leaves the foreground alone
 }
 
 TEST(SetColours, MonoModeMapsToBlackGreyAndWhite) {
   FakePlatform p(true);
-  Terminal().display_mode = 2;
+  TheWriterState().display_mode = 2;
   SetColours(12, 1);
   EXPECT_EQ(p.line.drawn, E + "[1;37m" + E + "[40m");
   p.line.drawn.clear();
@@ -60,7 +60,7 @@ TEST(SetColours, MonoModeMapsToBlackGreyAndWhite) {
 
 TEST(SetColours, MonochromeConsoleShowsBackgroundsAsBlackOnGrey) {
   FakePlatform p;
-  Terminal().local_display_kind = 2;
+  TheWriterState().local_display_kind = 2;
   SetColours(12, 1);
   EXPECT_EQ(p.console.Foreground(), 0);
   EXPECT_EQ(p.console.Background(), 7);
@@ -93,10 +93,10 @@ TEST(PrintAt, LocalModeSendsNothing) {
 
 TEST(PrintAt, HotKeyModePollsTheCallersKey) {
   FakePlatform p(true);
-  Terminal().hot_key_mode = true;
+  TheWriterState().hot_key_mode = true;
   p.line.Type("2");
   PrintAt("menu", 1, 1, -1, -1);
-  EXPECT_EQ(Terminal().last_key, Key('2'));
+  EXPECT_EQ(TheWriterState().last_key, Key('2'));
 }
 
 TEST(EraseLines, BlanksToColumn80OnBothSides) {

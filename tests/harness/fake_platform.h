@@ -118,16 +118,16 @@ class FakePlatform {
     ResetRun();
     TheCallerViewer().SetStreamLog(&drawn_log_);
     InstallErrorHandler(nullptr);
-    Hooks() = DoorHooks{};
-    Terminal().local_only = !remote;
-    Terminal().display_mode = 1;
+    TheDoorHooks() = DoorHooks{};
+    TheWriterState().local_only = !remote;
+    TheWriterState().display_mode = 1;
     SetLineOpen(remote);
     console.SetWindow(1, 23);
   }
   ~FakePlatform() {
     TheCallerViewer().SetStreamLog(nullptr);
-    TheLineControl() = LineControlState{};
-    Hooks() = DoorHooks{};
+    TheLineControlState() = LineControlState{};
+    TheDoorHooks() = DoorHooks{};
     ThePlatform() = saved_;
   }
 

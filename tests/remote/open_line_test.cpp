@@ -8,7 +8,7 @@
 #include "door/line_control.h"
 #include "door/startup.h"
 #include "harness/fake_platform.h"
-#include "pty_pair.h"
+#include "door/line/pty_pair.h"
 
 namespace qd {
 namespace {
@@ -60,8 +60,8 @@ class StdinAs {
 };
 
 TEST_F(OpenLineTest, FossilWithoutPortTellsTheSysopAndFails) {
-  Config().fossil = true;
-  Config().port_text = "0";
+  TheDoorConfig().fossil = true;
+  TheDoorConfig().port_text = "0";
   EXPECT_EQ(OpenLineError(), kDoorError);
   EXPECT_EQ(platform_.Row(1).substr(0, 19), "Fossil Error #-1 / ");
   EXPECT_EQ(platform_.Row(2).substr(0, 21), "Shutting Down Door...");
@@ -74,8 +74,8 @@ TEST_F(OpenLineTest, FossilWithoutPortTellsTheSysopAndFails) {
 TEST_F(OpenLineTest, FossilWithNoConnectionOnStandardInput) {
   FILE* file = tmpfile();
   StdinAs stdin_file(fileno(file));
-  Config().fossil = true;
-  Config().port_text = "1";
+  TheDoorConfig().fossil = true;
+  TheDoorConfig().port_text = "1";
   EXPECT_EQ(OpenLineError(), kDoorError);
   EXPECT_EQ(platform_.Row(1).substr(0, 18), "Fossil Error #0 / ");
   fclose(file);
@@ -88,8 +88,8 @@ TEST_F(OpenLineTest, FossilUsesTheConnectionOnStandardInput) {
   ThePlatform().clock = &clock;
   {
     StdinAs stdin_pipe(p[0]);
-    Config().fossil = true;
-    Config().port_text = "1";
+    TheDoorConfig().fossil = true;
+    TheDoorConfig().port_text = "1";
     EXPECT_EQ(OpenLineError(), 0);
     EXPECT_EQ(platform_.Row(1).substr(0, 25), "Using Dectected Fossil...");
     EXPECT_TRUE(LineOpen());
@@ -106,7 +106,7 @@ TEST_F(OpenLineTest, DevicePathIsOpenedAndGivenBackAtShutDown) {
   test::PtyPair pty;
   termios found;
   tcgetattr(pty.keep(), &found);
-  Config().port_text = pty.device();
+  TheDoorConfig().port_text = pty.device();
   EXPECT_EQ(OpenLineError(), 0);
   EXPECT_TRUE(LineOpen());
   ThePlatform().line->Send("hello");
@@ -119,7 +119,7 @@ TEST_F(OpenLineTest, DevicePathIsOpenedAndGivenBackAtShutDown) {
 }
 
 TEST_F(OpenLineTest, MissingDeviceFails) {
-  Config().port_text = "/dev/qd-no-such-device";
+  TheDoorConfig().port_text = "/dev/qd-no-such-device";
   EXPECT_EQ(OpenLineError(), kDeviceIoError);
   EXPECT_FALSE(LineOpen());
 }
@@ -127,9 +127,9 @@ TEST_F(OpenLineTest, MissingDeviceFails) {
 TEST_F(OpenLineTest, Door32TelnetHandleWinsOverThePort) {
   int sv[2];
   ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, sv), 0);
-  Config().port_text = "/dev/qd-no-such-device";
-  Caller().comm_type = 2;
-  Caller().comm_handle = sv[0];
+  TheDoorConfig().port_text = "/dev/qd-no-such-device";
+  TheCallerInfo().comm_type = 2;
+  TheCallerInfo().comm_handle = sv[0];
   EXPECT_EQ(OpenLineError(), 0);
   ThePlatform().line->Send("\xff");
   ThePlatform().line->Flush();
@@ -140,7 +140,7 @@ TEST_F(OpenLineTest, Door32TelnetHandleWinsOverThePort) {
 }
 
 TEST_F(OpenLineTest, PortZeroIsOpenButSilent) {
-  Config().port_text = "0";
+  TheDoorConfig().port_text = "0";
   EXPECT_EQ(OpenLineError(), 0);
   EXPECT_TRUE(LineOpen());
   EXPECT_FALSE(ThePlatform().line->CarrierLost());

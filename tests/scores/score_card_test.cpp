@@ -9,7 +9,7 @@ namespace {
 
 class ScoreCardTest : public ScoresTest {
  protected:
-  ScoreCardTest() { VisitChampion() = FirstRunChampionRecord(Date{2026, 3, 21}); }
+  ScoreCardTest() { TheChampionRecord() = FirstRunChampionRecord(Date{2026, 3, 21}); }
 };
 
 TEST_F(ScoreCardTest, FirstRunChampionLinesStartAtColumns23And20) {

@@ -24,7 +24,7 @@ class EndOfPlayTest : public test::RecordsTest {
   EndOfPlayTest() {
     test::WriteStandInScreens();
     platform_.clock.Set(Date{2026, 3, 10}, 15 * 3600);
-    Config().log_setting = "LOG";
+    TheDoorConfig().log_setting = "LOG";
     VisitState& visit = TheVisitState();
     visit.today = 10;
     visit.day_in_play = 10;
@@ -88,7 +88,7 @@ TEST_F(EndOfPlayTest, MakeUpDayTakesOnlyOpenDaysUpToToday) {
   expected.hands_played = 0;
   expected.extra_days_used = 1;
   expected.last_played = "03-10-2026";
-  EXPECT_EQ(CurrentPlayer().record, expected);
+  EXPECT_EQ(TheCurrentPlayerState().record, expected);
   EXPECT_EQ(test::ReadPlayerFile(kPlayerFile)[1], expected);
 }
 
@@ -97,7 +97,7 @@ TEST_F(EndOfPlayTest, PlayAheadDayFromTheConfiguredDay) {
   TheVisitState().play_ahead_start_day = TheVisitState().play_ahead_start_day_configured = 10;
   EXPECT_EQ(Run(EndOfPlay, "Y31\r"), Ending::kExtraDayTaken);
   EXPECT_EQ(Text(14, 32, 4), "31 O");  // play-ahead mode: the real marks
-  EXPECT_EQ(DayMark(CurrentPlayer().record, 31), 'X');
+  EXPECT_EQ(DayMark(TheCurrentPlayerState().record, 31), 'X');
   EXPECT_EQ(TheVisitState().ahead_days_open, 20);
   EXPECT_EQ(TheVisitState().day_in_play, 31);
 }
@@ -143,7 +143,7 @@ TEST_F(EndOfPlayTest, WaysOutOfTheOffer) {
     EXPECT_EQ(Run(EndOfPlay, c.keys), c.ending) << c.what;
     EXPECT_TRUE(platform_.line.input.empty()) << c.what;
     // The day's state was saved before anything was offered.
-    EXPECT_EQ(test::ReadPlayerFile(kPlayerFile)[1], CurrentPlayer().record) << c.what;
+    EXPECT_EQ(test::ReadPlayerFile(kPlayerFile)[1], TheCurrentPlayerState().record) << c.what;
   }
 }
 
@@ -173,7 +173,7 @@ TEST_F(EndOfPlayTest, ReturningCallerStart) {
     visit.play_ahead_start_day = visit.play_ahead_start_day_configured = c.play_ahead_start_day;
     EXPECT_EQ(Run(StartPlay, c.keys), c.ending) << c.what;
     EXPECT_TRUE(visit.came_back_for_extra_days) << c.what;
-    EXPECT_EQ(visit.name_field_copy, CurrentPlayer().record.name) << c.what;
+    EXPECT_EQ(visit.name_field_copy, TheCurrentPlayerState().record.name) << c.what;
     if (!c.text.empty()) {
       EXPECT_EQ(Text(c.row, c.col, c.text.size()), c.text) << c.what;
     }
@@ -185,7 +185,7 @@ TEST_F(EndOfPlayTest, CallerWithHandsGoesStraightToTheTable) {
   TheVisitState().can_play_today = true;
   EXPECT_EQ(Run(StartPlay, ""), Ending::kExtraDayTaken);
   EXPECT_FALSE(TheVisitState().came_back_for_extra_days);
-  EXPECT_EQ(TheVisitState().name_field_copy, CurrentPlayer().record.name);
+  EXPECT_EQ(TheVisitState().name_field_copy, TheCurrentPlayerState().record.name);
 }
 
 }  // namespace

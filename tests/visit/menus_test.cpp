@@ -20,8 +20,8 @@ class MenusTest : public ScoresTest {
     WritePlayers(kPlayerFile, {{"Harbour Master", 500}});
     TheVisitState().sysop_name_key = "HARBOUR MASTER";
     TheVisitState().bbs_name_key = "THE QUIET HARBOUR BBS";
-    Config().ansi_bulletin = "QDBULL.ANS";
-    Config().ascii_bulletin = "QDBULL.ASC";
+    TheDoorConfig().ansi_bulletin = "QDBULL.ANS";
+    TheDoorConfig().ascii_bulletin = "QDBULL.ASC";
   }
   std::string LastLogLine() const { return ReadLines("QUORR-DR.LOG", Share::kNone).back(); }
   bool SysopLinesShown() const {
@@ -34,7 +34,7 @@ TEST_F(MenusTest, StartMenuKeysOutsideItsSetNeitherActNorRedraw) {
   // redraw; "1" clears the screen and returns to play.
   line_.Type("Ax91");
   EXPECT_EQ(Run(StartMenu), Outcome::kReturned);
-  EXPECT_EQ(Terminal().display_mode, 2);
+  EXPECT_EQ(TheWriterState().display_mode, 2);
   EXPECT_EQ(Count(line_.drawn, kClear), 3u);
   for (int row = 1; row <= 23; ++row) EXPECT_EQ(Trimmed(row), "") << row;
 }
@@ -125,7 +125,7 @@ TEST_F(MenusTest, LeavingAfterPlayPostsTheLeagueScore) {
   };
   for (const Case& c : {Case{"N", 2500}, Case{"Y5", 4000}}) {
     SCOPED_TRACE(c.keys);
-    CurrentPlayer().record.score = MoneyFromUnits(c.units);
+    TheCurrentPlayerState().record.score = MoneyFromUnits(c.units);
     line_.Type(c.keys);
     EXPECT_EQ(Run(EndOfVisitPrompt), Outcome::kEnded);
     EXPECT_EQ(LastLogLine(), "OUT: 12:00 Normal Exit");

@@ -27,7 +27,7 @@ class VisitsTest : public test::RecordsTest {
  protected:
   VisitsTest() {
     test::WriteStandInScreens();
-    Config().log_setting = "LOG";
+    TheDoorConfig().log_setting = "LOG";
   }
 
   // One visit by `caller` on `date`: the day check, the caller's record,
@@ -41,12 +41,12 @@ class VisitsTest : public test::RecordsTest {
     ResetRecordsRun();
     TheVisitClock() = VisitClock{};
     SetLeagueActive(false);
-    Hooks().end_visit = [](int reason) { EndVisit(reason); };
+    TheDoorHooks().end_visit = [](int reason) { EndVisit(reason); };
     VisitState& visit = TheVisitState();
     visit.hands_per_day = 3;
     visit.extra_days_per_day = 1;
     visit.play_ahead_start_day = visit.play_ahead_start_day_configured = static_cast<std::int16_t>(play_ahead_start_day);
-    Caller().player_name = caller;
+    TheCallerInfo().player_name = caller;
     platform_.clock.Set(date, 14 * 3600);
     platform_.line.input.clear();
     platform_.line.drawn.clear();
@@ -58,7 +58,7 @@ class VisitsTest : public test::RecordsTest {
         LoadPlayer();
         StartPlay();
         while (table < tables.size()) {
-          PlayerRecord& record = CurrentPlayer().record;
+          PlayerRecord& record = TheCurrentPlayerState().record;
           record.hands_played = static_cast<std::int16_t>(record.hands_played + record.hands_left);
           record.hands_left = 0;
           record.score += MoneyFromUnits(tables[table++]);
@@ -146,9 +146,9 @@ TEST_F(VisitsTest, AMonthOfVisits) {
 // without waiting on the hold the interrupted step had on it (the hold went
 // with the step). The next visit closes the month.
 TEST_F(VisitsTest, ACallerLostAsTheMonthsCloseIsAnnouncedLeavesTheCloseToTheNextVisit) {
-  Config().multi_node = true;
-  Config().ansi_bulletin = "QDBULL.ANS";
-  Config().ascii_bulletin = "QDBULL.ASC";
+  TheDoorConfig().multi_node = true;
+  TheDoorConfig().ansi_bulletin = "QDBULL.ANS";
+  TheDoorConfig().ascii_bulletin = "QDBULL.ASC";
   EXPECT_EQ(Visit({2026, 3, 26}, "JONES", 25, {950}, "NN"), "Normal Exit");
   const std::string march = test::FileBytes(kPlayerFile);
 
@@ -161,7 +161,7 @@ TEST_F(VisitsTest, ACallerLostAsTheMonthsCloseIsAnnouncedLeavesTheCloseToTheNext
 
   platform_.line.carrier_lost = false;
   platform_.line.closed = false;
-  Terminal().local_only = false;
+  TheWriterState().local_only = false;
   SetLineOpen(true);
   EXPECT_EQ(Visit({2026, 4, 5}, "JONES", 25, {0}, "NN"), "Normal Exit");
   EXPECT_EQ(test::FileBytes(PlayerArchiveName(3)), march);

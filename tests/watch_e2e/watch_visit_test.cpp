@@ -19,7 +19,7 @@
 #include "common/money.h"
 #include "harness/harness.h"
 #include "records/player_record.h"
-#include "remote_e2e/stdio_door.h"
+#include "door_e2e/stdio_door.h"
 
 namespace qd::test {
 namespace {

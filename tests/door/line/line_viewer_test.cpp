@@ -58,7 +58,7 @@ TEST(LineViewer, AnyDrawingShowsTheSameAtEveryWait) {
     for (unsigned seed = 1; seed <= 40; ++seed) {
       SCOPED_TRACE("display mode " + std::to_string(display_mode) + ", seed " + std::to_string(seed));
       FakePlatform p(true);
-      Terminal().display_mode = static_cast<std::int16_t>(display_mode);
+      TheWriterState().display_mode = static_cast<std::int16_t>(display_mode);
       TwoTerminals caller(p);
       std::mt19937 random(seed);
       const auto pick = [&random](int from, int to) { return std::uniform_int_distribution<int>(from, to)(random); };
