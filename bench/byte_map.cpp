@@ -5,8 +5,9 @@
 // pseudo-terminal of the real game, with the write calls the game made
 // (/proc/<pid>/io).
 //
-// Then where the bytes go. Each of the table's screens is drawn once on a
-// fake line to learn its bytes, which are found in the stream; every other
+// Then where the bytes go. Each of the table's screens is drawn once and
+// encoded whole to learn its bytes, which are found in the stream wherever
+// they went out unchanged (the line sends what changed); every other
 // write is named by the place it writes to. And which bytes change nothing
 // the caller sees (dead_tokens.h): at every wait the caller's screen and
 // cursor must stay as they were, whatever was on the screen when the key
@@ -109,7 +110,7 @@ Run PlayOneHand(const std::string& library) {
   run.segments.push_back(Answer(node, "Card 1 to discard (\"7\")", "7", "DISC", true));
   run.segments.push_back(Answer(node, "Cursor to card 2 (\"6\")", "6", "HOLD", true));
   run.segments.push_back(Answer(node, "Card 2 to discard (\"7\")", "7", "DISC", true));
-  run.segments.push_back(Answer(node, "Draw and payout (space)", " ", "OF", true));
+  run.segments.push_back(Answer(node, "Draw and payout (space)", " ", "You Won", true));
   run.segments.push_back(Answer(node, "Board drawn over itself (\"R\")", "R", "OF", false));
   run.stream = node.received();
   return run;
@@ -173,6 +174,7 @@ Sources NameSources(const Run& run, const std::vector<Token>& tokens, const std:
     const Segment& seg = run.segments[s];
     if (!seg.table) continue;
     for (const RenderedScreen& r : screens) {
+      if (r.bytes.empty()) continue;
       for (std::size_t at = run.stream.find(r.bytes, seg.begin); at != std::string::npos && at + r.bytes.size() <= seg.end;
            at = run.stream.find(r.bytes, at + r.bytes.size())) {
         const std::size_t first = TokenAt(tokens, at);
@@ -551,6 +553,9 @@ void Report(const Run& run, const std::vector<RenderedScreen>& screens, std::ost
   }
   WriteFigures(detail, "Whole hand: the five answers from the deal to the payout", hand);
   PrintFigures("hand", hand);
+  // What the hand's bytes cost a caller on a modem: ten bits a byte.
+  for (const int bps : {2400, 9600, 33600})
+    std::printf("hand_seconds_at_%d %.2f\n", bps, static_cast<double>(hand.all.bytes) * 10 / bps);
   WriteScreenEdits(detail, run, tokens, src, savings);
 }
 

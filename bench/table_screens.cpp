@@ -2,22 +2,24 @@
 
 #include <filesystem>
 
+#include "door/console/viewer.h"
+#include "door/line/line_viewer.h"
 #include "door/screen.h"
 #include "harness/fake_platform.h"
 
 namespace qd::bench {
 namespace {
 
-// A line that keeps each send apart, to count them.
-class CountingLine : public Line {
+// Each change the screen makes, encoded whole as the caller's viewer
+// encodes it before it works out what changed: a screen's own bytes.
+class WholeChanges : public Viewer {
  public:
-  bool CarrierLost() override { return false; }
-  bool CharWaiting() override { return false; }
-  int ReadChar() override { return -1; }
-  void Send(const std::string& bytes) override { sends.push_back(bytes); }
-  void Flush() override {}
-  void Close() override {}
-  int PollFd() const override { return -1; }
+  void Show(const ScreenChange& change, const Console&) override {
+    const std::string bytes = EncodeForCaller(change);
+    if (bytes.empty()) return;
+    sends.push_back(bytes);
+  }
+  void Present(const Console&) override {}
   std::vector<std::string> sends;
 };
 
@@ -28,17 +30,17 @@ std::vector<RenderedScreen> RenderTableScreens(const std::string& library) {
   if (!library.empty())
     std::filesystem::copy_file(library, dir.path() / "QUORR-DR.SLB", std::filesystem::copy_options::overwrite_existing);
   test::FakePlatform platform(true);
-  CountingLine line;
-  ThePlatform().line = &line;
+  WholeChanges changes;
+  AddViewer(&changes);
   std::vector<RenderedScreen> out;
   for (const TableScreen& s : kTableScreens) {
-    line.sends.clear();
+    changes.sends.clear();
     ShowScreen(s.screen, false);
-    RenderedScreen r{s, "", static_cast<int>(line.sends.size())};
-    for (const std::string& send : line.sends) r.bytes += send;
+    RenderedScreen r{s, "", static_cast<int>(changes.sends.size())};
+    for (const std::string& send : changes.sends) r.bytes += send;
     out.push_back(r);
   }
-  ThePlatform().line = &platform.line;
+  RemoveViewer(&changes);
   return out;
 }
 

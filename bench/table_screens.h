@@ -1,5 +1,6 @@
-// The screens the table shows, each drawn alone on a fake line (a caller in
-// colour, black background) to learn the bytes and write calls it costs.
+// The screens the table shows, each drawn alone and every change encoded
+// whole (a caller in colour, black background) to learn the bytes and the
+// changes it costs.
 #pragma once
 
 #include <string>

@@ -1,7 +1,7 @@
 // The watch protocol: bytes from a watcher (or a door), cut into chunks at
 // the point the first byte gives, read into messages and decoded as every
-// kind. What decodes must encode back to the same bytes, and where the
-// bytes were cut must not matter.
+// kind. What decodes must encode back to the same bytes (cells: to the same
+// screen), and where the bytes were cut must not matter.
 #include <cstdint>
 #include <vector>
 
@@ -34,6 +34,18 @@ void DecodeAndEncodeBack(const WatchMessage& m) {
     case WatchKind::kScreen:
       if (DecodeScreen(m.body, &screen)) fuzz::Check(EncodeScreen(screen) == whole, "screen");
       break;
+    case WatchKind::kCells: {
+      // Cells that apply make a screen whose own cells, encoded, make it
+      // again; cells that do not apply change nothing.
+      WatchScreen applied, again;
+      if (ApplyCells(m.body, &applied))
+        fuzz::Check(ApplyCells(std::string_view(EncodeCells(WatchScreen{}, applied)).substr(kWatchHeaderBytes), &again) &&
+                        again == applied,
+                    "cells");
+      else
+        fuzz::Check(applied == WatchScreen{}, "cells refused, yet applied");
+      break;
+    }
     case WatchKind::kKey:
       if (DecodeKey(m.body, &key)) fuzz::Check(EncodeKey(key) == whole, "key");
       break;

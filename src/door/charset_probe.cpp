@@ -5,6 +5,7 @@
 #include "door/ansi.h"
 #include "door/config.h"
 #include "door/keys.h"
+#include "door/line/line_viewer.h"
 #include "door/line/make_line.h"
 #include "door/line_control.h"
 #include "door/platform.h"
@@ -40,7 +41,8 @@ Charset ProbeCallerCharset() {
   line.InputMayWait(true);
   TakeWaitingBytes(line, decoder);
   decoder.ForgetReports();
-  line.Send(CharsetProbeRequest());
+  // Through the caller's viewer, which trusts nothing of the screen after it.
+  TheLineViewer().SendAsIs(CharsetProbeRequest());
   const double deadline = clock.Monotonic() + kCharsetProbeSeconds;
   std::vector<CursorReport> reports;
   for (;;) {

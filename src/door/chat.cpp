@@ -174,8 +174,11 @@ void SysopChat() {
     else if (Printable(caller_key)) Type(caller, caller_key.Character());
     if (Printable(sysop_key)) Type(sysop, sysop_key.Character());
   }
-  // 6-7. Put back what was underneath; the idle limit counts from now.
+  // 6-7. Put back what was underneath; the idle limit counts from now. The
+  // caller's terminal is sent the whole screen, in case it lost track
+  // while the caller typed.
   RestoreWindowArea(saved);
+  RepaintCallerScreen();
   NoteInput();
   if (table_was_on_screen) clock.table_on_screen = true;
 }

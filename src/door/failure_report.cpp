@@ -16,6 +16,7 @@
 #include "door/config.h"
 #include "door/drop_file.h"
 #include "door/error_log.h"
+#include "door/line/line_viewer.h"
 #include "door/line/make_line.h"
 #include "door/line_control.h"
 #include "door/platform.h"
@@ -42,7 +43,7 @@ void TellCaller() {
   const std::string notice = std::string("\r\n") + kCallerNotice + "\r\n";
   if (LineOpen()) {
     if (TheWriterState().local_only) return;
-    TheLine().Send(notice);
+    TheLineViewer().SendAsIs(notice);
     TheLine().Flush();
     return;
   }

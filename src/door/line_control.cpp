@@ -6,6 +6,7 @@
 #include "common/exit_status.h"
 #include "door/activity_log.h"
 #include "door/end_signals.h"
+#include "door/line/line_viewer.h"
 #include "door/platform.h"
 #include "door/terminal_state.h"
 
@@ -94,6 +95,7 @@ void EndVisitFromDoor(int reason) { throw VisitEnds{reason}; }
 
 void ShutDown() {
   if (TheLineControlState().line_open) {
+    TheLineViewer().Finish();
     TheLine().Close();
     TheLineControlState().line_open = false;
   }

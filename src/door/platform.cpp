@@ -17,6 +17,7 @@
 #include "door/console/renderer_viewer.h"
 #include "door/console/viewer.h"
 #include "door/end_signals.h"
+#include "door/line/line_viewer.h"
 
 namespace qd {
 
@@ -114,6 +115,8 @@ void PrintConsoleTranscript() {
 
 void ShowOutput() {
   Platform& p = ThePlatform();
+  // What changed on the caller's screen is queued first.
+  if (p.console) TheLineViewer().Present(*p.console);
   if (p.line) p.line->Flush();
   if (p.console) PresentViewers(*p.console);
 }

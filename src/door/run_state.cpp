@@ -21,5 +21,6 @@ ErrorHandlerState& TheErrorHandlerState() { return TheDoorRun().error_handler; }
 FailureReportState& TheFailureReportState() { return TheDoorRun().failure_report; }
 StartUpState& TheStartUpState() { return TheDoorRun().start_up; }
 DoorWatchState& TheDoorWatchState() { return TheDoorRun().watch; }
+LineViewer& TheLineViewer() { return TheDoorRun().caller_viewer; }
 
 }  // namespace qd

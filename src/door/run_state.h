@@ -1,10 +1,11 @@
 // The state of one run of the door, in one place: the configuration, the
 // caller the drop file names, the screen writer's state, the visit's clock,
 // the caller's keys half decoded, the line's state, what the error handler
-// and the failure report have done, the start-up's step and the node's
-// watch. Each part is reached through its accessor, named The and the
-// part's type (TheDoorConfig(), TheCallerInfo(), TheWriterState(),
-// TheVisitClock() ...), which this unit defines over the one DoorRun.
+// and the failure report have done, the start-up's step, the node's
+// watch and what the caller's terminal shows. Each part is reached
+// through its accessor, named The and the part's type (TheDoorConfig(),
+// TheCallerInfo(), TheWriterState(), TheVisitClock(), TheLineViewer() ...),
+// which this unit defines over the one DoorRun.
 // ResetDoorRun starts a fresh run; the program has one run, tests many.
 #pragma once
 
@@ -13,6 +14,7 @@
 #include "door/error_handler.h"
 #include "door/failure_report.h"
 #include "door/keys.h"
+#include "door/line/line_viewer.h"
 #include "door/line_control.h"
 #include "door/startup_state.h"
 #include "door/terminal.h"
@@ -32,6 +34,7 @@ struct DoorRun {
   FailureReportState failure_report;
   StartUpState start_up;
   DoorWatchState watch;
+  LineViewer caller_viewer{ConnectedCallerLine};
 };
 
 DoorRun& TheDoorRun();

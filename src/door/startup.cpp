@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <functional>
+#include <memory>
 
 #include "common/colours.h"
 #include "common/exit_status.h"
@@ -18,6 +19,7 @@
 #include "door/failure_report.h"
 #include "door/hooks.h"
 #include "door/input.h"
+#include "door/line/caller_stream_log.h"
 #include "door/line_control.h"
 #include "door/open_line.h"
 #include "door/platform.h"
@@ -146,8 +148,16 @@ void PressAnyKeyLine() {
 
 // The start-up's steps, in the order DoorStartUp runs them.
 
+// The caller's two streams side by side, when the test harness asks for
+// them; kept for the whole run.
+void LogCallerStreamsWhenAsked() {
+  static std::unique_ptr<CallerStreamLog> log = OpenCallerStreamLogFromEnvironment();
+  if (log) TheLineViewer().SetStreamLog(log.get());
+}
+
 // The local screen cleared; the start-up phase begins.
 void BeginStartUp() {
+  LogCallerStreamsWhenAsked();
   Console& con = TheConsole();
   con.SetWindow(1, kScreenRows);
   con.ClearWindow();

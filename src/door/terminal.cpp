@@ -17,16 +17,17 @@ using namespace colour;
 
 bool CallerConnected() { return !TheWriterState().local_only; }
 
+Line* ConnectedCallerLine() { return CallerConnected() ? ThePlatform().line : nullptr; }
+
+void RepaintCallerScreen() { TheLineViewer().Repaint(); }
+
 namespace {
 
-// The caller's line is the writer's own viewer: it sends while a caller is
-// connected.
-LineViewer g_caller_viewer([]() -> Line* { return CallerConnected() ? ThePlatform().line : nullptr; });
-
-// Hands a change made on the console's grid to the caller's line first,
-// then to the viewers in the list.
+// Hands a change made on the console's grid to the caller's line first
+// (the writer's own viewer, which sends while a caller is connected), then
+// to the viewers in the list.
 void Show(const ScreenChange& change) {
-  g_caller_viewer.Show(change, TheConsole());
+  TheLineViewer().Show(change, TheConsole());
   ShowChange(change, TheConsole());
 }
 

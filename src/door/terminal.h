@@ -12,12 +12,18 @@
 #include "common/colours.h"
 #include "common/date.h"
 #include "door/console/viewer.h"
+#include "door/line/line.h"
 #include "door/terminal_state.h"
 
 namespace qd {
 
 // A caller is on the line: output goes there too and keys come from it.
 bool CallerConnected();
+// The caller's line while a caller is connected, otherwise nothing.
+Line* ConnectedCallerLine();
+// The caller's terminal may have lost track of its screen (after the
+// chat): the next flush sends everything the caller is to see.
+void RepaintCallerScreen();
 // The colour/mono switch: flips the display mode and returns the new one.
 std::int16_t SwitchDisplayMode();
 

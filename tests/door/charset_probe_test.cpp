@@ -98,7 +98,7 @@ TEST(CharsetProbe, SettlesTheSetForTheVisit) {
     line.Type(c.waiting + "k");
     SettleCallerCharset();
     EXPECT_EQ(TheLineControlState().charset, c.set) << c.what;
-    EXPECT_EQ(line.sent, c.probed ? CharsetProbeRequest() : "") << c.what;
+    EXPECT_EQ(line.drawn, c.probed ? CharsetProbeRequest() : "") << c.what;
     // The key typed before is the game's, and nothing else is.
     EXPECT_EQ(ReadLineKey(), Key('k')) << c.what;
     EXPECT_EQ(ReadLineKey(), Key()) << c.what;
@@ -118,7 +118,7 @@ TEST(CharsetProbe, TheStatusLineShowsTheSetInUse) {
     TheLineControlState().charset = c.in_use;
     DrawStatusLine();
     EXPECT_EQ(platform.Row(24).substr(54, 5), c.shown);
-    EXPECT_EQ(platform.line.sent, "");
+    EXPECT_EQ(platform.line.drawn, "");
   }
 }
 

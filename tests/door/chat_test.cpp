@@ -91,7 +91,7 @@ TEST_F(ChatTest, The43rdCharacterGoesToTheNextRow) {
   EXPECT_EQ(At(7, 62), kFrame);
   EXPECT_EQ(At(8, 20), 'q');
   EXPECT_EQ(AttrAt(8, 20), 0x0E);
-  EXPECT_NE(platform_.line.sent.find(Echo(8, 20, 14, 'q')), std::string::npos);
+  EXPECT_NE(platform_.line.drawn.find(Echo(8, 20, 14, 'q')), std::string::npos);
 }
 
 TEST_F(ChatTest, CallerEnterPutsItsSpaceInColumn19OfTheNextRow) {
@@ -101,7 +101,7 @@ TEST_F(ChatTest, CallerEnterPutsItsSpaceInColumn19OfTheNextRow) {
   EXPECT_EQ(At(14, 19), ' ');
   EXPECT_EQ(At(14, 20), 'x');
   EXPECT_EQ(AttrAt(14, 20), 0x0B);
-  EXPECT_NE(platform_.line.sent.find(Echo(14, 19, 11, ' ') + Echo(14, 20, 11, 'x')), std::string::npos);
+  EXPECT_NE(platform_.line.drawn.find(Echo(14, 19, 11, ' ') + Echo(14, 20, 11, 'x')), std::string::npos);
 }
 
 TEST_F(ChatTest, CallerEnterOnTheLastRowBlanksThePane) {
@@ -114,7 +114,7 @@ TEST_F(ChatTest, CallerEnterOnTheLastRowBlanksThePane) {
   EXPECT_EQ(At(13, 63), kFrame);
   EXPECT_EQ(At(11, 20), kFrame);
   EXPECT_EQ(At(16, 20), kFrame);
-  EXPECT_NE(platform_.line.sent.find(ansi::Position(15, 20) + ansi::Background(0) + std::string(43, ' ') +
+  EXPECT_NE(platform_.line.drawn.find(ansi::Position(15, 20) + ansi::Background(0) + std::string(43, ' ') +
                                      Echo(12, 20, 11, ' ') + Echo(12, 21, 11, 'y')),
             std::string::npos);
 }
@@ -122,7 +122,7 @@ TEST_F(ChatTest, CallerEnterOnTheLastRowBlanksThePane) {
 TEST_F(ChatTest, SysopBackspaceCrossesToTheRowAbove) {
   script_.Sysop("\b");  // at the pane's start: nothing
   ChatUntilOutOfKeys();
-  std::size_t before = platform_.line.sent.size();
+  std::size_t before = platform_.line.drawn.size();
   EXPECT_EQ(At(7, 19), kFrame);
 
   script_.Sysop(k43);      // cursor at (8, 21)
@@ -135,7 +135,7 @@ TEST_F(ChatTest, SysopBackspaceCrossesToTheRowAbove) {
   EXPECT_EQ(At(7, 61), ' ');
   EXPECT_EQ(At(7, 60), k43[40]);
   EXPECT_EQ(At(12, 20), kFrame) << "no caller key was echoed";
-  std::string sent = platform_.line.sent.substr(before);
+  std::string sent = platform_.line.drawn.substr(before);
   EXPECT_NE(sent.find(ansi::Position(8, 20) + ansi::EraseBack() + ansi::Position(7, 62) + ansi::EraseBack()),
             std::string::npos);
 }
@@ -162,7 +162,7 @@ TEST_F(ChatTest, EscPutsBackWhatWasUnderneathOnBothScreens) {
   SysopChat();
 
   test::Screen caller(test::Charset::Cp437);
-  caller.Feed(platform_.line.sent);
+  caller.Feed(platform_.line.drawn);
   for (int r = 6; r <= 16; ++r) {
     for (int c = 17; c <= 64; ++c) {
       SCOPED_TRACE(std::to_string(r) + "," + std::to_string(c));

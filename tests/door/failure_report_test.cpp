@@ -36,7 +36,7 @@ TEST(ReportFatalError, InTheGameEndsWithStatus1AndTheErrorLogsLine) {
   EXPECT_EQ(ReportedStatus(kFileNotFound), kExitFailure);
   EXPECT_EQ(ReadLines("QUORR-DR.ERR", Share::kNone),
             std::vector<std::string>{"Quorrel Draw ERROR 53 on 03-21-2026 at 12:00:00"});
-  EXPECT_NE(p.line.sent.find("File not found"), std::string::npos);
+  EXPECT_NE(p.line.drawn.find("File not found"), std::string::npos);
 }
 
 TEST(ReportFatalError, DuringTheStartUpNamesWhatFailedAndTakesItsStatus) {

@@ -36,8 +36,8 @@ TEST(ReadField, DigitsFieldRefusesLettersAndAThirdDigit) {
   p.line.Type("1a23\r");
   EXPECT_EQ(ReadField(day), "12");
   // The echo is positioned before each accepted character.
-  EXPECT_NE(p.line.sent.find("\x1b[18;58H1\x1b[18;59H2"), std::string::npos);
-  EXPECT_EQ(p.line.sent.find('a'), std::string::npos);
+  EXPECT_NE(p.line.drawn.find("\x1b[18;58H1\x1b[18;59H2"), std::string::npos);
+  EXPECT_EQ(p.line.drawn.find('a'), std::string::npos);
   p.line.Type("\r");
   EXPECT_EQ(ReadField(day), "");
 }
@@ -174,9 +174,9 @@ TEST(ReadField, IdleCallerIsTimedOutAfterFiveMinutes) {
   };
   EXPECT_THROW(RunUntilVisitEnds([] { WaitKey(kAnyKey); }), ProgramExit);
   EXPECT_EQ(ended, kNoInputTimeOut);
-  EXPECT_NE(p.line.sent.find("No input in "), std::string::npos);
-  EXPECT_NE(p.line.sent.find("5"), std::string::npos);
-  EXPECT_NE(p.line.sent.find(" minutes! "), std::string::npos);
+  EXPECT_NE(p.line.drawn.find("No input in "), std::string::npos);
+  EXPECT_NE(p.line.drawn.find("5"), std::string::npos);
+  EXPECT_NE(p.line.drawn.find(" minutes! "), std::string::npos);
 }
 
 // A fake clock that counts the sleeps of the waits.
@@ -238,7 +238,7 @@ TEST(ReadField, CarrierLossShowsScreen21LocallyAndEndsTheVisit) {
   EXPECT_THROW(RunUntilVisitEnds([] { WaitKey(kAnyKey); }), ProgramExit);
   EXPECT_EQ(ended, kCarrierDropped);
   EXPECT_TRUE(TheWriterState().local_only);
-  EXPECT_TRUE(p.line.sent.empty());
+  EXPECT_TRUE(p.line.drawn.empty());
 }
 
 }  // namespace

@@ -68,7 +68,7 @@ TEST_F(OpenLineTest, FossilWithoutPortTellsTheSysopAndFails) {
   EXPECT_EQ(platform_.Row(3).substr(0, 46), "Try Door Using Standard COM Port Addressing...");
   EXPECT_EQ(StartUpStep(), StartUp::kNone);
   EXPECT_FALSE(LineOpen());
-  EXPECT_EQ(platform_.line.sent, "") << "the messages are for the sysop only";
+  EXPECT_EQ(platform_.line.drawn, "") << "the messages are for the sysop only";
 }
 
 TEST_F(OpenLineTest, FossilWithNoConnectionOnStandardInput) {

@@ -26,9 +26,9 @@ TEST(ShowScreen, AClearCodeInTheLibraryClearsInTheCurrentBackground) {
   std::ofstream("QUORR-DR.SLB", std::ios::binary) << EncodeScreenLibrary(screens);
   test::FakePlatform p(true);
   SetColours(-1, 1);
-  p.line.sent.clear();
+  p.line.drawn.clear();
   ShowScreen(Screen::kWelcome, false);
-  EXPECT_EQ(p.line.sent, E + "[5;5Hjunk" + E + "[44m" + E + "[2J" + E + "[1;1Hok");
+  EXPECT_EQ(p.line.drawn, E + "[5;5Hjunk" + E + "[44m" + E + "[2J" + E + "[1;1Hok");
   EXPECT_EQ(p.Row(5).substr(0, 10), std::string(10, ' '));
   EXPECT_EQ(p.Row(1).substr(0, 2), "ok");
 }

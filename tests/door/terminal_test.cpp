@@ -21,29 +21,29 @@ TEST(SetColours, SendsTheTableSequences) {
     FakePlatform p(true);
     SetColours(c.f, c.b);
     std::string want = c.sent[0] ? E + c.sent : "";
-    EXPECT_EQ(p.line.sent, want) << c.f << "," << c.b;
+    EXPECT_EQ(p.line.drawn, want) << c.f << "," << c.b;
   }
 }
 
 TEST(SetColours, NormalIntensityResendsTheBackground) {
   FakePlatform p(true);
   SetColours(-1, 4);
-  p.line.sent.clear();
+  p.line.drawn.clear();
   SetColours(3, -1);
-  EXPECT_EQ(p.line.sent, E + "[0;36m" + E + "[41m");
-  p.line.sent.clear();
+  EXPECT_EQ(p.line.drawn, E + "[0;36m" + E + "[41m");
+  p.line.drawn.clear();
   SetColours(14, -1);  // bright colours leave the background alone
-  EXPECT_EQ(p.line.sent, E + "[1;33m");
+  EXPECT_EQ(p.line.drawn, E + "[1;33m");
 }
 
 TEST(ClearWindow, ClearWithBlueBackgroundSendsBackgroundFirstAndClearsLocally) {
   FakePlatform p(true);
   SetColours(-1, 1);
   PrintAt("junk", 5, 5, -1, -1);
-  p.line.sent.clear();
+  p.line.drawn.clear();
   ClearWindow(-1);
   PrintAt("", 1, 1, -1, -1);
-  EXPECT_EQ(p.line.sent, E + "[44m" + E + "[2J" + E + "[1;1H");
+  EXPECT_EQ(p.line.drawn, E + "[44m" + E + "[2J" + E + "[1;1H");
   EXPECT_EQ(p.console.At(5, 5).ch, ' ');
   EXPECT_EQ(TheWriterState().foreground, 7);  // the clear leaves the foreground alone
 }
@@ -52,10 +52,10 @@ TEST(SetColours, MonoModeMapsToBlackGreyAndWhite) {
   FakePlatform p(true);
   TheWriterState().display_mode = 2;
   SetColours(12, 1);
-  EXPECT_EQ(p.line.sent, E + "[1;37m" + E + "[40m");
-  p.line.sent.clear();
+  EXPECT_EQ(p.line.drawn, E + "[1;37m" + E + "[40m");
+  p.line.drawn.clear();
   SetColours(0, 7);
-  EXPECT_EQ(p.line.sent, E + "[0;30m" + E + "[47m");
+  EXPECT_EQ(p.line.drawn, E + "[0;30m" + E + "[47m");
 }
 
 TEST(SetColours, MonochromeConsoleShowsBackgroundsAsBlackOnGrey) {
@@ -72,21 +72,21 @@ TEST(SetColours, MonochromeConsoleShowsBackgroundsAsBlackOnGrey) {
 TEST(PrintAt, PositionsMovesRightAndDropsTheCallersBell) {
   FakePlatform p(true);
   PrintAt("\x07", 3, 4, -1, -1);
-  EXPECT_EQ(p.line.sent, E + "[3;4H");
-  p.line.sent.clear();
+  EXPECT_EQ(p.line.drawn, E + "[3;4H");
+  p.line.drawn.clear();
   PrintAt(E + "J12", 2, 1, -1, -1);
-  EXPECT_EQ(p.line.sent, E + "[2;1H" + E + "[12C");
+  EXPECT_EQ(p.line.drawn, E + "[2;1H" + E + "[12C");
   EXPECT_EQ(p.console.Col(), 13);
-  p.line.sent.clear();
+  p.line.drawn.clear();
   PrintAt("Hi", -1, -1, -1, -1, 1);
-  EXPECT_EQ(p.line.sent, "Hi\r\n");
+  EXPECT_EQ(p.line.drawn, "Hi\r\n");
   EXPECT_EQ(p.Row(2).substr(12, 2), "Hi");
 }
 
 TEST(PrintAt, LocalModeSendsNothing) {
   FakePlatform p(false);
   PrintAt("Local", 1, 1, 14, 1);
-  EXPECT_TRUE(p.line.sent.empty());
+  EXPECT_TRUE(p.line.drawn.empty());
   EXPECT_EQ(p.Row(1).substr(0, 5), "Local");
   EXPECT_EQ(p.console.At(1, 1).attr, 0x1E);
 }
@@ -103,9 +103,9 @@ TEST(EraseLines, BlanksToColumn80OnBothSides) {
   FakePlatform p(true);
   PrintAt(std::string(80, 'x'), 4, 1, -1, -1);
   PrintAt(std::string(80, 'x'), 5, 1, -1, -1);
-  p.line.sent.clear();
+  p.line.drawn.clear();
   EraseLines(4, 10, 5);
-  EXPECT_EQ(p.line.sent, E + "[4;10H" + E + "[K" + E + "[5;10H" + E + "[K");
+  EXPECT_EQ(p.line.drawn, E + "[4;10H" + E + "[K" + E + "[5;10H" + E + "[K");
   EXPECT_EQ(p.Row(4), std::string(9, 'x') + std::string(71, ' '));
   EraseLines(6, 1, 5);  // first above last does nothing
 }
@@ -113,14 +113,14 @@ TEST(EraseLines, BlanksToColumn80OnBothSides) {
 TEST(ScrollWindow, ScrollsARectangleOfTheLocalScreenOnly) {
   FakePlatform p(true);
   for (int r = 1; r <= 5; ++r) PrintAt(std::string(1, static_cast<char>('0' + r)), r, 2, -1, -1);
-  p.line.sent.clear();
+  p.line.drawn.clear();
   ScrollWindow(1, 2, 5, 2, 1, 0x07);
   EXPECT_EQ(p.console.At(1, 2).ch, '2');
   EXPECT_EQ(p.console.At(5, 2).ch, ' ');
   ScrollWindow(1, 2, 5, 2, -2, 0x07);
   EXPECT_EQ(p.console.At(3, 2).ch, '2');
   EXPECT_EQ(p.console.At(1, 2).ch, ' ');
-  EXPECT_TRUE(p.line.sent.empty());
+  EXPECT_TRUE(p.line.drawn.empty());
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <regex>
 #include <set>
+#include <sstream>
 #include <string>
 
 #include "harness/harness.h"
@@ -32,9 +33,9 @@ TEST(CallerBytes, StartUpClearsSendsThePressAnyKeyLineAndAShortTitleWhole) {
   // The welcome screen is cleared on black, then drawn from the top left.
   EXPECT_THAT(caller.received(), StartsWith("\x1b[40m\x1b[2J\x1b[1;1H\x1b[1;1H"));
   // Bright colours leave the background alone: no background sequence
-  // between the parts of the line.
+  // between the parts of the line, and only the colour that changes.
   EXPECT_THAT(caller.received(),
-              HasSubstr("\x1b[1;33m\x1b[23;26H* \x1b[1;37mPress \x1b[1;33mAny Key \x1b[1;37mto continue\x1b[1;33m *"));
+              HasSubstr("\x1b[23;26H\x1b[33m* \x1b[37mPress \x1b[33mAny Key \x1b[37mto continue \x1b[33m*"));
 
   const size_t before_title = caller.received().size();
   caller.Send(" ");
@@ -49,40 +50,59 @@ TEST(CallerBytes, StartUpClearsSendsThePressAnyKeyLineAndAShortTitleWhole) {
   ASSERT_TRUE(game.WaitForExit());
 }
 
-// The colour sequences of the received text from the offset on.
-std::set<std::string> ColourSequences(const std::string& received, size_t from) {
-  std::set<std::string> found;
-  static const std::regex kSgr("\x1b\\[[0-9;]*m");
+// The colour parameters of the received text's colour sequences from the
+// offset on (an empty parameter is 0).
+std::set<int> ColourParameters(const std::string& received, size_t from) {
+  std::set<int> found;
+  static const std::regex kSgr("\x1b\\[([0-9;]*)m");
   for (std::sregex_iterator it(received.begin() + static_cast<std::ptrdiff_t>(from), received.end(), kSgr), end;
-       it != end; ++it)
-    found.insert(Printable(it->str()));
+       it != end; ++it) {
+    std::stringstream params((*it)[1].str());
+    std::string p;
+    bool any = false;
+    while (std::getline(params, p, ';')) {
+      found.insert(p.empty() ? 0 : std::stoi(p));
+      any = true;
+    }
+    if (!any) found.insert(0);
+  }
   return found;
 }
+
+// Cells of the caller's screen: `text` at row, col, each non-blank in
+// foreground fg, each in background bg (-1: either not checked).
+struct FeltRun {
+  int row, col;
+  std::u32string text;
+  int fg, bg;
+};
 
 struct FeltCase {
   const char* name;
   const char* emulation;     // DOOR.SYS line 20
   const char* display_key;   // answer to the display question; "" when not asked
   const char* in_line_mode;  // end of the log's IN line
-  std::string title_row;     // "Jacks Or Better Pay" on green, yellow
-  std::string card_backs;    // blue over green: the normal-intensity blue sends the green again
-  std::string hold_labels;   // light green on cyan: the cyan is not sent again
-  std::string heart;         // the side strip's first heart
+  std::vector<FeltRun> runs;
 };
 
+// The title row "Jacks Or Better Pay" yellow on green; the card backs blue
+// on grey between the green felt; the hold labels light green on cyan; the
+// side strip's first heart light red; the bank field black on light grey.
 const FeltCase kFeltCases[] = {
     {"Colour", "GR", "", "Color",
-     "\x1b[3;38H\x1b[42m\x1b[1;33m        Jacks Or Better Pay        ",
-     "\x1b[4;38H\x1b[0;34m\x1b[42m   \x1b[47m\xB0\xB0\xB0\xB0\xB0\x1b[42m \x1b[47m\xB0",
-     "\x1b[8;38H    \x1b[46m\x1b[1;32mHOLD\x1b[42m  \x1b[46mHOLD",
-     "\x1b[6;78H\x1b[1;31m\x03"},
-    // Mono keeps every sequence but maps the colours to black, grey and
-    // white: dark backgrounds become black, grey stays grey.
+     {{3, 38, U"        Jacks Or Better Pay        ", 14, 2},
+      {4, 38, U"   ", -1, 2}, {4, 41, U"░░░░░", 1, 7}, {4, 46, U" ", -1, 2}, {4, 47, U"░", 1, 7},
+      {8, 42, U"HOLD", 10, 3}, {8, 46, U"  ", -1, 2}, {8, 48, U"HOLD", 10, 3},
+      {6, 78, U"♥", 12, -1},
+      {8, 11, U" ", -1, 7}}},
+    // Mono maps the colours to black, grey and white: dark backgrounds
+    // become black, grey stays grey.
     {"Mono", "NG", "M", "Mono",
-     "\x1b[3;38H\x1b[40m\x1b[1;37m        Jacks Or Better Pay        ",
-     "\x1b[4;38H\x1b[0;37m   \x1b[47m\xB0\xB0\xB0\xB0\xB0\x1b[40m \x1b[47m\xB0",
-     "\x1b[8;38H    \x1b[40m\x1b[1;37mHOLD\x1b[40m  \x1b[40mHOLD",
-     "\x1b[6;78H\x1b[1;37m\x03"},
+     {{3, 38, U"        Jacks Or Better Pay        ", 15, 0},
+      {4, 38, U"   ", -1, 0}, {4, 41, U"░░░░░", 7, 7}, {4, 46, U" ", -1, 0}, {4, 47, U"░", 7, 7},
+      {8, 38, U"    ", -1, 0}, {8, 42, U"HOLD", 15, 0}, {8, 46, U"  ", -1, 0}, {8, 48, U"HOLD", 15, 0},
+      {6, 78, U"♥", 15, -1},
+      {8, 11, U" ", -1, 7}}},
 };
 
 class CallerFelt : public testing::TestWithParam<FeltCase> {};
@@ -109,17 +129,20 @@ TEST_P(CallerFelt, TableColoursKeepTheBackgroundAsTheRulesSay) {
   ASSERT_TRUE(caller.WaitForText("Pays Times The Bet"));
   ASSERT_TRUE(caller.WaitForQuiet());
 
-  const std::string& received = caller.received();
-  EXPECT_THAT(received, HasSubstr(c.title_row));
-  EXPECT_THAT(received, HasSubstr(c.card_backs));
-  EXPECT_THAT(received, HasSubstr(c.hold_labels));
-  EXPECT_THAT(received, HasSubstr(c.heart));
-  // The bank field is black on light grey in both modes.
-  EXPECT_THAT(received, HasSubstr("\x1b[0;30m\x1b[47m\x1b[8;11H"));
+  const Screen& screen = caller.screen();
+  for (const FeltRun& run : c.runs) {
+    for (size_t i = 0; i < run.text.size(); ++i) {
+      const int col = run.col + static_cast<int>(i);
+      const Cell cell = screen.At(run.row, col);
+      const std::string where = "row " + std::to_string(run.row) + " column " + std::to_string(col);
+      EXPECT_EQ(cell.ch, run.text[i]) << where << "\n" << screen.Dump();
+      if (run.fg >= 0 && cell.ch != U' ') EXPECT_EQ(cell.fg, run.fg) << where;
+      if (run.bg >= 0) EXPECT_EQ(cell.bg, run.bg) << where;
+    }
+  }
   if (std::string(c.name) == "Mono") {
     // Nothing after the answer asks for a colour mono does not have.
-    EXPECT_THAT(ColourSequences(received, from),
-                testing::IsSubsetOf({"\\e[0;30m", "\\e[0;37m", "\\e[1;30m", "\\e[1;37m", "\\e[40m", "\\e[47m"}));
+    EXPECT_THAT(ColourParameters(caller.received(), from), testing::IsSubsetOf({0, 1, 30, 37, 40, 47}));
   }
 
   caller.HangUp();

@@ -3,7 +3,9 @@
 // multi-node visit that would run past midnight.
 #include <gmock/gmock.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "harness/harness.h"
@@ -28,11 +30,22 @@ TEST(VisitLimits, IdleCallerIsToldAndSentBackAfterFiveMinutes) {
   ASSERT_NO_FATAL_FAILURE(PassWelcomeAndTitle(caller));
   const size_t idle_from = caller.received().size();
   // Cleared, then the notice in white with the 5 in red, the background
-  // left black. The closing screen follows at once.
-  ASSERT_TRUE(caller.WaitForBytes(
-      "\x1b[40m\x1b[2J\x1b[1;1H\x1b[1;37m\x1b[1;1HNo input in \x1b[0;31m5\x1b[1;37m minutes! ", idle_from,
-      Duration(20000)));
+  // left black. The closing screen follows at once: the notice is the
+  // screen between the two clears.
+  ASSERT_TRUE(caller.WaitForBytes("No input in ", idle_from, Duration(20000)));
   ASSERT_TRUE(game.WaitForExit());
+  const std::string clear = "\x1b[2J";
+  const std::string& received = caller.received();
+  const size_t notice_at = received.find(clear, idle_from);
+  const size_t closing_at = received.find(clear, notice_at + clear.size());
+  ASSERT_NE(closing_at, std::string::npos);
+  Screen notice(Charset::Cp437);
+  notice.Feed(received.substr(notice_at, closing_at - notice_at));
+  EXPECT_EQ(notice.Row(1), "No input in 5 minutes!") << notice.Dump();
+  for (int col = 1; col <= 22; ++col) {
+    EXPECT_EQ(notice.At(1, col).bg, 0) << col;
+    if (notice.At(1, col).ch != U' ') EXPECT_EQ(notice.At(1, col).fg, col == 13 ? 4 : 15) << col;
+  }
   EXPECT_EQ(game.exit_code(), 0);
 
   EXPECT_EQ(dir.ReadLines("QUORR-DR.LOG"),
@@ -53,10 +66,27 @@ TEST(VisitLimits, OneMinuteGrantedWarnsAtTheTableWithoutBellsThenEndsTheVisit) {
   ASSERT_NO_FATAL_FAILURE(PassWelcomeAndTitle(caller));
   caller.Send("1");
   // Under four minutes left with the table on screen: the warning, with
-  // the minutes and the message but none of its three bells sent.
-  ASSERT_TRUE(caller.WaitForBytes(
-      "\x1b[1;31m\x1b[40m\x1b[23;43HWarning ! \x1b[1;37m0\x1b[0;36m Minutes Remaining"
-      "\x1b[0;30m\x1b[43m\x1b[23;43H" + std::string(29, ' ')));
+  // the minutes and the message but none of its three bells sent, light
+  // red, white and cyan on black; then the prompt's 29 columns blank on
+  // brown again.
+  ASSERT_TRUE(caller.WaitForScreen(
+      [](const Screen& s) {
+        const auto colours = [&s](int from, int to, int fg) {
+          for (int col = from; col <= to; ++col)
+            if (s.At(23, col).bg != 0 || (s.At(23, col).ch != U' ' && s.At(23, col).fg != fg)) return false;
+          return true;
+        };
+        return s.Text(23, 43, 29) == "Warning ! 0 Minutes Remaining" && colours(43, 52, 12) && colours(53, 53, 15) &&
+               colours(54, 71, 3);
+      },
+      "the time warning"));
+  ASSERT_TRUE(caller.WaitForScreen(
+      [](const Screen& s) {
+        for (int col = 43; col <= 71; ++col)
+          if (s.At(23, col).ch != U' ' || s.At(23, col).bg != 6) return false;
+        return true;
+      },
+      "the warning erased on brown"));
   ASSERT_TRUE(caller.WaitForBytes("Your time for this call is used up.", 0, Duration(15000)));
   ASSERT_TRUE(game.WaitForExit());
   EXPECT_EQ(game.exit_code(), 0);
@@ -79,8 +109,10 @@ TEST(VisitLimits, TimeRunOutDuringTheStartUpEndsTheVisitAtTheGamesFirstRefresh) 
   ASSERT_TRUE(caller.WaitForText("Press Any Key"));
   ASSERT_TRUE(caller.WaitForQuiet());
   // The caller lingers at the welcome screen until the 55 seconds are
-  // gone: the clock's refresh at that moment puts the line's colours back.
-  ASSERT_TRUE(caller.WaitForBytes("\x1b[1;33m\x1b[40m", caller.received().size(), Duration(10000)));
+  // gone. The clock's refresh at that moment changes nothing the caller
+  // sees, so nothing arrives to wait for: the game's clock runs 20 times
+  // as fast as the real one, and 4 real seconds are 80 of the game's.
+  std::this_thread::sleep_for(std::chrono::seconds(4));
   const size_t game_at = caller.received().size();
   caller.Send(" ");
   ASSERT_TRUE(caller.WaitForText("TITLE"));
@@ -145,8 +177,10 @@ TEST(VisitLimits, TimeDisplaysAtTheTableGiveTheCallerTheCursorBack) {
   // The table is drawn and waits for a key away from the time displays.
   EXPECT_NE(before.row, 11);
   EXPECT_NE(before.row, 12);
-  // The next minute: both time displays are written again.
-  ASSERT_TRUE(caller.WaitForBytes("\x1b[12;15H", caller.received().size(), Duration(5000)));
+  // The next minute: the time displays change.
+  const std::string times = caller.screen().Row(11) + "\n" + caller.screen().Row(12);
+  ASSERT_TRUE(caller.WaitForScreen([&](const Screen& s) { return s.Row(11) + "\n" + s.Row(12) != times; },
+                                   "the time displays written again", Duration(5000)));
   ASSERT_TRUE(caller.WaitForQuiet());
   EXPECT_EQ(caller.screen().Cursor(), before);
   caller.HangUp();

@@ -23,6 +23,7 @@
 #include "door/hooks.h"
 #include "door/keys.h"
 #include "door/line/line.h"
+#include "door/line/line_viewer.h"
 #include "door/line_control.h"
 #include "door/platform.h"
 #include "visit/run.h"
@@ -89,8 +90,22 @@ class FakeLine : public Line {
 
   std::deque<char> input;
   std::string sent;
+  // Every change the door drew for the caller, each encoded whole as it
+  // was made (sent holds only what changed between the waits): what the
+  // door drew, whatever the caller's terminal already showed.
+  std::string drawn;
   bool carrier_lost = false;
   bool closed = false;
+};
+
+// Keeps the caller's changes encoded whole on the platform's fake line.
+class DrawnLog : public CallerStreamLog {
+ public:
+  void Whole(const std::string& bytes) override {
+    if (auto* line = dynamic_cast<FakeLine*>(ThePlatform().line)) line->drawn += bytes;
+  }
+  void Sent(const std::string&) override {}
+  void Flushed() override {}
 };
 
 class FakePlatform {
@@ -101,6 +116,7 @@ class FakePlatform {
     ThePlatform() = Platform{&console, &keyboard, &line, &clock};
     clock.Set(Date{2026, 3, 21}, 12 * 3600);
     ResetRun();
+    TheLineViewer().SetStreamLog(&drawn_log_);
     InstallErrorHandler(nullptr);
     TheDoorHooks() = DoorHooks{};
     TheWriterState().local_only = !remote;
@@ -109,6 +125,7 @@ class FakePlatform {
     console.SetWindow(1, 23);
   }
   ~FakePlatform() {
+    TheLineViewer().SetStreamLog(nullptr);
     TheLineControlState() = LineControlState{};
     TheDoorHooks() = DoorHooks{};
     ThePlatform() = saved_;
@@ -128,6 +145,7 @@ class FakePlatform {
 
  private:
   Platform saved_;
+  DrawnLog drawn_log_;
 };
 
 }  // namespace qd::test

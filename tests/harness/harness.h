@@ -88,6 +88,17 @@ std::string FakeTimeLibrary();                   // libfaketime.so.1, "" when mi
 // sanitized build refuses libfaketime otherwise).
 std::string AsanOptionsAllowingPreload();
 
+// ---- The caller's two streams -------------------------------------------------
+
+// Every session of the program writes the caller's stream as sent and every
+// change encoded whole side by side into a file of its own (the
+// environment variable QD_TEST_CALLER_STREAMS); when the session ends, both
+// are replayed on two terminals and any flush whose screens differ fails
+// the test. With QD_SCREENS_COMPARED_FILE set in the tests' environment,
+// the number of screens compared is appended to that file.
+std::string CallerStreamsFile();  // a fresh file any user may write
+void CompareCallerStreams(const std::string& path);
+
 // ---- Text ------------------------------------------------------------------
 
 char32_t Cp437ToUnicode(unsigned char byte);     // 0-31 and 127 map to their glyphs
@@ -215,6 +226,11 @@ class Screen {
   std::function<void(std::string_view)> reply_;
   bool cursor_visible_ = true;
 };
+
+// The first difference a caller would see between two terminals (a cell's
+// character or background, a non-blank cell's foreground, blink, reverse,
+// the cursor and whether it shows), or "" when they show the same.
+std::string ScreenDifference(const Screen& a, const Screen& b);
 
 // ---- Keys --------------------------------------------------------------------
 
@@ -410,6 +426,7 @@ class Session {
   int stderr_fd_ = -1;
   std::optional<int> status_;  // waitpid status
   std::string errors_;
+  std::string caller_streams_;  // the file of the caller's two streams
 };
 
 }  // namespace qd::test

@@ -199,6 +199,7 @@ Session::~Session() {
   if (pidfd_ >= 0) close(pidfd_);
   if (stderr_fd_ >= 0) close(stderr_fd_);
   for (int fd : close_after_start_) close(fd);
+  if (!caller_streams_.empty()) CompareCallerStreams(caller_streams_);
 }
 
 Terminal& Session::AddTerminal(int fd, Charset charset, std::string term) {
@@ -259,8 +260,11 @@ void Session::Start() {
   Terminal& con = console();
   std::vector<std::string> words = {options_.program};
   words.insert(words.end(), options_.args.begin(), options_.args.end());
+  caller_streams_ = CallerStreamsFile();
+  Env env = BuildEnvironment(options_);
+  if (!caller_streams_.empty()) SetVar(env, "QD_TEST_CALLER_STREAMS", caller_streams_);
   std::vector<std::string> env_texts;
-  for (const auto& [name, value] : BuildEnvironment(options_)) {
+  for (const auto& [name, value] : env) {
     env_texts.push_back(name + "=" + value);
   }
 

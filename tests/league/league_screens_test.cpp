@@ -128,7 +128,7 @@ TEST_F(LeagueScreensTest, ChampionUpdateTimeAndHarmlessNames) {
   EXPECT_TRUE(Shows(10, "Mal.ory")) << Row(10);
   EXPECT_TRUE(Shows(10, "EVIL.[2JBBS")) << Row(10);
   // The caller's terminal gets the same harmless texts.
-  const std::string& sent = platform_.line.sent;
+  const std::string& sent = platform_.line.drawn;
   EXPECT_NE(sent.find("EVIL.[2JBBS"), std::string::npos);
   EXPECT_NE(sent.find("Mal.ory"), std::string::npos);
   EXPECT_NE(sent.find("OLD .[5mBBS"), std::string::npos);

@@ -34,7 +34,7 @@ class TableTest : public ::testing::Test {
   // code, as "J\x06", or "JOKER".
   std::string CardShown(int card) const;
   // Everything sent to the caller so far.
-  const std::string& Sent() const { return platform_.line.sent; }
+  const std::string& Sent() const { return platform_.line.drawn; }
 
   ScratchDir dir_;
   FakePlatform platform_{true};

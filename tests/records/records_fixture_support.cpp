@@ -69,7 +69,7 @@ ChampionRecord ReadChampion() { return DecodeChampionRecord(FileBytes(kChampionF
 
 std::string SentText(const FakeLine& line) {
   std::string out;
-  const std::string& sent = line.sent;
+  const std::string& sent = line.drawn;
   for (std::size_t i = 0; i < sent.size(); ++i) {
     if (sent[i] == '\x1b' && i + 1 < sent.size() && sent[i + 1] == '[') {
       i += 2;

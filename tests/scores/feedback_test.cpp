@@ -74,7 +74,7 @@ TEST_F(FeedbackTest, ReadingShowsControlCharactersHarmlessAndPagesFourteenLines)
   EXPECT_EQ(Run(ReadFeedback), Outcome::kStopped);
   EXPECT_EQ(ColumnOf(5, "FeedBack from Mallory"), 10);
   EXPECT_EQ(ColumnOf(6, "red .[31mtext. here"), 10);
-  EXPECT_EQ(line_.sent.find("\x1b[31m"), std::string::npos);
+  EXPECT_EQ(line_.drawn.find("\x1b[31m"), std::string::npos);
   EXPECT_EQ(ColumnOf(18, "line 14"), 10);
   EXPECT_NE(Trimmed(23).find("bort"), std::string::npos);  // the "more" screen
   // Next page: the last two lines from row 5, then the closing line.

@@ -16,7 +16,7 @@ TEST_F(MonthHistoryTest, AMonthWithoutArchiveRedrawsTheChooserWithoutAMessage) {
   TypeAtMenu("c");
   EXPECT_EQ(Run(ShowMonthHistory), Outcome::kStopped);
   // Drawn twice, and the second time it is the chooser alone again.
-  EXPECT_EQ(Count(line_.sent, kClear), 2u);
+  EXPECT_EQ(Count(line_.drawn, kClear), 2u);
   std::vector<std::string> shown;
   for (int row = 1; row <= 23; ++row) shown.push_back(platform_.Row(row));
   ShowScreen(Screen::kMonthChooser, true);
@@ -41,7 +41,7 @@ TEST_F(MonthHistoryTest, ListsTheArchiveAndGoesBackToTheChooser) {
   // Next page, then the end of the list, then the chooser again.
   TypeAtMenu("B  ");
   EXPECT_EQ(Run(ShowMonthHistory), Outcome::kStopped);
-  EXPECT_EQ(Count(line_.sent, "Press any key to continue..."), 1u);
+  EXPECT_EQ(Count(line_.drawn, "Press any key to continue..."), 1u);
   EXPECT_NE(platform_.Row(2).find("Past Months"), std::string::npos);
 }
 

@@ -46,10 +46,10 @@ TEST_F(ScoreCardTest, PagesTenPlayersAtATime) {
     SCOPED_TRACE(c.players);
     std::filesystem::remove(kPlayerFile);
     WritePlayers(kPlayerFile, NumberedPlayers(c.players));
-    line_.sent.clear();
+    line_.drawn.clear();
     if (c.asks_to_go_on) line_.Type("x");
     EXPECT_EQ(Run([] { ShowScoreCard(false); }), Outcome::kStopped);
-    EXPECT_EQ(Count(line_.sent, "*** \x1b[1;37m[ ]ontinue   [ ]bort \x1b[1;31m***"), c.asks_to_go_on ? 1u : 0u);
+    EXPECT_EQ(Count(line_.drawn, "*** \x1b[1;37m[ ]ontinue   [ ]bort \x1b[1;31m***"), c.asks_to_go_on ? 1u : 0u);
     EXPECT_EQ(Trimmed(10).substr(0, c.row_10.size()), c.row_10);
     for (int row = 11; row <= 19; ++row) EXPECT_EQ(Trimmed(row).empty(), c.asks_to_go_on) << row;
     EXPECT_EQ(ColumnOf(21, "Press any key to continue..."), 26);
@@ -62,7 +62,7 @@ TEST_F(ScoreCardTest, AbortAtTheQuestionReturnsAtOnceInEitherCase) {
   for (const char* key : {"A", "a"}) {
     line_.Type(key);
     EXPECT_EQ(Run([] { ShowScoreCard(false); }), Outcome::kReturned) << key;
-    EXPECT_EQ(Count(line_.sent, "Press any key"), 0u);
+    EXPECT_EQ(Count(line_.drawn, "Press any key"), 0u);
   }
 }
 

@@ -107,7 +107,7 @@ TEST_F(EndOfPlayTest, QuestionTexts) {
   SetPlayer(kMissedDays);
   EXPECT_EQ(Run(EndOfPlay, ""), Ending::kOther);
   EXPECT_NE(test::SentText(platform_.line).find("Make-Up Missed Days? [Y]es / [N]o"), std::string::npos);
-  platform_.line.sent.clear();
+  platform_.line.drawn.clear();
   SetPlayer(kUpToToday);
   TheVisitState().play_ahead_start_day = 5;
   EXPECT_EQ(Run(EndOfPlay, ""), Ending::kOther);

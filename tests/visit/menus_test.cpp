@@ -35,7 +35,7 @@ TEST_F(MenusTest, StartMenuKeysOutsideItsSetNeitherActNorRedraw) {
   line_.Type("Ax91");
   EXPECT_EQ(Run(StartMenu), Outcome::kReturned);
   EXPECT_EQ(TheWriterState().display_mode, 2);
-  EXPECT_EQ(Count(line_.sent, kClear), 3u);
+  EXPECT_EQ(Count(line_.drawn, kClear), 3u);
   for (int row = 1; row <= 23; ++row) EXPECT_EQ(Trimmed(row), "") << row;
 }
 
@@ -44,8 +44,8 @@ TEST_F(MenusTest, ScoresFromTheStartMenuReturnThereWithFive) {
   EXPECT_EQ(Run(StartMenu), Outcome::kReturned);
   // Start menu, scores menu ("4" without a league is ignored, no redraw),
   // start menu again, and the clear before play.
-  EXPECT_EQ(Count(line_.sent, kClear), 4u);
-  EXPECT_EQ(Count(line_.sent, "Done With The Scores"), 1u);
+  EXPECT_EQ(Count(line_.drawn, kClear), 4u);
+  EXPECT_EQ(Count(line_.drawn, "Done With The Scores"), 1u);
   // Opened at the end of the visit, "5" ends it normally.
   WriteBytes("QDBULL.ASC", "old");
   line_.Type("5");
@@ -57,7 +57,7 @@ TEST_F(MenusTest, ScoresFromTheStartMenuReturnThereWithFive) {
 TEST_F(MenusTest, TwoOpensTheLeagueStandingsEvenWithoutALeague) {
   line_.Type("2");
   EXPECT_EQ(Run(ScoresMenu), Outcome::kStopped);
-  EXPECT_NE(line_.sent.find("InterBBS League Standings"), std::string::npos);
+  EXPECT_NE(line_.drawn.find("InterBBS League Standings"), std::string::npos);
 }
 
 TEST_F(MenusTest, QuittingBeforePlayingLeavesRecordAndBulletinsAlone) {
@@ -65,7 +65,7 @@ TEST_F(MenusTest, QuittingBeforePlayingLeavesRecordAndBulletinsAlone) {
   WriteBytes("QDBULL.ASC", "old");
   line_.Type("4xN4Y");
   EXPECT_EQ(Run(StartMenu), Outcome::kEnded);
-  EXPECT_EQ(Count(line_.sent, "Leave the game without playing a hand?"), 2u);
+  EXPECT_EQ(Count(line_.drawn, "Leave the game without playing a hand?"), 2u);
   EXPECT_EQ(LastLogLine(), "OUT: 12:00 Quit Before Playing");
   EXPECT_EQ(FileBytes("QDBULL.ANS"), "old");
   EXPECT_EQ(FileBytes("QDBULL.ASC"), "old");
@@ -77,7 +77,7 @@ TEST_F(MenusTest, SysopLinesComeWithWaitingFeedbackAndGoWithK) {
   line_.Type("RK");
   EXPECT_EQ(Run(StartMenu), Outcome::kStopped);
   EXPECT_FALSE(SysopLinesShown());
-  EXPECT_EQ(line_.sent.find("FeedBack To The Sysop"), std::string::npos);
+  EXPECT_EQ(line_.drawn.find("FeedBack To The Sysop"), std::string::npos);
 
   WriteBytes(kFeedbackFile, "FeedBack from Ada On 03-20-2026\r\nHello\r\n");
   EXPECT_EQ(Run(StartMenu), Outcome::kStopped);
@@ -86,7 +86,7 @@ TEST_F(MenusTest, SysopLinesComeWithWaitingFeedbackAndGoWithK) {
   // "R" reads the file and draws the menu again; "K" deletes it.
   line_.Type(" R K");
   EXPECT_EQ(Run(StartMenu), Outcome::kStopped);
-  EXPECT_NE(line_.sent.find("Hello"), std::string::npos);
+  EXPECT_NE(line_.drawn.find("Hello"), std::string::npos);
   EXPECT_FALSE(FileExists(kFeedbackFile));
   EXPECT_FALSE(SysopLinesShown());
   EXPECT_FALSE(SysopMode());

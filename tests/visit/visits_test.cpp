@@ -49,7 +49,7 @@ class VisitsTest : public test::RecordsTest {
     TheCallerInfo().player_name = caller;
     platform_.clock.Set(date, 14 * 3600);
     platform_.line.input.clear();
-    platform_.line.sent.clear();
+    platform_.line.drawn.clear();
     platform_.line.Type(keys);
     std::size_t table = 0;
     try {

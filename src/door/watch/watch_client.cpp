@@ -188,7 +188,6 @@ class WatchClient {
 
   std::optional<Ending> OnMessage(const WatchMessage& m) {
     DoorHello hello;
-    WatchScreen screen;
     if (!greeted_ && m.kind != WatchKind::kHello) return Garbled();
     switch (m.kind) {
       case WatchKind::kHello:
@@ -204,8 +203,12 @@ class WatchClient {
         curses_.SetNote(WatchNote(node_, status_));
         return std::nullopt;
       case WatchKind::kScreen:
-        if (!DecodeScreen(m.body, &screen)) return Garbled();
-        renderer_->Draw(screen.cells, screen.cursor_row, screen.cursor_col, screen.cursor_visible);
+        if (!DecodeScreen(m.body, &screen_)) return Garbled();
+        renderer_->Draw(screen_.cells, screen_.cursor_row, screen_.cursor_col, screen_.cursor_visible);
+        return std::nullopt;
+      case WatchKind::kCells:
+        if (!ApplyCells(m.body, &screen_)) return Garbled();
+        renderer_->Draw(screen_.cells, screen_.cursor_row, screen_.cursor_col, screen_.cursor_visible);
         return std::nullopt;
       default:
         return Garbled();
@@ -224,6 +227,7 @@ class WatchClient {
   std::unique_ptr<Keyboard> keyboard_;
   WatchReader reader_;
   WatchStatus status_;
+  WatchScreen screen_;  // the door's screen as the messages so far make it
 };
 
 // The node number of "WATCH n"; 0 when the operand is no node number.

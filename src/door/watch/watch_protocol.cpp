@@ -9,6 +9,8 @@ namespace {
 
 constexpr std::size_t kCells = static_cast<std::size_t>(kScreenRows) * kScreenCols;
 constexpr std::size_t kScreenBody = 3 + 2 * kCells;
+// Two unchanged cells cost less inside a run than the header of a new one.
+constexpr int kRunGap = 1;
 
 void PutU8(std::string* dst, unsigned v) { dst->push_back(static_cast<char>(v & 0xFF)); }
 void PutU16(std::string* dst, unsigned v) { PutFixed16(dst, static_cast<std::int16_t>(v & 0xFFFF)); }
@@ -17,6 +19,13 @@ void PutShortText(std::string* dst, std::string_view text) {
   const std::size_t n = std::min<std::size_t>(text.size(), 255);
   PutU8(dst, static_cast<unsigned>(n));
   dst->append(text.substr(0, n));
+}
+
+// The cursor's row, column and whether it shows, as screens and cells begin.
+void PutCursor(std::string* body, const WatchScreen& screen) {
+  PutU8(body, static_cast<unsigned>(screen.cursor_row));
+  PutU8(body, static_cast<unsigned>(screen.cursor_col));
+  PutU8(body, screen.cursor_visible ? 1 : 0);
 }
 
 std::string Message(WatchKind kind, const std::string& body) {
@@ -45,6 +54,8 @@ class BodyReader {
   }
   // Every field read and nothing left over.
   bool Done() const { return ok_ && at_ == body_.size(); }
+  // No read has gone past the end.
+  bool Ok() const { return ok_; }
 
  private:
   std::uint64_t Take(int bytes) {
@@ -99,9 +110,7 @@ std::string EncodeStatus(const WatchStatus& status) {
 std::string EncodeScreen(const WatchScreen& screen) {
   std::string body;
   body.reserve(kScreenBody);
-  PutU8(&body, static_cast<unsigned>(screen.cursor_row));
-  PutU8(&body, static_cast<unsigned>(screen.cursor_col));
-  PutU8(&body, screen.cursor_visible ? 1 : 0);
+  PutCursor(&body, screen);
   for (const auto& row : screen.cells) {
     for (const Cell& cell : row) {
       body.push_back(static_cast<char>(cell.ch));
@@ -109,6 +118,32 @@ std::string EncodeScreen(const WatchScreen& screen) {
     }
   }
   return Message(WatchKind::kScreen, body);
+}
+
+std::string EncodeCells(const WatchScreen& before, const WatchScreen& after) {
+  const auto differs = [&](int r, int c) {
+    return before.cells[r][c].ch != after.cells[r][c].ch || before.cells[r][c].attr != after.cells[r][c].attr;
+  };
+  std::string body;
+  PutCursor(&body, after);
+  for (int r = 0; r < kScreenRows; ++r) {
+    for (int c = 0; c < kScreenCols; ++c) {
+      if (!differs(r, c)) continue;
+      // The run ends where more than kRunGap unchanged cells follow.
+      int end = c + 1;
+      for (int next = end; next < kScreenCols && next - end <= kRunGap; ++next)
+        if (differs(r, next)) end = next + 1;
+      PutU8(&body, static_cast<unsigned>(r + 1));
+      PutU8(&body, static_cast<unsigned>(c + 1));
+      PutU8(&body, static_cast<unsigned>(end - c));
+      for (int i = c; i < end; ++i) {
+        body.push_back(static_cast<char>(after.cells[r][i].ch));
+        body.push_back(static_cast<char>(after.cells[r][i].attr));
+      }
+      c = end - 1;
+    }
+  }
+  return Message(WatchKind::kCells, body);
 }
 
 std::string EncodeWatcherHello(const WatcherHello& hello) {
@@ -160,6 +195,32 @@ bool DecodeScreen(std::string_view body, WatchScreen* screen) {
   return true;
 }
 
+bool ApplyCells(std::string_view body, WatchScreen* screen) {
+  BodyReader in(body);
+  WatchScreen next = *screen;
+  next.cursor_row = static_cast<int>(in.U8());
+  next.cursor_col = static_cast<int>(in.U8());
+  const unsigned shown = in.U8();
+  next.cursor_visible = shown != 0;
+  if (!in.Ok() || next.cursor_row < 1 || next.cursor_row > kScreenRows || next.cursor_col < 1 ||
+      next.cursor_col > kScreenCols || shown > 1)
+    return false;
+  while (!in.Done()) {
+    const int row = static_cast<int>(in.U8());
+    const int col = static_cast<int>(in.U8());
+    const int count = static_cast<int>(in.U8());
+    if (!in.Ok() || row < 1 || row > kScreenRows || col < 1 || count < 1 || col - 1 + count > kScreenCols)
+      return false;
+    for (int i = 0; i < count; ++i) {
+      const auto ch = static_cast<std::uint8_t>(in.U8());
+      next.cells[row - 1][col - 1 + i] = Cell{ch, static_cast<std::uint8_t>(in.U8())};
+    }
+    if (!in.Ok()) return false;
+  }
+  *screen = next;
+  return true;
+}
+
 bool DecodeWatcherHello(std::string_view body, WatcherHello* hello) {
   BodyReader in(body);
   hello->version = static_cast<int>(in.U16());
@@ -202,7 +263,7 @@ bool WatchReader::Next(WatchMessage* message) {
   const auto kind = static_cast<WatchKind>(header[0]);
   const std::size_t length = GetLittleEndian(header + 1, 2);
   switch (kind) {
-    case WatchKind::kHello: case WatchKind::kStatus: case WatchKind::kScreen:
+    case WatchKind::kHello: case WatchKind::kStatus: case WatchKind::kScreen: case WatchKind::kCells:
     case WatchKind::kKey: case WatchKind::kRequest:
       break;
     default:

@@ -23,6 +23,11 @@
 //                shown u8 (0 or 1), then the 25 rows of 80 cells, top row
 //                first, each cell a code page 437 byte and a colour byte
 //                (background * 16 + foreground)
+//   'C' cells    what changed since the last screen or cells: cursor row,
+//                column and shown as in 'F', then runs to the end of the
+//                body, each a row u8 (1-25), a first column u8 (1-80), a
+//                count u8 (1 to the columns left in the row) and that many
+//                cells as in 'F'
 // Watcher to door:
 //   'H' hello    version u16, wants u8 (0 screens and status; 1 one status
 //                only, after which the door closes the connection)
@@ -40,7 +45,7 @@
 
 namespace qd {
 
-inline constexpr std::uint16_t kWatchVersion = 1;
+inline constexpr std::uint16_t kWatchVersion = 2;
 inline constexpr std::size_t kWatchHeaderBytes = 3;
 inline constexpr std::size_t kMaxWatchBody = 8192;
 
@@ -48,6 +53,7 @@ enum class WatchKind : char {
   kHello = 'H',
   kStatus = 'S',
   kScreen = 'F',
+  kCells = 'C',
   kKey = 'K',
   kRequest = 'R',
 };
@@ -100,6 +106,8 @@ struct WatchMessage {
 std::string EncodeDoorHello(const DoorHello& hello);
 std::string EncodeStatus(const WatchStatus& status);
 std::string EncodeScreen(const WatchScreen& screen);
+// The cells of `after` that differ from `before`, with `after`'s cursor.
+std::string EncodeCells(const WatchScreen& before, const WatchScreen& after);
 std::string EncodeWatcherHello(const WatcherHello& hello);
 std::string EncodeKey(std::string_view key);
 std::string EncodeRequest(WatchRequest request);
@@ -108,6 +116,9 @@ std::string EncodeRequest(WatchRequest request);
 bool DecodeDoorHello(std::string_view body, DoorHello* hello);
 bool DecodeStatus(std::string_view body, WatchStatus* status);
 bool DecodeScreen(std::string_view body, WatchScreen* screen);
+// Applies a cells body to `screen`; false (and `screen` unchanged) when the
+// body does not decode.
+bool ApplyCells(std::string_view body, WatchScreen* screen);
 bool DecodeWatcherHello(std::string_view body, WatcherHello* hello);
 bool DecodeKey(std::string_view body, std::string* key);
 bool DecodeRequest(std::string_view body, WatchRequest* request);

@@ -76,12 +76,27 @@ int WatchServer::Watching() const {
 
 void WatchServer::PublishScreen(double now) {
   if (Watching() == 0) return;
-  std::string message = EncodeScreen(sources_.screen());
-  if (message == last_screen_) return;
-  last_screen_ = message;
-  for (Peer& p : peers_)
-    if (p.stage == Stage::kWatching) Send(p, WatchKind::kScreen, message, now);
+  SendScreen(sources_.screen(), now);
   DropMarked(now);
+}
+
+void WatchServer::SendScreen(const WatchScreen& screen, double now) {
+  if (screen == last_screen_) return;
+  // A watcher that has taken everything sent so far shows last_screen_ and
+  // needs only the changes; one whose socket is full gets the whole screen,
+  // which takes the place of any screen still waiting for it.
+  const std::string cells = EncodeCells(last_screen_, screen);
+  std::string whole;
+  last_screen_ = screen;
+  for (Peer& p : peers_) {
+    if (p.stage != Stage::kWatching || p.dropped) continue;
+    if (!p.link->Behind()) {
+      Send(p, WatchKind::kCells, cells, now);
+      continue;
+    }
+    if (whole.empty()) whole = EncodeScreen(screen);
+    Send(p, WatchKind::kScreen, whole, now);
+  }
 }
 
 void WatchServer::PublishStatus(double now) {
@@ -127,12 +142,16 @@ bool WatchServer::Handle(Peer& peer, const WatchMessage& message, double now) {
       SendStatus(peer, sources_.status(), now);
       return true;
     }
+    // The watchers already there are brought up to the screen the newcomer
+    // gets whole, so that the next changes are the same for all.
+    const WatchScreen screen = sources_.screen();
+    SendScreen(screen, now);
+    last_screen_ = screen;
     peer.stage = Stage::kWatching;
     if (steering_ == nullptr) steering_ = peer.link.get();
     // Everyone's count of watchers changes; the newcomer needs the screen.
     SendStatusToAll(sources_.status(), now);
-    last_screen_ = EncodeScreen(sources_.screen());
-    Send(peer, WatchKind::kScreen, last_screen_, now);
+    Send(peer, WatchKind::kScreen, EncodeScreen(screen), now);
     return true;
   }
   if (peer.stage != Stage::kWatching) return false;

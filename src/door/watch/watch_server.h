@@ -86,6 +86,8 @@ class WatchServer {
   // Acts on one message; false when the peer is to be dropped.
   bool Handle(Peer& peer, const WatchMessage& message, double now);
   void Send(Peer& peer, WatchKind kind, std::string message, double now);
+  // Brings every watcher from last_screen_ to `screen`.
+  void SendScreen(const WatchScreen& screen, double now);
   // `status` with the watchers and the steering as this peer sees them.
   void SendStatus(Peer& peer, WatchStatus status, double now);
   void SendStatusToAll(const WatchStatus& status, double now);
@@ -95,7 +97,8 @@ class WatchServer {
   WatchSources sources_;
   std::vector<Peer> peers_;    // in the order they attached
   const WatcherLink* steering_ = nullptr;
-  std::string last_screen_;  // as encoded and sent
+  // The screen every watcher has been sent, whole or as its changes.
+  WatchScreen last_screen_;
   WatchStatus last_status_;
   std::deque<std::string> keys_;
 };

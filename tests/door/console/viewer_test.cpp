@@ -52,7 +52,7 @@ TEST(Viewers, SeeEveryChangeInOrderBesideTheCallersBytesUntilRemoved) {
   ASSERT_EQ(watcher.presented.size(), 1u);
   EXPECT_EQ(watcher.presented[0], changes_shown);
   // The caller's viewer, first in the list, sent all of it.
-  EXPECT_EQ(p.line.sent, "\x1b[1;33m\x1b[44m\x1b[3;4HHi\x1b[5;10H\x1b[K\x1b[1;1Hgone");
+  EXPECT_EQ(p.line.drawn, "\x1b[1;33m\x1b[44m\x1b[3;4HHi\x1b[5;10H\x1b[K\x1b[1;1Hgone");
 }
 
 class CountingRenderer : public ConsoleRenderer {

@@ -55,6 +55,38 @@ TEST(WatchProtocol, MessagesHaveTheDocumentedLayout) {
   EXPECT_EQ(static_cast<unsigned char>(screen[6 + 2 * 80 + 1]), 1u);
 }
 
+// Changed cells: one run per stretch of a row, a single unchanged cell
+// inside a run rather than a new run, runs never crossing a row's end.
+TEST(WatchProtocol, CellsCarryOnlyTheChangedRunsAndApplyToTheScreen) {
+  const WatchScreen before;
+  WatchScreen after;
+  after.cells[0][2] = Cell{'A', 0x1E};
+  after.cells[0][4] = Cell{'B', 0x1E};  // one unchanged cell between: same run
+  after.cells[0][79] = Cell{'C', 0x07};
+  after.cells[1][0] = Cell{'D', 0x07};  // the next row: a run of its own
+  after.cursor_row = 2;
+  after.cursor_col = 2;
+  const std::string cells = EncodeCells(before, after);
+  EXPECT_EQ(cells, std::string("C\x16\x00"
+                               "\x02\x02\x01"
+                               "\x01\x03\x03" "A\x1E \x07" "B\x1E"
+                               "\x01\x50\x01" "C\x07"
+                               "\x02\x01\x01" "D\x07",
+                               25));
+  WatchScreen applied;
+  ASSERT_TRUE(ApplyCells(cells.substr(kWatchHeaderBytes), &applied));
+  EXPECT_TRUE(applied == after);
+
+  // A whole screen's changes fit in one message, and nothing changed is
+  // the cursor alone.
+  const std::string all = EncodeCells(before, SampleScreen());
+  EXPECT_LE(all.size(), kWatchHeaderBytes + kMaxWatchBody);
+  WatchScreen sample = before;
+  ASSERT_TRUE(ApplyCells(all.substr(kWatchHeaderBytes), &sample));
+  EXPECT_TRUE(sample == SampleScreen());
+  EXPECT_EQ(EncodeCells(after, after).size(), kWatchHeaderBytes + 3);
+}
+
 TEST(WatchProtocol, EveryMessageDecodesToWhatWasEncoded) {
   WatchStatus status{7, 42, 86399, 3, Steering::kYou, std::string("N\x8A\xCDME", 5), "Start menu"};
   WatchStatus decoded_status;
@@ -156,6 +188,12 @@ TEST(WatchProtocol, BrokenMessagesAreRefused) {
       {"request 3", [&] { return DecodeRequest("\x03", &request); }},
       {"wants 2", [&] { return DecodeWatcherHello(std::string("\x01\x00\x02", 3), &hello); }},
       {"short hello", [&] { return DecodeDoorHello(std::string("\x01\x00\x01", 3), &door); }},
+      {"cells without a cursor", [&] { return ApplyCells(std::string("\x01\x01", 2), &s); }},
+      {"cells cursor at column 81", [&] { return ApplyCells(std::string("\x01\x51\x01", 3), &s); }},
+      {"cells run cut short", [&] { return ApplyCells(std::string("\x01\x01\x01\x01\x01\x02" "A\x07", 8), &s); }},
+      {"cells run past the row", [&] { return ApplyCells(std::string("\x01\x01\x01\x01\x50\x02" "A\x07" "B\x07", 10), &s); }},
+      {"cells on row 26", [&] { return ApplyCells(std::string("\x01\x01\x01\x1A\x01\x01" "A\x07", 8), &s); }},
+      {"cells run of none", [&] { return ApplyCells(std::string("\x01\x01\x01\x01\x01\x00", 6), &s); }},
   };
   for (const BodyCase& c : bodies) EXPECT_FALSE(c.decodes()) << c.what;
 }

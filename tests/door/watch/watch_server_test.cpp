@@ -5,6 +5,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <optional>
 #include <vector>
@@ -21,6 +22,15 @@ WatchScreen ScreenSaying(const std::string& text) {
     s.cells[0][i] = Cell{static_cast<std::uint8_t>(text[i]), 0x0E};
   s.cursor_row = 1;
   s.cursor_col = static_cast<int>(text.size()) + 1;
+  return s;
+}
+
+// Every cell different from the screen of i - 1: a change as large as a
+// whole screen.
+WatchScreen ScreenFilled(int i) {
+  WatchScreen s;
+  for (auto& row : s.cells)
+    for (Cell& c : row) c = Cell{static_cast<std::uint8_t>('A' + i % 26), static_cast<std::uint8_t>(1 + i % 15)};
   return s;
 }
 
@@ -54,10 +64,11 @@ class Watcher {
       reader_.Add(std::string_view(buffer, static_cast<std::size_t>(n)));
       for (WatchMessage m; reader_.Next(&m);) {
         WatchStatus st;
-        WatchScreen sc;
         DoorHello h;
         if (m.kind == WatchKind::kStatus && DecodeStatus(m.body, &st)) status = st;
-        if (m.kind == WatchKind::kScreen && DecodeScreen(m.body, &sc)) screens.push_back(RowOne(sc));
+        if (m.kind == WatchKind::kScreen && DecodeScreen(m.body, &screen)) screens.push_back(RowOne(screen));
+        if (m.kind == WatchKind::kCells && ApplyCells(m.body, &screen)) screens.push_back(RowOne(screen));
+        kinds.push_back(m.kind);
         if (m.kind == WatchKind::kHello && DecodeDoorHello(m.body, &h)) hello = h;
       }
     }
@@ -67,6 +78,8 @@ class Watcher {
   std::optional<DoorHello> hello;
   std::optional<WatchStatus> status;
   std::vector<std::string> screens;
+  WatchScreen screen;  // as the screens and cells so far make it
+  std::vector<WatchKind> kinds;
 
  private:
   int fd_ = -1;
@@ -189,7 +202,7 @@ TEST_F(WatchServerTest, APeerThatBreaksTheProtocolIsDropped) {
   const std::pair<const char*, std::string> cases[] = {
       {"a key before its hello", EncodeKey("x")},
       {"a kind nobody knows", std::string("Z\x00\x00", 3)},
-      {"a hello of another version", EncodeWatcherHello(WatcherHello{2, Wants::kWatch})},
+      {"a hello of another version", EncodeWatcherHello(WatcherHello{kWatchVersion + 1, Wants::kWatch})},
   };
   Watcher good;
   for (const auto& [what, bytes] : cases) {
@@ -216,7 +229,7 @@ TEST_F(WatchServerTest, AWatcherThatTakesNothingForLongIsDropped) {
   Watcher stuck;
   Settle({}, 1000);
   for (int i = 0; i < 200; ++i) {
-    screen_ = ScreenSaying("SCREEN" + std::to_string(i));
+    screen_ = ScreenFilled(i);
     server_->PublishScreen(1000);
   }
   EXPECT_NEAR(server_->SecondsToNextDeadline(1000), kWatcherStallSeconds, 1e-9);
@@ -227,6 +240,35 @@ TEST_F(WatchServerTest, AWatcherThatTakesNothingForLongIsDropped) {
   EXPECT_EQ(server_->Watching(), 0);
   EXPECT_FALSE(server_->HasWatchers());
   EXPECT_EQ(server_->SecondsToNextDeadline(1200), kNoDeadline);
+}
+
+// A watcher that keeps up gets the changed cells; one whose socket filled
+// gets the whole screen again, then changes once it has caught up. Both
+// end up showing the door's screen.
+TEST_F(WatchServerTest, WatchersGetTheChangesAndTheWholeScreenAfterFallingBehind) {
+  Watcher reading, stuck;
+  Settle({&reading, &stuck});
+  for (int i = 0; i < 100; ++i) {
+    screen_ = ScreenFilled(i);
+    server_->PublishScreen(1000);
+    reading.Receive();
+  }
+  const auto count = [](const Watcher& w, WatchKind kind) { return std::count(w.kinds.begin(), w.kinds.end(), kind); };
+  EXPECT_EQ(count(reading, WatchKind::kScreen), 1);
+  EXPECT_EQ(count(reading, WatchKind::kCells), 100);
+  EXPECT_TRUE(reading.screen == screen_);
+
+  for (int round = 0; round < 1000 && !(stuck.screen == screen_); ++round) Settle({&stuck});
+  EXPECT_TRUE(stuck.screen == screen_);
+  EXPECT_GE(count(stuck, WatchKind::kScreen), 2) << "the watcher that fell behind gets the whole screen again";
+
+  screen_ = ScreenSaying("CAUGHT UP");
+  server_->PublishScreen(1000);
+  Settle({&reading, &stuck});
+  for (const Watcher* w : {&reading, &stuck}) {
+    EXPECT_EQ(w->kinds.back(), WatchKind::kCells);
+    EXPECT_TRUE(w->screen == screen_);
+  }
 }
 
 TEST_F(WatchServerTest, WatchersBeyondTheLimitAreClosed) {

@@ -222,9 +222,9 @@ TEST(WatchVisit, AttachingAndDetachingLeaveTheCallersBytesAlone) {
   }
   ASSERT_TRUE(caller.WaitForQuiet());
   EXPECT_EQ(Printable(caller.received()), Printable(before));
-  // The visit goes on as before.
-  caller.Send("1");
-  ASSERT_TRUE(caller.WaitForQuiet());
+  // The visit goes on as before: the draw.
+  caller.Send(" ");
+  EXPECT_TRUE(caller.WaitForText("You Won:"));
   EXPECT_GT(caller.received().size(), before.size());
 }
 

@@ -1,0 +1,319 @@
+#include "door/line/terminal_model.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace qd {
+namespace {
+
+constexpr unsigned char kEsc = 27;
+// ANSI colour order to PC colour order (blue and red, cyan and brown swap).
+constexpr int kAnsiToPc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+
+// The numbers of "a;b;c"; an empty one reads 0. False when something other
+// than digits and semicolons is there (a private sequence).
+bool Numbers(std::string_view params, std::vector<int>* out) {
+  int cur = 0;
+  bool any = false;
+  for (char c : params) {
+    if (c == ';') {
+      out->push_back(cur);
+      cur = 0;
+      any = true;
+    } else if (c >= '0' && c <= '9') {
+      cur = std::min(9999, cur * 10 + (c - '0'));
+      any = true;
+    } else {
+      return false;
+    }
+  }
+  if (any) out->push_back(cur);
+  return true;
+}
+
+int Arg(const std::vector<int>& n, std::size_t i) { return i < n.size() && n[i] > 0 ? n[i] : 1; }
+
+}  // namespace
+
+bool IsSureGlyph(unsigned char b) { return (b >= 32 && b != 127) || (b >= 3 && b <= 6); }
+
+void TerminalModel::Lose() {
+  lost_ = true;
+  Forget();
+}
+
+void TerminalModel::LoseForGood() {
+  lost_for_good_ = true;
+  Lose();
+}
+
+void TerminalModel::Forget() {
+  ForgetCells();
+  cursor_known_ = false;
+  pen_ = Pen{};
+}
+
+void TerminalModel::ForgetCells() {
+  for (auto& row : cells_)
+    for (Cell& c : row) c.known = false;
+}
+
+void TerminalModel::Put(int row, int col, std::uint8_t ch, const Pen& pen) {
+  cells_[row - 1][col - 1] = Cell{ch, static_cast<std::uint8_t>(pen.Fg()), static_cast<std::uint8_t>(pen.bg), true};
+}
+
+void TerminalModel::Blank(int bg) {
+  for (auto& row : cells_)
+    for (Cell& c : row) c = Cell{' ', 7, static_cast<std::uint8_t>(bg), true};
+}
+
+void TerminalModel::MoveTo(int row, int col) {
+  row_ = row;
+  col_ = col;
+  cursor_known_ = true;
+}
+
+bool TerminalModel::SameView(const TerminalModel& o) const {
+  if (cursor_known_ != o.cursor_known_ || (cursor_known_ && (row_ != o.row_ || col_ != o.col_))) return false;
+  for (int r = 0; r < kRows; ++r)
+    for (int c = 0; c < kCols; ++c) {
+      const Cell& a = cells_[r][c];
+      const Cell& b = o.cells_[r][c];
+      if (a.known != b.known || (a.known && !a.Shows(b))) return false;
+    }
+  return true;
+}
+
+bool TerminalModel::Play(std::string_view bytes) {
+  // A sequence cut at the end of the last bytes goes on here.
+  std::string joined;
+  std::string_view s = bytes;
+  if (!partial_.empty()) {
+    joined = partial_ + std::string(bytes);
+    partial_.clear();
+    s = joined;
+  }
+  bool exact = true;
+  for (std::size_t i = 0; i < s.size();) {
+    const auto b = static_cast<unsigned char>(s[i]);
+    if (b != kEsc) {
+      exact = Byte(b) && exact;
+      ++i;
+      continue;
+    }
+    if (i + 1 >= s.size()) {
+      partial_ = std::string(s.substr(i));
+      return false;
+    }
+    if (s[i + 1] != '[') {
+      // Saving or restoring the cursor (and its colours), a reset: lost
+      // until the next clear. Any other escape may change how the
+      // terminal shows what follows.
+      const char c = s[i + 1];
+      if (c == '7' || c == '8' || c == 'c') Lose();
+      else LoseForGood();
+      exact = false;
+      i += 2;
+      continue;
+    }
+    // ESC [ parameters, then the final byte.
+    std::size_t j = i + 2;
+    while (j < s.size() && static_cast<unsigned char>(s[j]) >= 0x20 && static_cast<unsigned char>(s[j]) <= 0x3F) ++j;
+    if (j >= s.size()) {
+      partial_ = std::string(s.substr(i));
+      return false;
+    }
+    exact = Sequence(s.substr(i + 2, j - i - 2), s[j]) && exact;
+    i = j + 1;
+  }
+  return exact;
+}
+
+bool TerminalModel::Byte(unsigned char b) {
+  if (lost_) return false;
+  if (IsSureGlyph(b)) return Glyph(b);
+  switch (b) {
+    case '\r':
+      // After the last column some terminals have already gone on to the
+      // next row.
+      if (!cursor_known_ || col_ == kWrapPending) {
+        cursor_known_ = false;
+        return false;
+      }
+      col_ = 1;
+      return true;
+    case '\n':
+      return LineFeed();
+    case '\b':
+      if (!cursor_known_ || col_ == kWrapPending) {
+        cursor_known_ = false;
+        return false;
+      }
+      col_ = std::max(1, col_ - 1);
+      return true;
+    case 7:
+      return false;  // a bell: it changes nothing, but it must ring
+    case 14:
+    case 15:
+      LoseForGood();  // another character set, until shifted back
+      return false;
+    default:
+      // Tab, form feed and the rest: terminals differ.
+      Lose();
+      return false;
+  }
+}
+
+bool TerminalModel::Glyph(std::uint8_t ch) {
+  if (!cursor_known_) {
+    // Somewhere on the screen a cell changed; near the bottom the screen
+    // may even have scrolled.
+    Lose();
+    return false;
+  }
+  if (col_ == kWrapPending) {
+    if (row_ >= kSureRows) {
+      Lose();  // the screen may scroll
+      return false;
+    }
+    ++row_;
+    col_ = 1;
+  }
+  const bool known = pen_.Known();
+  if (known) Put(row_, col_, ch, pen_);
+  else cells_[row_ - 1][col_ - 1].known = false;
+  if (col_ < kCols) {
+    ++col_;
+    return known;
+  }
+  // Terminals that wrap at once scroll when this was their last row.
+  if (row_ >= kSureRows) {
+    Lose();
+    return false;
+  }
+  col_ = kWrapPending;
+  return known;
+}
+
+bool TerminalModel::LineFeed() {
+  if (!cursor_known_ || col_ == kWrapPending || row_ >= kSureRows) {
+    // Past the last row every terminal has, the screen may scroll (after
+    // the last column, a terminal that wrapped at once is a row further).
+    if (!cursor_known_ || row_ >= kSureRows - (col_ == kWrapPending ? 1 : 0)) Lose();
+    cursor_known_ = false;
+    return false;
+  }
+  ++row_;
+  // A terminal that returns the carriage with the line feed, and one that
+  // does not, agree only from the first column.
+  if (col_ != 1) cursor_known_ = false;
+  return col_ == 1;
+}
+
+bool TerminalModel::Sequence(std::string_view params, char final) {
+  if (!params.empty() && params[0] == '?') {
+    // The cursor shown or hidden, the line wrap switched on (as it is
+    // already): the screen is not followed until the next clear. Every
+    // other mode may change how the terminal shows what follows.
+    if ((params == "?25" && (final == 'h' || final == 'l')) || (params == "?7" && final == 'h')) Lose();
+    else LoseForGood();
+    return false;
+  }
+  // Modes, scrolling regions and the like stay after a clear.
+  if (final == 'h' || final == 'l' || final == 'r') {
+    LoseForGood();
+    return false;
+  }
+  std::vector<int> n;
+  if (!Numbers(params, &n)) {
+    LoseForGood();
+    return false;
+  }
+  if (final == 'm') return Colours(params);
+  if (final == 'J') {
+    if (n.size() != 1 || n[0] != 2) {
+      Lose();
+      return false;
+    }
+    // The whole screen, in the background in force; the cursor stays on
+    // some terminals and goes home on others.
+    lost_ = lost_for_good_;
+    if (pen_.bg >= 0 && pen_.plain) Blank(pen_.bg);
+    else ForgetCells();
+    cursor_known_ = false;
+    return false;
+  }
+  if (lost_) return false;
+  switch (final) {
+    case 'H':
+    case 'f': {
+      const int row = Arg(n, 0), col = std::min(Arg(n, 1), kCols);
+      if (row > kSureRows) {
+        cursor_known_ = false;
+        return false;
+      }
+      MoveTo(row, col);
+      return true;
+    }
+    case 'K':
+      if (!n.empty() && n[0] != 0) break;
+      if (!cursor_known_ || col_ == kWrapPending) {
+        Lose();  // which row it erases depends on the terminal
+        return false;
+      }
+      for (int c = col_; c <= kCols; ++c) {
+        if (pen_.Known()) Put(row_, c, ' ', pen_);
+        else cells_[row_ - 1][c - 1].known = false;
+      }
+      return pen_.Known();
+    case 'A': case 'B': case 'C': case 'D': {
+      if (!cursor_known_ || col_ == kWrapPending || n.size() > 1) {
+        cursor_known_ = false;
+        return false;
+      }
+      const int k = Arg(n, 0);
+      if (final == 'A') row_ = std::max(1, row_ - k);
+      if (final == 'C') col_ = std::min(kCols, col_ + k);
+      if (final == 'D') col_ = std::max(1, col_ - k);
+      if (final == 'B') {
+        if (row_ + k > kSureRows) {
+          cursor_known_ = false;
+          return false;
+        }
+        row_ += k;
+      }
+      return true;
+    }
+    default:
+      break;
+  }
+  Lose();
+  return false;
+}
+
+bool TerminalModel::Colours(std::string_view params) {
+  std::vector<int> n;
+  Numbers(params, &n);
+  if (n.empty()) n.push_back(0);
+  bool followed = true;
+  for (int p : n) {
+    if (p == 0) {
+      pen_ = Pen{7, 0, 0, true};
+    } else if (p == 1) {
+      pen_.bold = 1;
+    } else if (p >= 30 && p <= 37) {
+      pen_.base = kAnsiToPc[p - 30];
+    } else if (p >= 40 && p <= 47) {
+      pen_.bg = kAnsiToPc[p - 40];
+    } else {
+      // Blink, reverse, the defaults of 39 and 49 that not every terminal
+      // knows ...: the colours are unknown until the next reset.
+      pen_ = Pen{};
+      followed = false;
+    }
+  }
+  return followed && !lost_;
+}
+
+}  // namespace qd
