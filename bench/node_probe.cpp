@@ -11,8 +11,9 @@
 //   latency  a bet change ("8" at the table) to the first byte of the
 //            answer, beside the same on a node the sysop watches with WATCH
 //            and a byte echoed by `cat` on a pseudo-terminal in raw mode
-//            (medians; the three alternate, each after the same pause);
-//            the CPU time a key costs the node and a byte the echo
+//            (medians; the three alternate, each after the same pause, all
+//            on one CPU with the probe); the CPU time a key costs the node
+//            and a byte the echo
 //   calls    the system calls of the same bet changes and of the same
 //            echoes, counted by strace (when installed) on their own run,
 //            as strace slows what it traces; the traces are kept in the
@@ -27,6 +28,7 @@
 // --game runs another build's quorrel-draw (with this build's data files),
 // to compare two builds figure by figure.
 #include <poll.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -181,11 +183,36 @@ double BetChange(PtyProgram& node, int* bet) {
   return Seconds(*first - sent);
 }
 
+// The probe and what it starts from now on run on one CPU (the last), until
+// the object goes. Otherwise a round trip's time depends on where the
+// scheduler puts the answering process: on the probe's CPU, or on the other
+// one, woken from idle or behind someone else's work; each process gets a
+// different draw, and the ratio of two medians swings far both ways.
+class OneCpu {
+ public:
+  OneCpu() {
+    sched_getaffinity(0, sizeof before_, &before_);
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    for (int cpu = CPU_SETSIZE - 1; cpu >= 0; --cpu) {
+      if (!CPU_ISSET(cpu, &before_)) continue;
+      CPU_SET(cpu, &one);
+      break;
+    }
+    if (sched_setaffinity(0, sizeof one, &one) != 0) Give("could not keep to one CPU");
+  }
+  ~OneCpu() { sched_setaffinity(0, sizeof before_, &before_); }
+
+ private:
+  cpu_set_t before_;
+};
+
 // Two nodes at the table, one of them watched by the sysop's WATCH (which
 // draws every change on its own terminal); their keys alternate with each
 // other and with the echoes, so that load falls on all three alike.
 void MeasureKeyLatency(const Options& o) {
   std::fprintf(stderr, "node_probe: key latency, %d bet changes on a node, on a watched node, beside echoes...\n", o.keys);
+  const OneCpu one_cpu;
   CallerGame plain_game, watched_game;
   UseGame(o, &plain_game);
   UseGame(o, &watched_game);
