@@ -11,8 +11,10 @@
 //   latency  a bet change ("8" at the table) to the first byte of the
 //            answer, beside the same on a node the sysop watches with WATCH
 //            and a byte echoed by `cat` on a pseudo-terminal in raw mode
-//            (medians; the three alternate, each after the same pause);
-//            the CPU time a key costs the node and a byte the echo
+//            (the three alternate, each after the same pause, all on one
+//            CPU with the probe; the keys fall into rounds, and each median
+//            is the least of its rounds' medians); the CPU time a key costs
+//            the node and a byte the echo
 //   calls    the system calls of the same bet changes and of the same
 //            echoes, counted by strace (when installed) on their own run,
 //            as strace slows what it traces; the traces are kept in the
@@ -27,6 +29,7 @@
 // --game runs another build's quorrel-draw (with this build's data files),
 // to compare two builds figure by figure.
 #include <poll.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -68,12 +71,57 @@ void UseGame(const Options& o, CallerGame* game) {
 // Between one key's answer and the next key.
 constexpr Millis kPauseBeforeKey{3};
 
+// The key latency's rounds: a burst of someone else's work on the CPU that
+// spoils one round leaves the others, and key and echo take their least
+// disturbed round alike.
+constexpr int kLatencyRounds = 5;
+
 void Print(const char* name, double value) { std::printf("%s %.9g\n", name, value); }
 
 double Median(std::vector<double> v) {
   if (v.empty()) return 0;
   std::sort(v.begin(), v.end());
   return v[v.size() / 2];
+}
+
+// Times taken in rounds, in the order taken: the least of the rounds'
+// medians, and every time together for the percentiles.
+class Rounds {
+ public:
+  explicit Rounds(int total) : per_round_((total + kLatencyRounds - 1) / kLatencyRounds) {}
+  void Add(double seconds) {
+    if (rounds_.empty() || static_cast<int>(rounds_.back().size()) == per_round_) rounds_.emplace_back();
+    rounds_.back().push_back(seconds);
+    all_.push_back(seconds);
+  }
+  double LeastMedian() const;
+  const std::vector<double>& all() const { return all_; }
+  // The rounds' medians, in microseconds, for the record of the run.
+  std::string Medians() const;
+
+ private:
+  int per_round_;
+  std::vector<std::vector<double>> rounds_;
+  std::vector<double> all_;
+};
+
+double Rounds::LeastMedian() const {
+  double least = 0;
+  for (const std::vector<double>& round : rounds_) {
+    const double median = Median(round);
+    if (least == 0 || median < least) least = median;
+  }
+  return least;
+}
+
+std::string Rounds::Medians() const {
+  std::string text;
+  for (const std::vector<double>& round : rounds_) {
+    char one[32];
+    std::snprintf(one, sizeof one, "%s%.1f", text.empty() ? "" : " ", Median(round) * 1e6);
+    text += one;
+  }
+  return text;
 }
 
 double Percentile90(std::vector<double> v) {
@@ -181,11 +229,36 @@ double BetChange(PtyProgram& node, int* bet) {
   return Seconds(*first - sent);
 }
 
+// The probe and what it starts from now on run on one CPU (the last), until
+// the object goes. Otherwise a round trip's time depends on where the
+// scheduler puts the answering process: on the probe's CPU, or on the other
+// one, woken from idle or behind someone else's work; each process gets a
+// different draw, and the ratio of two medians swings far both ways.
+class OneCpu {
+ public:
+  OneCpu() {
+    sched_getaffinity(0, sizeof before_, &before_);
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    for (int cpu = CPU_SETSIZE - 1; cpu >= 0; --cpu) {
+      if (!CPU_ISSET(cpu, &before_)) continue;
+      CPU_SET(cpu, &one);
+      break;
+    }
+    if (sched_setaffinity(0, sizeof one, &one) != 0) Give("could not keep to one CPU");
+  }
+  ~OneCpu() { sched_setaffinity(0, sizeof before_, &before_); }
+
+ private:
+  cpu_set_t before_;
+};
+
 // Two nodes at the table, one of them watched by the sysop's WATCH (which
 // draws every change on its own terminal); their keys alternate with each
 // other and with the echoes, so that load falls on all three alike.
 void MeasureKeyLatency(const Options& o) {
   std::fprintf(stderr, "node_probe: key latency, %d bet changes on a node, on a watched node, beside echoes...\n", o.keys);
+  const OneCpu one_cpu;
   CallerGame plain_game, watched_game;
   UseGame(o, &plain_game);
   UseGame(o, &watched_game);
@@ -197,30 +270,32 @@ void MeasureKeyLatency(const Options& o) {
   PtyProgram watcher(watch_launch);
   if (!watcher.WaitFor("[F10]=BBS", 0, Millis(10000))) Give("WATCH did not show the node");
   PtyEcho echo;
-  std::vector<double> plain_times, watched_times, echo_times;
+  Rounds plain_times(o.keys), watched_times(o.keys), echo_times(o.keys);
   int plain_bet = 0, watched_bet = 0;
   const ProcessCounters plain_before = CountersOf(plain.pid()), echo_before = CountersOf(echo.pid());
   for (int key = 0; key < o.keys; ++key) {
     // Which node goes first changes every time, so that neither gains by
     // its place.
-    if (key % 2 == 0) plain_times.push_back(BetChange(plain, &plain_bet));
+    if (key % 2 == 0) plain_times.Add(BetChange(plain, &plain_bet));
     watcher.Drain();
-    watched_times.push_back(BetChange(watched, &watched_bet));
-    if (key % 2 == 1) plain_times.push_back(BetChange(plain, &plain_bet));
+    watched_times.Add(BetChange(watched, &watched_bet));
+    if (key % 2 == 1) plain_times.Add(BetChange(plain, &plain_bet));
     // The echo after the same pause as a key: a process that has slept as
     // long wakes as slowly.
     std::this_thread::sleep_for(kPauseBeforeKey);
-    echo_times.push_back(echo.RoundTrip());
+    echo_times.Add(echo.RoundTrip());
   }
   const ProcessCounters plain_after = CountersOf(plain.pid()), echo_after = CountersOf(echo.pid());
   watcher.Drain();
   if (watcher.received().find("Bank:") == std::string::npos) Give("WATCH did not show the table");
-  Print("key_median", Median(plain_times));
-  Print("key_p90", Percentile90(plain_times));
-  Print("key_watched_median", Median(watched_times));
-  Print("key_watched_p90", Percentile90(watched_times));
-  Print("pty_echo_median", Median(echo_times));
-  Print("pty_echo_p90", Percentile90(echo_times));
+  Print("key_median", plain_times.LeastMedian());
+  Print("key_p90", Percentile90(plain_times.all()));
+  Print("key_watched_median", watched_times.LeastMedian());
+  Print("key_watched_p90", Percentile90(watched_times.all()));
+  Print("pty_echo_median", echo_times.LeastMedian());
+  Print("pty_echo_p90", Percentile90(echo_times.all()));
+  std::printf("key_round_medians_us %s\n", plain_times.Medians().c_str());
+  std::printf("pty_echo_round_medians_us %s\n", echo_times.Medians().c_str());
   // CPU time a key costs the node, and a byte the echo.
   Print("key_cpu", static_cast<double>(plain_after.cpu_ns - plain_before.cpu_ns) / 1e9 / o.keys);
   Print("pty_echo_cpu", static_cast<double>(echo_after.cpu_ns - echo_before.cpu_ns) / 1e9 / o.keys);

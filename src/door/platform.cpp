@@ -9,6 +9,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/cp437.h"
@@ -135,9 +136,17 @@ struct Watched {
   int end_signals = -1;  // the signal pipe in `fds`
 };
 
+// The list a wait hands to poll(): kept from one wait to the next, so that
+// a key's wait allocates nothing once the list has grown to its size.
+std::vector<pollfd>& PollList() {
+  static std::vector<pollfd> fds;
+  return fds;
+}
+
 Watched WatchedDescriptors(bool for_keys, bool for_line) {
   Platform& p = ThePlatform();
-  Watched w;
+  Watched w{.fds = std::move(PollList())};
+  w.fds.clear();
   auto watch = [&w](int fd, short events) {
     if (fd < 0) return -1;
     w.fds.push_back(pollfd{fd, events, 0});
@@ -167,6 +176,7 @@ void Wait(double max_seconds, bool for_keys, bool for_line) {
   if (w.fds.empty()) {
     ThePlatform().clock->Sleep(max_seconds);
     if (line) line->InputMayWait(true);
+    PollList() = std::move(w.fds);
     return;
   }
   if (EndSignalWakeFd() >= 0) {
@@ -186,6 +196,7 @@ void Wait(double max_seconds, bool for_keys, bool for_line) {
   if (line) line->InputMayWait(w.line_input < 0 || Found(w, w.line_input, polled, POLLIN | POLLHUP | POLLERR | POLLNVAL));
   if (Found(w, w.end_signals, polled, POLLIN)) TakeEndSignalWakes();
   if (g_wait_source) g_wait_source->Service(w.fds);
+  PollList() = std::move(w.fds);
 }
 
 }  // namespace

@@ -93,6 +93,10 @@ void FdLine::Fill() {
 }
 
 bool FdLine::ReadWhatArrived() {
+  // The bytes already taken make room, so that the buffer stays bounded
+  // while some are still waiting.
+  buffer_.erase(buffer_.begin(), buffer_.begin() + static_cast<std::ptrdiff_t>(next_));
+  next_ = 0;
   while (buffer_.size() < kMaxBuffered) {
     unsigned char chunk[512];
     const std::size_t room = std::min(kMaxBuffered - buffer_.size(), sizeof chunk);
@@ -113,14 +117,17 @@ bool FdLine::ReadWhatArrived() {
 
 bool FdLine::CharWaiting() {
   if (InputHeld()) return false;
-  if (buffer_.empty()) Fill();
-  return !buffer_.empty();
+  if (next_ == buffer_.size()) Fill();
+  return next_ < buffer_.size();
 }
 
 int FdLine::ReadChar() {
   if (!CharWaiting()) return -1;
-  int c = buffer_.front();
-  buffer_.pop_front();
+  const int c = buffer_[next_++];
+  if (next_ == buffer_.size()) {
+    buffer_.clear();
+    next_ = 0;
+  }
   return c;
 }
 

@@ -6,8 +6,8 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <string>
+#include <vector>
 
 #include "door/line/line.h"
 
@@ -73,7 +73,10 @@ class FdLine : public Line {
   // was, until the wait finds input again.
   bool told_ = false;
   bool may_read_ = true;
-  std::deque<unsigned char> buffer_;
+  // Bytes read and not yet taken: those from `next_` on. Emptied when all
+  // are taken, so its storage serves every key without allocating.
+  std::vector<unsigned char> buffer_;
+  std::size_t next_ = 0;
   std::string queued_;  // sent, not yet taken by the connection
   std::uint64_t delivered_ = 0;
 };

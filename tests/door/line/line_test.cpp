@@ -148,6 +148,29 @@ TEST_F(LineTest, PipeEndOfFileComesAfterTheLastKeys) {
   close(out[1]);
 }
 
+// Bytes read while earlier ones wait untaken (a carrier look reads what
+// arrived) queue behind them, and a paste larger than the line's buffer
+// comes out whole, in order, over several reads.
+TEST_F(LineTest, KeysComeInOrderAcrossReads) {
+  int in[2], out[2];
+  ASSERT_EQ(pipe(in), 0);
+  ASSERT_EQ(pipe(out), 0);
+  StdioLine line(in[0], out[1]);
+  ASSERT_EQ(write(in[1], "ab", 2), 2);
+  WaitReadable(in[0]);
+  EXPECT_EQ(line.ReadChar(), 'a');
+  ASSERT_EQ(write(in[1], "cd", 2), 2);
+  WaitReadable(in[0]);
+  EXPECT_FALSE(line.CarrierLost());
+  std::string paste;
+  for (int i = 0; i < 10000; ++i) paste += static_cast<char>('A' + i % 26);
+  ASSERT_EQ(write(in[1], paste.data(), paste.size()), static_cast<ssize_t>(paste.size()));
+  std::string got;
+  while (line.CharWaiting()) got += static_cast<char>(line.ReadChar());
+  EXPECT_EQ(got, "bcd" + paste);
+  for (int fd : {in[0], in[1], out[0], out[1]}) close(fd);
+}
+
 // Output is queued until the door flushes it (whenever it waits) or the
 // queue holds 4 KB; closing the line sends what is left.
 TEST_F(LineTest, SentBytesGoOutAtTheFlushAFullQueueOrTheClose) {
