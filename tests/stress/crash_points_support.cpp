@@ -78,6 +78,8 @@ std::string ChangeOf(pid_t pid, const __ptrace_syscall_info& call, const std::st
     case SYS_renameat:
     case SYS_renameat2:
       return Named("rename ", NameOf(pid, a[1], dir) + " -> " + NameOf(pid, a[3], dir));
+    case SYS_linkat:
+      return Named("link ", NameOf(pid, a[1], dir) + " -> " + NameOf(pid, a[3], dir));
     case SYS_unlinkat:
       return Named("delete ", NameOf(pid, a[1], dir));
     case SYS_truncate:
@@ -91,6 +93,8 @@ std::string ChangeOf(pid_t pid, const __ptrace_syscall_info& call, const std::st
       return Named("rename ", NameOf(pid, a[0], dir) + " -> " + NameOf(pid, a[1], dir));
     case SYS_unlink:
       return Named("delete ", NameOf(pid, a[0], dir));
+    case SYS_link:
+      return Named("link ", NameOf(pid, a[0], dir) + " -> " + NameOf(pid, a[1], dir));
 #endif
     default:
       return "";
