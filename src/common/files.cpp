@@ -607,8 +607,10 @@ std::string FreeTemporaryName(const std::string& target, const std::function<int
 }  // namespace
 
 bool ReplaceFileByLink(OpenFile& source, const std::string& name) {
+  // The name must be the file's own: link(2) would name a symbolic link
+  // itself, not the file it points to.
   struct stat st;
-  if (::stat(source.name().c_str(), &st) != 0) return false;
+  if (::lstat(source.name().c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
   const FileIdentity identity{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
   const std::string target = TrustedTarget(FindFile(name));
   std::string dir, base;
