@@ -29,6 +29,8 @@ int FileSystem::Rename(const std::string& from, const std::string& to) {
   return std::rename(from.c_str(), to.c_str());
 }
 
+int FileSystem::Link(const std::string& from, const std::string& to) { return ::link(from.c_str(), to.c_str()); }
+
 int FileSystem::Delete(const std::string& name) { return ::unlink(name.c_str()); }
 
 int FileSystem::MakeDirectory(const std::string& name, mode_t mode) { return ::mkdir(name.c_str(), mode); }

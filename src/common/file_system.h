@@ -1,6 +1,7 @@
 // The system calls that change the file system or whose failure the game
 // handles: opening and creating files (exclusively, or under a temporary
-// name), writes, truncation, syncing, renames, deletion, making and listing
+// name), writes, truncation, syncing, renames, second names (hard links),
+// deletion, making and listing
 // directories, and handing a file to another owner. They are behind one
 // interface, as the console, the line and the clock are, so that a test can
 // give a full disk, a write that stops part way through (a torn write), a
@@ -45,6 +46,10 @@ class FileSystem {
   virtual int Truncate(int fd, std::int64_t size);
   virtual int Sync(int fd);
   virtual int Rename(const std::string& from, const std::string& to);
+  // As link(2): `to` becomes a second name of the file `from`; 0, or -1
+  // with errno set (EEXIST when `to` is taken, EXDEV, EPERM, EMLINK... when
+  // the file system gives no second names).
+  virtual int Link(const std::string& from, const std::string& to);
   virtual int Delete(const std::string& name);
   virtual int MakeDirectory(const std::string& name, mode_t mode);
   // Adds the names in the directory `dir` (without "." and "..") to

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <random>
 
 #include "common/errors.h"
 #include "common/file_system.h"
@@ -505,6 +506,11 @@ pid_t TemporaryCreator(const std::string& name, const std::string& base) {
   return digits > 0 && (old_form || new_form) ? static_cast<pid_t>(pid) : 0;
 }
 
+// The name of a temporary file of `target` up to its six random characters.
+std::string TemporaryPrefix(const std::string& target) {
+  return target + kTemporaryMark + std::to_string(::getpid()) + ".";
+}
+
 // A temporary file left behind, by a killed process or by a failed replace
 // of this one that could not remove it: its creator no longer runs (or is
 // this process) and nobody holds it (a writer holds its temporary file
@@ -555,7 +561,7 @@ void ReplaceFileInBlocks(const std::string& name, const std::function<void(OpenF
   RemoveLeftoverTemporaries(dir, base);
   // Created new and exclusively under a name nobody can guess, so a link
   // planted in the directory is never written through.
-  std::string temp = target + kTemporaryMark + std::to_string(::getpid()) + ".XXXXXX";
+  std::string temp = TemporaryPrefix(target) + "XXXXXX";
   int fd = TheFileSystem().CreateTemporary(&temp);
   if (fd < 0) Fail("create a temporary file for", target, errno);
   ::flock(fd, LOCK_EX | LOCK_NB);
@@ -571,6 +577,58 @@ void ReplaceFileInBlocks(const std::string& name, const std::function<void(OpenF
     TheFileSystem().Delete(temp);
     throw;
   }
+}
+
+namespace {
+
+// Whether a file of these attributes has the owner, group and mode a file
+// of the game's that this process made new in `dir` would have.
+bool HasNewFileAttributes(const struct stat& st, const std::string& dir) {
+  struct stat d;
+  if (::stat(dir.c_str(), &d) != 0) return false;
+  const gid_t group = (d.st_mode & S_ISGID) != 0 ? d.st_gid : ::getegid();
+  return st.st_uid == ::geteuid() && st.st_gid == group && (st.st_mode & 07777) == NewFileMode(Readers::kGame);
+}
+
+// A temporary name of `target` that nothing has: six random characters
+// after the prefix, tried again while the name is taken.
+std::string FreeTemporaryName(const std::string& target, const std::function<int(const std::string&)>& make) {
+  static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  std::random_device random;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::string name = TemporaryPrefix(target);
+    for (int i = 0; i < 6; ++i) name += kLetters[random() % (sizeof kLetters - 1)];
+    if (make(name) == 0) return name;
+    if (errno != EEXIST) return "";
+  }
+  return "";
+}
+
+}  // namespace
+
+bool ReplaceFileByLink(OpenFile& source, const std::string& name) {
+  // The name must be the file's own: link(2) would name a symbolic link
+  // itself, not the file it points to.
+  struct stat st;
+  if (::lstat(source.name().c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  const FileIdentity identity{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+  const std::string target = TrustedTarget(FindFile(name));
+  std::string dir, base;
+  SplitPath(target, &dir, &base);
+  if (identity != source.Identity() || !HasNewFileAttributes(st, dir)) return false;
+  RemoveLeftoverTemporaries(dir, base);
+  // The file's bytes on the disk before a second name makes them an
+  // archive, as a copy's are before its rename.
+  source.Sync();
+  const std::string temp =
+      FreeTemporaryName(target, [&](const std::string& n) { return TheFileSystem().Link(source.name(), n); });
+  if (temp.empty()) return false;
+  if (TheFileSystem().Rename(temp, target) != 0) {
+    const int err = errno;
+    TheFileSystem().Delete(temp);
+    Fail("replace", target, err);
+  }
+  return true;
 }
 
 void ReplaceFile(const std::string& name, const std::string& bytes, Readers readers) {
@@ -598,7 +656,11 @@ void AppendInBlocks(const OpenFile& from, std::int64_t size, OpenFile& to,
 }
 
 void CopyFileInBlocks(const std::string& source, const std::string& target, Share share) {
-  OpenFile from(source, OpenFile::kRead, share);
+  const OpenFile from(source, OpenFile::kRead, share);
+  CopyFileInBlocks(from, target);
+}
+
+void CopyFileInBlocks(const OpenFile& from, const std::string& target) {
   ReplaceFileInBlocks(target, [&](OpenFile& to) { AppendInBlocks(from, from.Size(), to); });
 }
 
@@ -612,8 +674,12 @@ bool CreateNewFile(const std::string& name, const std::string& bytes) {
 }
 
 bool SameContents(const std::string& a, const std::string& b, Share share) {
-  OpenFile first(a, OpenFile::kRead, share);
-  OpenFile second(b, OpenFile::kRead, share);
+  const OpenFile first(a, OpenFile::kRead, share);
+  const OpenFile second(b, OpenFile::kRead, share);
+  return SameContents(first, second);
+}
+
+bool SameContents(const OpenFile& first, const OpenFile& second) {
   const std::int64_t size = first.Size();
   if (second.Size() != size) return false;
   std::string x, y;

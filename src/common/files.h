@@ -221,8 +221,18 @@ void ReplaceFile(const std::string& name, const std::string& bytes, Readers read
 void ReplaceFileInBlocks(const std::string& name, const std::function<void(OpenFile&)>& fill,
                          Readers readers = Readers::kGame);
 // Replaces `target` (a file of the game's own) with a copy of `source`
-// (opened under `share`), copied a block at a time.
+// (opened under `share`, or the file open as `from`), copied a block at a
+// time.
 void CopyFileInBlocks(const std::string& source, const std::string& target, Share share);
+void CopyFileInBlocks(const OpenFile& from, const std::string& target);
+// Replaces `name` (a file of the game's own) with a second name of the
+// file open as `source`, in the same safe way as ReplaceFile: synced, then
+// linked under a temporary name and renamed. Only when the file has the
+// owner, group and mode a copy made new would have; false, with nothing
+// changed, when it has not or the file system gives no second names (a
+// copy is then the way). Both names are one file: only for a file nothing
+// writes into in place while both stand.
+bool ReplaceFileByLink(OpenFile& source, const std::string& name);
 // Appends the first `size` bytes of `from` to `to` a block at a time (a
 // short file is error 62), starting the disk writes as it goes;
 // `each_block`, when given, sees every block.
@@ -234,6 +244,7 @@ bool CreateNewFile(const std::string& name, const std::string& bytes);
 // Whether the two files hold the same bytes (both opened under `share`),
 // compared a block at a time.
 bool SameContents(const std::string& a, const std::string& b, Share share);
+bool SameContents(const OpenFile& first, const OpenFile& second);
 // Whole file into memory (shared lock when asked).
 std::string ReadWholeFile(const std::string& name, Share share);
 

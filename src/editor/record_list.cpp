@@ -12,6 +12,7 @@
 #include "editor/field_editor.h"
 #include "editor/local_console.h"
 #include "editor/record_fields.h"
+#include "records/rollover.h"
 
 namespace qd {
 
@@ -76,12 +77,14 @@ enum class Saved { kWritten, kFileReplaced };
 // may have played and saved since the form was opened. The record is read
 // again while the file is held alone (a node in the middle of a save is
 // waited for), and only the fields the sysop changed are written over it.
-// A player file replaced meanwhile (the month was closed: the record is in
-// the month's archive now) is not written to.
+// A player file replaced meanwhile, or leaving play (the month was closed,
+// or its close has archived the file: the record is in the month's archive
+// now), is not written to.
 Saved SaveChanges(const RecordFile& held, std::int64_t number, const PlayerRecord& shown, const PlayerRecord& edited) {
   return RunFileStep([&] {
     RecordFile file(kPlayerFile, kPlayerRecordLength, Share::kExclusive);
-    if (!file.file().SameFileAs(held.file()) || number > file.Count()) return Saved::kFileReplaced;
+    if (!file.file().SameFileAs(held.file()) || number > file.Count() || MonthBeingClosed() != 0)
+      return Saved::kFileReplaced;
     const PlayerRecord current = DecodePlayerRecord(file.Read(number));
     if (current.name != shown.name) return Saved::kFileReplaced;
     file.Write(number, EncodePlayerRecord(ApplyRecordEdits(shown, edited, current)));

@@ -7,6 +7,7 @@
 #include "door/error_handler.h"
 #include "records/champion_file.h"
 #include "records/closed_month.h"
+#include "records/rollover.h"
 
 namespace qd {
 
@@ -62,7 +63,9 @@ FoundPlayer FindOrCreatePlayer(std::string_view caller_name, std::int16_t hands_
   // No close of the month begins while the champion file is held shared.
   const ChampionHold month_hold = HoldChampionRecord(SharedMode());
   const long in_play = HeldMonthInPlay(month_hold);
-  if (month != 0 && in_play != month) {
+  // A close cut short after archiving the month is finished (by the day
+  // check) before its player file is played in: that file is its archive.
+  if (month != 0 && (in_play != month || MonthBeingClosed() == MonthOfCount(in_play))) {
     FoundPlayer moved;
     moved.month_moved_on = true;
     return moved;

@@ -1,5 +1,8 @@
 #include "records/rollover.h"
 
+#include <functional>
+#include <memory>
+#include <optional>
 #include <utility>
 
 #include "common/files.h"
@@ -54,17 +57,41 @@ std::string SetAsideName(const std::string& archive, const std::string& year) {
   return name;
 }
 
-// Copies `file` to `archive` (whole, by one rename) when `file` exists. An
-// archive of the same month number from an earlier close is never
-// overwritten: it is set aside under a name with `year`, the year it was
-// played. (A close cut short and run again finds the archive it wrote
-// itself, and leaves it.)
-void ArchiveCopy(const std::string& file, const std::string& archive, const std::string& year) {
-  RunFileStep([&] {
-    if (!FileExists(file)) return;
-    if (FileExists(archive) && !SameContents(file, archive, ExclusiveMode()))
-      RenameFile(archive, SetAsideName(FindFile(archive), year));
-    CopyFileInBlocks(file, archive, ExclusiveMode());
+// How a file is archived: copied, or given the archive's name as a second
+// name where the file system allows it and the file has the owner and mode
+// a copy would have. A second name is only for the player file, which
+// leaves play with the close: the close holds it until the marker names the
+// month, and from then on nothing writes into it in place (a visit's save
+// goes to the archive, the record editor refuses, a visit that finds its
+// player finishes the close first). Written into before the marker (after
+// a close cut short), it is ranked and archived again by the next close.
+enum class ArchiveBy { kCopy, kLink };
+
+// Archives the file open as `file` (whole, by one rename) under `archive`.
+// An archive of the same month number from an earlier close is never
+// overwritten: it is set aside under a name with `year()`, the year it was
+// played. An archive holding the same bytes already (written by a close
+// cut short and run again) is left as it is.
+void Archive(OpenFile& file, const std::string& archive, const std::function<std::string()>& year, ArchiveBy how) {
+  if (FileExists(archive)) {
+    // The file itself under both names: it is held here already.
+    if (OpenFile(archive, OpenFile::kRead, Share::kNone).SameFileAs(file)) return;
+    if (SameContents(file, OpenFile(archive, OpenFile::kRead, ExclusiveMode()))) return;
+    RenameFile(archive, SetAsideName(FindFile(archive), year()));
+  }
+  if (how == ArchiveBy::kLink && ReplaceFileByLink(file, archive)) return;
+  CopyFileInBlocks(file, archive);
+}
+
+// Archives the file named `name`, when there is one; the file is held
+// (alone in multi-node operation) as long as the returned file is open.
+std::unique_ptr<OpenFile> ArchiveFile(const std::string& name, const std::string& archive,
+                                      const std::function<std::string()>& year, ArchiveBy how) {
+  return RunFileStep([&]() -> std::unique_ptr<OpenFile> {
+    if (!FileExists(name)) return nullptr;
+    auto file = std::make_unique<OpenFile>(name, OpenFile::kRead, ExclusiveMode());
+    Archive(*file, archive, year, how);
+    return file;
   });
 }
 
@@ -111,16 +138,27 @@ void MonthRollover(int month, const Date& today, RecordFile* champion) {
   RankPlayerFile();
   if (TheRecordHooks().record_league_champion) TheRecordHooks().record_league_champion();
 
-  // 2. Archive copies of the player file and the league's master scores;
-  //    the files in play stay until the archives are whole. Archives of
-  //    the same month of an earlier year are set aside with that year.
-  const std::string earlier_year = FileExists(PlayerArchiveName(month)) ? PlayedYear(PlayerArchiveName(month)) : "";
-  ArchiveCopy(kPlayerFile, PlayerArchiveName(month), earlier_year);
-  ArchiveCopy(kMasterFile, MasterArchiveName(month), earlier_year);
+  // 2. Archives of the player file and the league's master scores; the
+  //    files in play stay until the archives are whole. Archives of the
+  //    same month of an earlier year are set aside with that year, which
+  //    the old player archive tells (read only when one is set aside).
+  const std::string player_archive = PlayerArchiveName(month);
+  const bool had_archive = FileExists(player_archive);
+  std::optional<std::string> played;
+  const auto earlier_year = [&] {
+    if (!played) played = had_archive ? PlayedYear(player_archive) : "";
+    return *played;
+  };
+  {
+    // The player file and its archive may be one file now: held until the
+    // marker names the month, so the record editor cannot write into it.
+    const std::unique_ptr<OpenFile> players = ArchiveFile(kPlayerFile, player_archive, earlier_year, ArchiveBy::kLink);
+    ArchiveFile(kMasterFile, MasterArchiveName(month), earlier_year, ArchiveBy::kCopy);
 
-  // 3. The marker names the month whose archives are complete; from here a
-  //    close cut short is finished by the next maintenance.
-  RunFileStep([&] { ReplaceFile(kMaintenanceMarker, std::to_string(month) + "\r\n"); });
+    // 3. The marker names the month whose archives are complete; from here
+    //    a close cut short is finished by the next maintenance.
+    RunFileStep([&] { ReplaceFile(kMaintenanceMarker, std::to_string(month) + "\r\n"); });
+  }
   CloseArchivedMonth(month, today, champion);
 }
 

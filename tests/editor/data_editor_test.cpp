@@ -116,6 +116,20 @@ TEST_F(DataEditor, SavingWritesOnlyTheEditedRecordAndStartsTheListAgain) {
   EXPECT_EQ(Bar(8), " PLAYER 01" + std::string(22, ' '));
 }
 
+// A close that has archived the month (its marker names it) shares the
+// player file with the archive until it takes the file out of play: an
+// edit is not written into it.
+TEST_F(DataEditor, AnEditIsNotSavedIntoAFileWhoseMonthsCloseHasArchivedIt) {
+  WritePlayers(2);
+  const std::string before = ReadWholeFile(kPlayerFile, Share::kNone);
+  ReplaceFile(kMaintenanceMarker, "3\r\n");
+  // The keys run out while the message waits to be read.
+  keys.Enter().Type("CHANGED").Named(NamedKey::kCtrlEnd).Esc().Esc();
+  ASSERT_TRUE(RunUntilKeysRunOut());
+  EXPECT_EQ(ReadWholeFile(kPlayerFile, Share::kNone), before);
+  EXPECT_NE(p.Row(17).find("Not Saved: the record is no longer in the player file"), std::string::npos) << p.Row(17);
+}
+
 TEST_F(DataEditor, EscThenALeavesTheRecordUnchanged) {
   WritePlayers(2);
   const std::string before = ReadWholeFile(kPlayerFile, Share::kNone);

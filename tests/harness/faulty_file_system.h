@@ -3,8 +3,8 @@
 // does), tears one write (stores only its first bytes, then fails with
 // EIO), or fails a sync or a rename; it fails the making of a file (an open
 // that creates one, a temporary file) a number of times, or every delete,
-// every making of a directory, every listing of one or every change of
-// owner, with the error it is given. Everything else goes to the real
+// every making of a directory, every listing of one, every change of
+// owner or every second name (hard link), with the error it is given. Everything else goes to the real
 // calls. Installed for the life of the object.
 #pragma once
 
@@ -40,6 +40,7 @@ class FaultyFileSystem : public FileSystem {
   void FailMakeDirectory(int err) { make_directory_ = {err, kAlways}; }
   void FailListDirectory(int err) { list_directory_ = {err, kAlways}; }
   void FailChangeOwner(int err) { change_owner_ = {err, kAlways}; }
+  void FailLink(int err) { link_ = {err, kAlways}; }
 
   int Open(const std::string& name, int flags, mode_t mode) override {
     if ((flags & O_CREAT) != 0 && create_.Strikes()) return Fail(create_.err);
@@ -62,6 +63,9 @@ class FaultyFileSystem : public FileSystem {
   int Sync(int fd) override { return fail_sync_ ? Fail(EIO) : FileSystem::Sync(fd); }
   int Rename(const std::string& from, const std::string& to) override {
     return fail_rename_ ? Fail(EIO) : FileSystem::Rename(from, to);
+  }
+  int Link(const std::string& from, const std::string& to) override {
+    return link_.Strikes() ? Fail(link_.err) : FileSystem::Link(from, to);
   }
   int Delete(const std::string& name) override {
     return delete_.Strikes() ? Fail(delete_.err) : FileSystem::Delete(name);
@@ -129,6 +133,7 @@ class FaultyFileSystem : public FileSystem {
   Fault make_directory_;
   Fault list_directory_;
   Fault change_owner_;
+  Fault link_;
 };
 
 }  // namespace qd::test

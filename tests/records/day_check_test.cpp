@@ -3,8 +3,10 @@
 #include "records/day_check.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <functional>
 #include <optional>
 
 #include "common/files.h"
@@ -12,6 +14,7 @@
 #include "common/text.h"
 #include "door/activity_log.h"
 #include "door/config.h"
+#include "harness/faulty_file_system.h"
 #include "literal_exchange_sort.h"
 #include "records/champion_file.h"
 #include "records/record_hooks.h"
@@ -195,6 +198,49 @@ TEST_F(DayCheckTest, RolloverArchivesTheMonthInTheOrderOfTheExchangePasses) {
   EXPECT_EQ(Trim(archived[0].name), "BOB");
   EXPECT_EQ(Trim(archived[1].name), "DAVE");
   EXPECT_EQ(Trim(archived[2].name), "HEIDI");
+}
+
+// The mode the game gives a file it makes: its own, the umask taken away.
+mode_t GameFileMode() {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return kGameFileMode & ~mask;
+}
+
+// However the archive comes to be (a second name of the ranked file, or a
+// copy where the file system gives no second names or the player file's
+// mode is not a new archive's), it holds the ranked month and has the mode
+// of a file the game makes new, and nothing else is left behind.
+TEST_F(DayCheckTest, RolloverArchiveHasTheRankedMonthAndANewFilesModeHoweverItIsMade) {
+  const struct {
+    const char* name;
+    std::function<void(test::FaultyFileSystem&)> set;
+    mode_t player_file_mode;
+  } kCases[] = {
+      {"second name", [](test::FaultyFileSystem&) {}, GameFileMode()},
+      {"another file system", [](test::FaultyFileSystem& fs) { fs.FailLink(EXDEV); }, GameFileMode()},
+      {"no second names here", [](test::FaultyFileSystem& fs) { fs.FailLink(EPERM); }, GameFileMode()},
+      {"player file of another mode", [](test::FaultyFileSystem&) {}, 0600},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    for (const std::string& f : ListMatching("QUORR-DR.*")) DeleteFile(f);
+    SetUpMarch();
+    ASSERT_EQ(::chmod(kPlayerFile, c.player_file_mode), 0);
+    WriteFileBytes("expected.dat", FileBytes(kPlayerFile));
+    literal::RankFileByPasses("expected.dat");
+    {
+      test::FaultyFileSystem fs;
+      c.set(fs);
+      EXPECT_EQ(RunDayMaintenance(Date{2026, 4, 2}), Maintenance::kNewMonth);
+    }
+    EXPECT_EQ(FileBytes(PlayerArchiveName(3)), FileBytes("expected.dat"));
+    struct stat st {};
+    ASSERT_EQ(::stat(PlayerArchiveName(3).c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, GameFileMode());
+    EXPECT_EQ(st.st_nlink, 1u);
+    EXPECT_EQ(ListMatching("QUORR-DR.*").size(), 2u);  // the archive and the champion file
+  }
 }
 
 TEST_F(DayCheckTest, RolloverRecordsLastMonthsChampionAndKeepsTheAllTimeOne) {

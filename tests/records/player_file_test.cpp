@@ -156,6 +156,18 @@ TEST_F(PlayerFileTest, ALookupAfterTheMonthClosedSinceTheDayCheckAddsNothing) {
   EXPECT_EQ(found.home.month, KnownMonthInPlay(april));
 }
 
+// A close of March cut short after archiving it (its marker names March)
+// left the champion file on March: the player file is March's archive now,
+// so the lookup sends the caller to the day check, which finishes the close.
+TEST_F(PlayerFileTest, ALookupWhileTheMonthsCloseIsUnfinishedAddsNothing) {
+  test::WriteChampion(FirstRunChampionRecord(kToday));
+  WritePlayers(kPlayerFile, {Player("ADAMS", 500)});
+  ReplaceFile(kMaintenanceMarker, "3\r\n");
+  const FoundPlayer found = FindOrCreatePlayer("SMITH", 20, kToday, KnownMonthInPlay(FirstRunChampionRecord(kToday)));
+  EXPECT_TRUE(found.month_moved_on);
+  EXPECT_EQ(ReadPlayerFile(kPlayerFile), std::vector<PlayerRecord>{Player("ADAMS", 500)});
+}
+
 TEST_F(PlayerFileTest, SaveWithoutARecordWritesNothing) {
   SavePlayer();
   EXPECT_FALSE(FileExists(kPlayerFile));

@@ -1,4 +1,6 @@
 // The month of play the crash tests start from.
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <random>
 
@@ -70,6 +72,12 @@ void WriteMarchSystem(const GameDir& dir, int players) {
   std::string bytes;
   for (const PlayerRecord& r : records) bytes += EncodePlayerRecord(r);
   dir.WriteFile(kPlayerFile, bytes);
+  // The mode the game gives the player file it makes (the close archives
+  // such a file under a second name).
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  if (::chmod(dir.PathOf(kPlayerFile).c_str(), kGameFileMode & ~mask) != 0)
+    ADD_FAILURE() << "cannot set the mode of the player file";
 
   ChampionRecord champion = FirstRunChampionRecord(Date{2026, 3, 1});
   champion.last_month_name = "FEBRUARY FRED";

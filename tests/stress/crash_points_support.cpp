@@ -60,6 +60,9 @@ std::string NameOf(pid_t pid, unsigned long long address, const std::string& dir
 
 std::string Named(const char* what, const std::string& name) { return name.empty() ? "" : what + name; }
 
+// A second name made in `dir` ("" when the new name is elsewhere).
+std::string Linked(const std::string& from, const std::string& to) { return to.empty() ? "" : from + " -> " + to; }
+
 // The change a system call makes to the files of `dir`, or "" when it makes
 // none.
 std::string ChangeOf(pid_t pid, const __ptrace_syscall_info& call, const std::string& dir) {
@@ -78,6 +81,8 @@ std::string ChangeOf(pid_t pid, const __ptrace_syscall_info& call, const std::st
     case SYS_renameat:
     case SYS_renameat2:
       return Named("rename ", NameOf(pid, a[1], dir) + " -> " + NameOf(pid, a[3], dir));
+    case SYS_linkat:
+      return Named("link ", Linked(NameOf(pid, a[1], dir), NameOf(pid, a[3], dir)));
     case SYS_unlinkat:
       return Named("delete ", NameOf(pid, a[1], dir));
     case SYS_truncate:
@@ -91,6 +96,8 @@ std::string ChangeOf(pid_t pid, const __ptrace_syscall_info& call, const std::st
       return Named("rename ", NameOf(pid, a[0], dir) + " -> " + NameOf(pid, a[1], dir));
     case SYS_unlink:
       return Named("delete ", NameOf(pid, a[0], dir));
+    case SYS_link:
+      return Named("link ", Linked(NameOf(pid, a[0], dir), NameOf(pid, a[1], dir)));
 #endif
     default:
       return "";
