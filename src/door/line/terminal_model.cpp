@@ -55,15 +55,18 @@ void TerminalModel::Forget() {
 }
 
 void TerminalModel::ForgetCells() {
+  changed_rows_ = kAllRows;
   for (auto& row : cells_)
     for (Cell& c : row) c.known = false;
 }
 
 void TerminalModel::Put(int row, int col, std::uint8_t ch, const Pen& pen) {
+  Touch(row);
   cells_[row - 1][col - 1] = Cell{ch, static_cast<std::uint8_t>(pen.Fg()), static_cast<std::uint8_t>(pen.bg), true};
 }
 
 void TerminalModel::Blank(int bg) {
+  changed_rows_ = kAllRows;
   for (auto& row : cells_)
     for (Cell& c : row) c = Cell{' ', 7, static_cast<std::uint8_t>(bg), true};
 }
@@ -181,8 +184,12 @@ bool TerminalModel::Glyph(std::uint8_t ch) {
     col_ = 1;
   }
   const bool known = pen_.Known();
-  if (known) Put(row_, col_, ch, pen_);
-  else cells_[row_ - 1][col_ - 1].known = false;
+  if (known) {
+    Put(row_, col_, ch, pen_);
+  } else {
+    Touch(row_);
+    cells_[row_ - 1][col_ - 1].known = false;
+  }
   if (col_ < kCols) {
     ++col_;
     return known;
@@ -262,6 +269,7 @@ bool TerminalModel::Sequence(std::string_view params, char final) {
         Lose();  // which row it erases depends on the terminal
         return false;
       }
+      Touch(row_);
       for (int c = col_; c <= kCols; ++c) {
         if (pen_.Known()) Put(row_, c, ' ', pen_);
         else cells_[row_ - 1][c - 1].known = false;

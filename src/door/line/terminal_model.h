@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace qd {
 
@@ -82,6 +83,10 @@ class TerminalModel {
   void SetPen(const Pen& pen) { pen_ = pen; }
   // The screen and the cursor as the caller sees them.
   bool SameView(const TerminalModel& o) const;
+  // The rows whose cells changed since the last call (bit row - 1), so
+  // that a comparison with another model can skip the rest.
+  std::uint32_t TakeChangedRows() { return std::exchange(changed_rows_, 0); }
+  static constexpr std::uint32_t kAllRows = (1u << kRows) - 1;
 
  private:
   // One byte that is no part of a sequence.
@@ -93,7 +98,10 @@ class TerminalModel {
   bool LineFeed();
   void ForgetCells();
 
+  void Touch(int row) { changed_rows_ |= 1u << (row - 1); }
+
   Cell cells_[kRows][kCols];
+  std::uint32_t changed_rows_ = kAllRows;
   int row_ = 1, col_ = 1;
   bool cursor_known_ = false;
   // A caller's terminal starts with no blink, reverse or the like: its
