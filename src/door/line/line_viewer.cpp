@@ -63,10 +63,8 @@ void LineViewer::Show(const ScreenChange& change, const Console&) {
 
 void LineViewer::Track(const std::string& bytes, bool as_is) {
   flush_due_ = true;
-  TerminalModel next = want_;
-  const bool exact = next.Play(bytes);
-  if (!as_is && exact && want_.Trackable() && next.Trackable()) {
-    want_ = std::move(next);
+  if (!as_is && want_.Trackable() && want_.Follows(bytes)) {
+    want_.Play(bytes);
     return;
   }
   // Sent as it is, after what is pending, on a terminal that shows what it
@@ -75,7 +73,7 @@ void LineViewer::Track(const std::string& bytes, bool as_is) {
   // a key typed ahead passes before the next wait.
   if (want_.Trackable()) Catch(true);
   out_ += bytes;
-  want_ = std::move(next);
+  want_.Play(bytes);
   if (as_is) want_.Lose();
   shown_ = want_;
   want_.TakeChangedRows();

@@ -57,6 +57,12 @@ class TerminalModel {
   // them had the same, known effect on every terminal.
   bool Play(std::string_view bytes);
 
+  // Whether Play(bytes) would have the same, known effect on every terminal
+  // and leave the model trackable; the model stays as it is. Only the
+  // cursor, the colours and what is lost decide that, so the bytes are
+  // tried on those alone, without a copy of the cells.
+  bool Follows(std::string_view bytes) const;
+
   // Known cursor, known colours, nothing lost: a change can be followed.
   bool Trackable() const { return !lost_ && cursor_known_ && pen_.Known(); }
   bool Lost() const { return lost_; }
@@ -99,6 +105,8 @@ class TerminalModel {
   void ForgetCells();
 
   void Touch(int row) { changed_rows_ |= 1u << (row - 1); }
+  // A cell whose contents no longer are known.
+  void Unknown(int row, int col);
 
   Cell cells_[kRows][kCols];
   std::uint32_t changed_rows_ = kAllRows;
@@ -111,6 +119,8 @@ class TerminalModel {
   bool lost_for_good_ = false;
   // The start of a sequence the last bytes ended in.
   std::string partial_;
+  // False in the model Follows tries bytes on: it keeps no cells.
+  bool keeps_cells_ = true;
 };
 
 // Whether a byte shows as a glyph on every caller's terminal: printable
