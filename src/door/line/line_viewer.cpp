@@ -77,13 +77,11 @@ void LineViewer::Track(const std::string& bytes, bool as_is) {
   if (as_is) want_.Lose();
   shown_ = want_;
   want_.TakeChangedRows();
-  stale_rows_ = 0;
 }
 
 void LineViewer::Catch(bool colours) {
-  stale_rows_ |= want_.TakeChangedRows();
-  EncodeChangedCells(shown_, want_, stale_rows_, &out_);
-  stale_rows_ = 0;
+  // Rows the writer has not touched since the last flush show the same.
+  EncodeChangedCells(shown_, want_, want_.TakeChangedRows(), &out_);
   EncodeCursor(shown_, want_, colours, &out_);
 }
 
@@ -128,7 +126,6 @@ void LineViewer::SendAsIs(const std::string& bytes) {
 void LineViewer::Repaint() {
   if (!want_.Trackable()) return;
   shown_.Forget();
-  stale_rows_ = TerminalModel::kAllRows;
   flush_due_ = true;
 }
 

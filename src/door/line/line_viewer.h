@@ -72,9 +72,6 @@ class LineViewer : public Viewer {
   std::function<Line*()> connected_line_;
   TerminalModel want_;   // what the caller is to see
   TerminalModel shown_;  // what the caller has been sent
-  // The rows where the two may differ besides those `want_` has changed
-  // since the last flush.
-  std::uint32_t stale_rows_ = TerminalModel::kAllRows;
   std::string out_;      // encoded, not yet handed to the line
   std::string whole_;    // the change being shown, encoded whole (kept for its buffer)
   bool flush_due_ = false;
