@@ -21,7 +21,8 @@ void EncodeForCaller(const ScreenChange& c, std::string* out) {
       return;
     case ScreenChange::kPrint:
       position();
-      *out += c.move_right ? ansi::MoveRight(c.text) : c.text;
+      if (c.move_right) *out += ansi::MoveRight(c.text);
+      else *out += c.text;
       if (c.line_end) *out += "\r\n";
       return;
     case ScreenChange::kEraseLine:
