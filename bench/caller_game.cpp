@@ -46,8 +46,23 @@ Launch CallerGame::GameLaunch(bool frozen_clock) const {
   return launch;
 }
 
-std::string SelectedBetBytes(const BetAmount& bet) {
-  return "\x1b[1;31m\x1b[40m\x1b[9;" + std::to_string(bet.column) + "H " + std::to_string(bet.amount);
+void BetScreen::Follow(const PtyProgram& game) {
+  const std::string& received = game.received();
+  screen_.Play(std::string_view(received).substr(played_));
+  played_ = received.size();
+}
+
+bool BetScreen::Selected(const BetAmount& bet) const {
+  constexpr int kRow = 9, kSelected = 12;
+  for (const BetAmount& b : kBetAmounts) {
+    const std::string digits = std::to_string(b.amount);
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+      const TerminalModel::Cell& cell = screen_.At(kRow, b.column + 1 + static_cast<int>(i));
+      if (!cell.known || cell.ch != digits[i]) return false;
+      if ((cell.fg == kSelected) != (b.amount == bet.amount)) return false;
+    }
+  }
+  return true;
 }
 
 bool ReachStartMenu(PtyProgram& game) {

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "door/line/terminal_model.h"
 #include "harness/harness.h"
 #include "pty_program.h"
 
@@ -42,9 +43,20 @@ struct BetAmount {
 };
 inline constexpr BetAmount kBetAmounts[] = {{1, 10}, {5, 13}, {10, 16}, {50, 20}, {100, 24}};
 
-// The bytes that end the table's answer to a bet change: the new amount in
-// the selected colours (light red on black) at its place on row 9.
-std::string SelectedBetBytes(const BetAmount& bet);
+// The caller's screen of a node at the table, as the game's bytes draw it:
+// the table answers a bet change with only the cells that changed, so its
+// answer is whole once the new amount shows in the selected colours (light
+// red) and no other amount does.
+class BetScreen {
+ public:
+  // Plays what `game` has received since the last call.
+  void Follow(const PtyProgram& game);
+  bool Selected(const BetAmount& bet) const;
+
+ private:
+  TerminalModel screen_;
+  std::size_t played_ = 0;
+};
 
 // From the start: the welcome screen's key, then the start menu drawn.
 // Returns false when the game did not get there.

@@ -215,17 +215,20 @@ void MeasureStartUp(const Options& o) {
 
 // One bet change on `node`: seconds from the key to the first byte of the
 // answer, once the whole answer has come.
-double BetChange(PtyProgram& node, int* bet) {
+double BetChange(PtyProgram& node, BetScreen* screen, int* bet) {
   // Time for the game to be back in its wait before the next key.
   std::this_thread::sleep_for(kPauseBeforeKey);
   node.Drain();
-  const std::size_t from = node.received().size();
   *bet = (*bet + 1) % 5;
   const TimePoint sent = SteadyClock::now();
   node.Send("8");
   std::optional<TimePoint> first = node.WaitForOutput(Millis(5000));
   if (!first) Give("no answer to a bet change");
-  if (!node.WaitFor(SelectedBetBytes(kBetAmounts[*bet]), from, Millis(5000))) Give("a bet change was not answered as expected");
+  const TimePoint deadline = SteadyClock::now() + Millis(5000);
+  for (screen->Follow(node); !screen->Selected(kBetAmounts[*bet]); screen->Follow(node)) {
+    const auto left = std::chrono::duration_cast<Millis>(deadline - SteadyClock::now());
+    if (left.count() < 0 || !node.WaitForOutput(left)) Give("a bet change was not answered as expected");
+  }
   return Seconds(*first - sent);
 }
 
@@ -272,14 +275,15 @@ void MeasureKeyLatency(const Options& o) {
   PtyEcho echo;
   Rounds plain_times(o.keys), watched_times(o.keys), echo_times(o.keys);
   int plain_bet = 0, watched_bet = 0;
+  BetScreen plain_screen, watched_screen;
   const ProcessCounters plain_before = CountersOf(plain.pid()), echo_before = CountersOf(echo.pid());
   for (int key = 0; key < o.keys; ++key) {
     // Which node goes first changes every time, so that neither gains by
     // its place.
-    if (key % 2 == 0) plain_times.Add(BetChange(plain, &plain_bet));
+    if (key % 2 == 0) plain_times.Add(BetChange(plain, &plain_screen, &plain_bet));
     watcher.Drain();
-    watched_times.Add(BetChange(watched, &watched_bet));
-    if (key % 2 == 1) plain_times.Add(BetChange(plain, &plain_bet));
+    watched_times.Add(BetChange(watched, &watched_screen, &watched_bet));
+    if (key % 2 == 1) plain_times.Add(BetChange(plain, &plain_screen, &plain_bet));
     // The echo after the same pause as a key: a process that has slept as
     // long wakes as slowly.
     std::this_thread::sleep_for(kPauseBeforeKey);
@@ -314,8 +318,9 @@ void MeasureSystemCalls(const Options& o) {
   PtyProgram node(game.GameLaunch());
   if (!ReachStartMenu(node) || !ReachBetStage(node)) Give("the game did not reach the table");
   int bet = 0;
+  BetScreen screen;
   SystemCallCounter node_calls(node.pid(), o.traces + "/key-calls.strace");
-  for (int key = 0; key < o.keys; ++key) BetChange(node, &bet);
+  for (int key = 0; key < o.keys; ++key) BetChange(node, &screen, &bet);
   // The last answer is read whole: the node is back in its wait.
   std::this_thread::sleep_for(Millis(20));
   const std::map<std::string, long> key_calls = node_calls.Stop();

@@ -43,6 +43,16 @@ std::string CursorBack(int n);
 // used: 0 (which also makes the background black), 1, 30-37 and 40-47.
 std::string ColourChange(int from_fg, int from_bg, int to_fg, int to_bg);
 
+// The same sequences appended to `out`, for the caller's encoders, which
+// build each send in one buffer.
+void AppendForeground(std::string* out, int colour);
+void AppendBackground(std::string* out, int colour);
+void AppendPosition(std::string* out, int row, int col);
+void AppendShortPosition(std::string* out, int row, int col);
+// ESC "[" n final, the count left out when it is 1 (final: A, B, C or D).
+void AppendCursorMove(std::string* out, int n, char final);
+void AppendColourChange(std::string* out, int from_fg, int from_bg, int to_fg, int to_bg);
+
 // Asks the terminal where its cursor is: ESC "[6n"; the terminal answers
 // ESC "[" row ";" column "R" (the key decoder reads the answer).
 std::string RequestCursorPosition();

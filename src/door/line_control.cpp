@@ -17,18 +17,29 @@ void NoteCallerTaking() {
   LineControlState& control = TheLineControlState();
   control.delivered = TheLine().Delivered();
   control.taking_since = TheClock().Monotonic();
+  control.taking_noted = true;
+}
+
+// Whether output waits for the caller; the time it started waiting is
+// taken when it is first seen waiting, so a drained line (every key's
+// answer, checked several times a key) costs no clock read.
+bool OutputWaiting() {
+  const Line& line = TheLine();
+  LineControlState& control = TheLineControlState();
+  if (line.Unsent() == 0) {
+    control.taking_noted = false;
+    return false;
+  }
+  if (!control.taking_noted || line.Delivered() != control.delivered) NoteCallerTaking();
+  return true;
 }
 
 // A caller who takes none of the door's output for the idle limit (a
 // terminal that stopped reading, a connection nobody drains) is gone as
 // surely as one who hung up.
 bool CallerTookNothing() {
-  const Line& line = TheLine();
-  if (line.Unsent() == 0 || line.Delivered() != TheLineControlState().delivered) {
-    NoteCallerTaking();
-    return false;
-  }
-  return TheClock().Monotonic() - TheLineControlState().taking_since >= kIdleLimitSeconds;
+  return OutputWaiting() &&
+         TheClock().Monotonic() - TheLineControlState().taking_since >= kIdleLimitSeconds;
 }
 
 bool CarrierGone() {
@@ -43,7 +54,7 @@ bool LineOpen() { return TheLineControlState().line_open; }
 
 void SetLineOpen(bool open) {
   TheLineControlState().line_open = open;
-  if (open) NoteCallerTaking();
+  if (open) TheLineControlState().taking_noted = false;
 }
 
 void MarkVisitEnding() { TheLineControlState().ending = true; }
@@ -73,7 +84,7 @@ void CheckCarrier() {
 void MarkToolRunning() { TheLineControlState().tool_running = true; }
 
 double SecondsUntilCallerGivenUp() {
-  if (!TheLineControlState().line_open || TheWriterState().local_only || TheLine().Unsent() == 0) return kNoDeadline;
+  if (!TheLineControlState().line_open || TheWriterState().local_only || !OutputWaiting()) return kNoDeadline;
   return TheLineControlState().taking_since + kIdleLimitSeconds - TheClock().Monotonic();
 }
 

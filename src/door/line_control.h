@@ -18,8 +18,9 @@ inline constexpr int kIdleLimitSeconds = 300;
 // What the door knows of the caller's line: whether it is open, the
 // character set the caller is served in, whether the visit is ending or a
 // tool runs instead, how much the caller had taken at the last check and
-// since when that count has not moved while output waited, and the status
-// the program ends with.
+// since when that count has not moved while output waited (`taking_noted`
+// false: no output has waited since the last check that found the line
+// drained, so no time was taken), and the status the program ends with.
 struct LineControlState {
   bool line_open = false;
   Charset charset = Charset::kCp437;  // CP437 or UTF-8, settled at start-up (charset_probe.h)
@@ -27,6 +28,7 @@ struct LineControlState {
   bool tool_running = false;
   std::uint64_t delivered = 0;
   double taking_since = 0;
+  bool taking_noted = false;
   int run_status = kExitOk;
 };
 LineControlState& TheLineControlState();  // the run's (run_state.h)

@@ -183,8 +183,9 @@ bool KnowsNothing(const TerminalModel& shown) {
 
 }  // namespace
 
-void EncodeChangedCells(TerminalModel& shown, const TerminalModel& want, std::string* out) {
+void EncodeChangedCells(TerminalModel& shown, const TerminalModel& want, std::uint32_t rows, std::string* out) {
   if (KnowsNothing(shown)) {
+    rows = TerminalModel::kAllRows;
     const int bg = ClearingBackground(want);
     if (bg >= 0) {
       SetBackground(shown, bg, out);
@@ -193,7 +194,8 @@ void EncodeChangedCells(TerminalModel& shown, const TerminalModel& want, std::st
       shown.ForgetCursor();
     }
   }
-  for (int row = 1; row <= kLastRow; ++row) EncodeRow(shown, want, row, 1, true, out);
+  for (int row = 1; row <= kLastRow; ++row)
+    if (rows & (1u << (row - 1))) EncodeRow(shown, want, row, 1, true, out);
 }
 
 void EncodeCursor(TerminalModel& shown, const TerminalModel& want, bool colours, std::string* out) {

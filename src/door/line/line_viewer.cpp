@@ -4,43 +4,68 @@
 #include "door/line/cell_encoder.h"
 
 namespace qd {
-namespace {
-
-std::string PositionFor(const ScreenChange& c) { return c.row > 0 ? ansi::Position(c.row, c.col) : ""; }
-std::string BackgroundFor(const ScreenChange& c) { return c.bg >= 0 && c.bg <= 7 ? ansi::Background(c.bg) : ""; }
-
-}  // namespace
-
-std::string EncodeForCaller(const ScreenChange& c) {
+void EncodeForCaller(const ScreenChange& c, std::string* out) {
+  // A change without a place of its own goes at the cursor.
+  const auto position = [&] {
+    if (c.row > 0) ansi::AppendPosition(out, c.row, c.col);
+  };
   switch (c.kind) {
-    case ScreenChange::kColours: return (c.fg >= 0 ? ansi::Foreground(c.fg) : "") + BackgroundFor(c);
-    // The clear takes the new background, so it goes after it.
-    case ScreenChange::kClear: return BackgroundFor(c) + ansi::ClearScreen();
+    case ScreenChange::kColours:
+      ansi::AppendForeground(out, c.fg);
+      ansi::AppendBackground(out, c.bg);
+      return;
+    case ScreenChange::kClear:
+      // The clear takes the new background, so it goes after it.
+      ansi::AppendBackground(out, c.bg);
+      *out += ansi::ClearScreen();
+      return;
     case ScreenChange::kPrint:
-      return PositionFor(c) + (c.move_right ? ansi::MoveRight(c.text) : c.text) + (c.line_end ? "\r\n" : "");
-    case ScreenChange::kEraseLine: return ansi::Position(c.row, c.col) + ansi::ClearToEndOfLine();
-    case ScreenChange::kAnsiText: return c.text;
-    case ScreenChange::kEcho: return PositionFor(c) + (c.fg >= 0 ? ansi::Foreground(c.fg) : "") + c.text;
-    case ScreenChange::kEraseBack: return PositionFor(c) + ansi::EraseBack();
-    case ScreenChange::kBlankRun: return ansi::Position(c.row, c.col) + ansi::Background(0) + c.text;
+      position();
+      if (c.move_right) *out += ansi::MoveRight(c.text);
+      else *out += c.text;
+      if (c.line_end) *out += "\r\n";
+      return;
+    case ScreenChange::kEraseLine:
+      ansi::AppendPosition(out, c.row, c.col);
+      *out += ansi::ClearToEndOfLine();
+      return;
+    case ScreenChange::kAnsiText: *out += c.text; return;
+    case ScreenChange::kEcho:
+      position();
+      ansi::AppendForeground(out, c.fg);
+      *out += c.text;
+      return;
+    case ScreenChange::kEraseBack:
+      position();
+      *out += ansi::EraseBack();
+      return;
+    case ScreenChange::kBlankRun:
+      ansi::AppendPosition(out, c.row, c.col);
+      ansi::AppendBackground(out, 0);
+      *out += c.text;
+      return;
   }
-  return "";
+}
+
+std::string EncodeForCaller(const ScreenChange& change) {
+  std::string bytes;
+  EncodeForCaller(change, &bytes);
+  return bytes;
 }
 
 void LineViewer::Show(const ScreenChange& change, const Console&) {
   if (connected_line_() == nullptr) return;
-  const std::string bytes = EncodeForCaller(change);
-  if (bytes.empty()) return;
-  if (log_) log_->Whole(bytes);
-  Track(bytes, change.kind == ScreenChange::kAnsiText);
+  whole_.clear();
+  EncodeForCaller(change, &whole_);
+  if (whole_.empty()) return;
+  if (log_) log_->Whole(whole_);
+  Track(whole_, change.kind == ScreenChange::kAnsiText);
 }
 
 void LineViewer::Track(const std::string& bytes, bool as_is) {
   flush_due_ = true;
-  TerminalModel next = want_;
-  const bool exact = next.Play(bytes);
-  if (!as_is && exact && want_.Trackable() && next.Trackable()) {
-    want_ = std::move(next);
+  if (!as_is && want_.Trackable() && want_.Follows(bytes)) {
+    want_.Play(bytes);
     return;
   }
   // Sent as it is, after what is pending, on a terminal that shows what it
@@ -49,13 +74,15 @@ void LineViewer::Track(const std::string& bytes, bool as_is) {
   // a key typed ahead passes before the next wait.
   if (want_.Trackable()) Catch(true);
   out_ += bytes;
-  want_ = std::move(next);
+  want_.Play(bytes);
   if (as_is) want_.Lose();
   shown_ = want_;
+  want_.TakeChangedRows();
 }
 
 void LineViewer::Catch(bool colours) {
-  EncodeChangedCells(shown_, want_, &out_);
+  // Rows the writer has not touched since the last flush show the same.
+  EncodeChangedCells(shown_, want_, want_.TakeChangedRows(), &out_);
   EncodeCursor(shown_, want_, colours, &out_);
 }
 

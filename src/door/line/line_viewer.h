@@ -25,7 +25,8 @@
 namespace qd {
 
 // The bytes the caller is sent for `change` when it is encoded whole
-// (empty when it sends nothing).
+// (empty when it sends nothing), appended to `out` or returned.
+void EncodeForCaller(const ScreenChange& change, std::string* out);
 std::string EncodeForCaller(const ScreenChange& change);
 
 // Both of the caller's streams side by side, for the test harness that
@@ -72,6 +73,7 @@ class LineViewer : public Viewer {
   TerminalModel want_;   // what the caller is to see
   TerminalModel shown_;  // what the caller has been sent
   std::string out_;      // encoded, not yet handed to the line
+  std::string whole_;    // the change being shown, encoded whole (kept for its buffer)
   bool flush_due_ = false;
   CallerStreamLog* log_ = nullptr;
 };

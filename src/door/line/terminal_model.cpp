@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <string>
-#include <vector>
 
 namespace qd {
 namespace {
@@ -11,14 +10,16 @@ constexpr unsigned char kEsc = 27;
 // ANSI colour order to PC colour order (blue and red, cyan and brown swap).
 constexpr int kAnsiToPc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
-// The numbers of "a;b;c"; an empty one reads 0. False when something other
-// than digits and semicolons is there (a private sequence).
-bool Numbers(std::string_view params, std::vector<int>* out) {
+// Calls `each` with every number of "a;b;c" in turn; an empty one reads 0.
+// False when something other than digits and semicolons is there (a
+// private sequence).
+template <typename Each>
+bool ForEachNumber(std::string_view params, Each each) {
   int cur = 0;
   bool any = false;
   for (char c : params) {
     if (c == ';') {
-      out->push_back(cur);
+      each(cur);
       cur = 0;
       any = true;
     } else if (c >= '0' && c <= '9') {
@@ -28,11 +29,24 @@ bool Numbers(std::string_view params, std::vector<int>* out) {
       return false;
     }
   }
-  if (any) out->push_back(cur);
+  if (any) each(cur);
   return true;
 }
 
-int Arg(const std::vector<int>& n, std::size_t i) { return i < n.size() && n[i] > 0 ? n[i] : 1; }
+// How many numbers a sequence has, and the first two (the rest only
+// colours use, and they read them in turn).
+struct Numbers {
+  std::size_t count = 0;
+  int first[2] = {0, 0};
+  // Reads `params`; false as ForEachNumber.
+  bool Read(std::string_view params) {
+    return ForEachNumber(params, [this](int n) {
+      if (count < 2) first[count] = n;
+      ++count;
+    });
+  }
+  int Arg(std::size_t i) const { return i < count && i < 2 && first[i] > 0 ? first[i] : 1; }
+};
 
 }  // namespace
 
@@ -55,15 +69,27 @@ void TerminalModel::Forget() {
 }
 
 void TerminalModel::ForgetCells() {
+  if (!keeps_cells_) return;
+  changed_rows_ = kAllRows;
   for (auto& row : cells_)
     for (Cell& c : row) c.known = false;
 }
 
 void TerminalModel::Put(int row, int col, std::uint8_t ch, const Pen& pen) {
+  if (!keeps_cells_) return;
+  Touch(row);
   cells_[row - 1][col - 1] = Cell{ch, static_cast<std::uint8_t>(pen.Fg()), static_cast<std::uint8_t>(pen.bg), true};
 }
 
+void TerminalModel::Unknown(int row, int col) {
+  if (!keeps_cells_) return;
+  Touch(row);
+  cells_[row - 1][col - 1].known = false;
+}
+
 void TerminalModel::Blank(int bg) {
+  if (!keeps_cells_) return;
+  changed_rows_ = kAllRows;
   for (auto& row : cells_)
     for (Cell& c : row) c = Cell{' ', 7, static_cast<std::uint8_t>(bg), true};
 }
@@ -83,6 +109,22 @@ bool TerminalModel::SameView(const TerminalModel& o) const {
       if (a.known != b.known || (a.known && !a.Shows(b))) return false;
     }
   return true;
+}
+
+bool TerminalModel::Follows(std::string_view bytes) const {
+  thread_local TerminalModel trial = [] {
+    TerminalModel m;
+    m.keeps_cells_ = false;
+    return m;
+  }();
+  trial.row_ = row_;
+  trial.col_ = col_;
+  trial.cursor_known_ = cursor_known_;
+  trial.pen_ = pen_;
+  trial.lost_ = lost_;
+  trial.lost_for_good_ = lost_for_good_;
+  trial.partial_ = partial_;
+  return trial.Play(bytes) && trial.Trackable();
 }
 
 bool TerminalModel::Play(std::string_view bytes) {
@@ -182,7 +224,7 @@ bool TerminalModel::Glyph(std::uint8_t ch) {
   }
   const bool known = pen_.Known();
   if (known) Put(row_, col_, ch, pen_);
-  else cells_[row_ - 1][col_ - 1].known = false;
+  else Unknown(row_, col_);
   if (col_ < kCols) {
     ++col_;
     return known;
@@ -225,14 +267,14 @@ bool TerminalModel::Sequence(std::string_view params, char final) {
     LoseForGood();
     return false;
   }
-  std::vector<int> n;
-  if (!Numbers(params, &n)) {
+  Numbers n;
+  if (!n.Read(params)) {
     LoseForGood();
     return false;
   }
   if (final == 'm') return Colours(params);
   if (final == 'J') {
-    if (n.size() != 1 || n[0] != 2) {
+    if (n.count != 1 || n.first[0] != 2) {
       Lose();
       return false;
     }
@@ -248,7 +290,7 @@ bool TerminalModel::Sequence(std::string_view params, char final) {
   switch (final) {
     case 'H':
     case 'f': {
-      const int row = Arg(n, 0), col = std::min(Arg(n, 1), kCols);
+      const int row = n.Arg(0), col = std::min(n.Arg(1), kCols);
       if (row > kSureRows) {
         cursor_known_ = false;
         return false;
@@ -257,22 +299,22 @@ bool TerminalModel::Sequence(std::string_view params, char final) {
       return true;
     }
     case 'K':
-      if (!n.empty() && n[0] != 0) break;
+      if (n.count > 0 && n.first[0] != 0) break;
       if (!cursor_known_ || col_ == kWrapPending) {
         Lose();  // which row it erases depends on the terminal
         return false;
       }
       for (int c = col_; c <= kCols; ++c) {
         if (pen_.Known()) Put(row_, c, ' ', pen_);
-        else cells_[row_ - 1][c - 1].known = false;
+        else Unknown(row_, c);
       }
       return pen_.Known();
     case 'A': case 'B': case 'C': case 'D': {
-      if (!cursor_known_ || col_ == kWrapPending || n.size() > 1) {
+      if (!cursor_known_ || col_ == kWrapPending || n.count > 1) {
         cursor_known_ = false;
         return false;
       }
-      const int k = Arg(n, 0);
+      const int k = n.Arg(0);
       if (final == 'A') row_ = std::max(1, row_ - k);
       if (final == 'C') col_ = std::min(kCols, col_ + k);
       if (final == 'D') col_ = std::max(1, col_ - k);
@@ -293,11 +335,10 @@ bool TerminalModel::Sequence(std::string_view params, char final) {
 }
 
 bool TerminalModel::Colours(std::string_view params) {
-  std::vector<int> n;
-  Numbers(params, &n);
-  if (n.empty()) n.push_back(0);
   bool followed = true;
-  for (int p : n) {
+  bool any = false;
+  const auto colour = [&](int p) {
+    any = true;
     if (p == 0) {
       pen_ = Pen{7, 0, 0, true};
     } else if (p == 1) {
@@ -312,7 +353,9 @@ bool TerminalModel::Colours(std::string_view params) {
       pen_ = Pen{};
       followed = false;
     }
-  }
+  };
+  ForEachNumber(params, colour);
+  if (!any) colour(0);
   return followed && !lost_;
 }
 

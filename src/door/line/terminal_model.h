@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace qd {
 
@@ -56,6 +57,12 @@ class TerminalModel {
   // them had the same, known effect on every terminal.
   bool Play(std::string_view bytes);
 
+  // Whether Play(bytes) would have the same, known effect on every terminal
+  // and leave the model trackable; the model stays as it is. Only the
+  // cursor, the colours and what is lost decide that, so the bytes are
+  // tried on those alone, without a copy of the cells.
+  bool Follows(std::string_view bytes) const;
+
   // Known cursor, known colours, nothing lost: a change can be followed.
   bool Trackable() const { return !lost_ && cursor_known_ && pen_.Known(); }
   bool Lost() const { return lost_; }
@@ -82,6 +89,10 @@ class TerminalModel {
   void SetPen(const Pen& pen) { pen_ = pen; }
   // The screen and the cursor as the caller sees them.
   bool SameView(const TerminalModel& o) const;
+  // The rows whose cells changed since the last call (bit row - 1), so
+  // that a comparison with another model can skip the rest.
+  std::uint32_t TakeChangedRows() { return std::exchange(changed_rows_, 0); }
+  static constexpr std::uint32_t kAllRows = (1u << kRows) - 1;
 
  private:
   // One byte that is no part of a sequence.
@@ -93,7 +104,12 @@ class TerminalModel {
   bool LineFeed();
   void ForgetCells();
 
+  void Touch(int row) { changed_rows_ |= 1u << (row - 1); }
+  // A cell whose contents no longer are known.
+  void Unknown(int row, int col);
+
   Cell cells_[kRows][kCols];
+  std::uint32_t changed_rows_ = kAllRows;
   int row_ = 1, col_ = 1;
   bool cursor_known_ = false;
   // A caller's terminal starts with no blink, reverse or the like: its
@@ -103,6 +119,8 @@ class TerminalModel {
   bool lost_for_good_ = false;
   // The start of a sequence the last bytes ended in.
   std::string partial_;
+  // False in the model Follows tries bytes on: it keeps no cells.
+  bool keeps_cells_ = true;
 };
 
 // Whether a byte shows as a glyph on every caller's terminal: printable
