@@ -149,7 +149,8 @@ void PressAnyKeyLine() {
 // The start-up's steps, in the order DoorStartUp runs them.
 
 // The caller's two streams side by side, when the test harness asks for
-// them; kept for the whole run.
+// them; kept for the whole run. Opened once the caller's line is open, so
+// that the log's descriptor cannot take the number of a DOOR32.SYS handle.
 void LogCallerStreamsWhenAsked() {
   static std::unique_ptr<CallerStreamLog> log = OpenCallerStreamLogFromEnvironment();
   if (log) TheLineViewer().SetStreamLog(log.get());
@@ -157,7 +158,6 @@ void LogCallerStreamsWhenAsked() {
 
 // The local screen cleared; the start-up phase begins.
 void BeginStartUp() {
-  LogCallerStreamsWhenAsked();
   Console& con = TheConsole();
   con.SetWindow(1, kScreenRows);
   con.ClearWindow();
@@ -259,7 +259,9 @@ void SetUpPlayer() {
     HandleFailure(e);
   }
   caller.player_name = Upper(Trim(caller.player_name));
-  if (!TheWriterState().local_only) OpenLine();
+  if (TheWriterState().local_only) return;
+  OpenLine();
+  LogCallerStreamsWhenAsked();
 }
 
 // The screens made ready: the display mode of a local-only door, the time
