@@ -9,7 +9,6 @@
 #include <cmath>
 #include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "common/cp437.h"
@@ -136,29 +135,23 @@ struct Watched {
   int end_signals = -1;  // the signal pipe in `fds`
 };
 
-// The list a wait hands to poll(): kept from one wait to the next, so that
-// a key's wait allocates nothing once the list has grown to its size.
-std::vector<pollfd>& PollList() {
-  static std::vector<pollfd> fds;
-  return fds;
-}
-
-Watched WatchedDescriptors(bool for_keys, bool for_line) {
+// Fills `w` afresh; its list keeps its storage, so that a key's wait
+// allocates nothing once the list has grown to its size.
+void WatchDescriptors(bool for_keys, bool for_line, Watched* w) {
   Platform& p = ThePlatform();
-  Watched w{.fds = std::move(PollList())};
-  w.fds.clear();
-  auto watch = [&w](int fd, short events) {
+  w->fds.clear();
+  w->line_input = w->end_signals = -1;
+  auto watch = [w](int fd, short events) {
     if (fd < 0) return -1;
-    w.fds.push_back(pollfd{fd, events, 0});
-    return static_cast<int>(w.fds.size()) - 1;
+    w->fds.push_back(pollfd{fd, events, 0});
+    return static_cast<int>(w->fds.size()) - 1;
   };
   if (for_keys && p.keyboard) watch(p.keyboard->PollFd(), POLLIN);
-  if (for_line && p.line) w.line_input = watch(p.line->PollFd(), POLLIN);
+  if (for_line && p.line) w->line_input = watch(p.line->PollFd(), POLLIN);
   if (p.line) watch(p.line->OutputPollFd(), POLLOUT);
   // The wait source (the node's watch socket and its watchers, when the
   // visit has them): what arrives there is taken at once, in any wait.
-  if (g_wait_source) g_wait_source->AddPollFds(&w.fds);
-  return w;
+  if (g_wait_source) g_wait_source->AddPollFds(&w->fds);
 }
 
 // What poll() found at `at` (any event when it did not say: interrupted).
@@ -169,14 +162,14 @@ bool Found(const Watched& w, int at, bool polled, short events) {
 // Sleeps until `max_seconds` have passed or something watched happens.
 void Wait(double max_seconds, bool for_keys, bool for_line) {
   ShowOutput();
-  Watched w = WatchedDescriptors(for_keys, for_line);
+  static Watched w;
+  WatchDescriptors(for_keys, for_line, &w);
   Line* line = ThePlatform().line;
   // With nothing to watch (a fake platform, a console without keys and no
   // line) the clock sleeps: a fake clock just moves on.
   if (w.fds.empty()) {
     ThePlatform().clock->Sleep(max_seconds);
     if (line) line->InputMayWait(true);
-    PollList() = std::move(w.fds);
     return;
   }
   if (EndSignalWakeFd() >= 0) {
@@ -196,7 +189,6 @@ void Wait(double max_seconds, bool for_keys, bool for_line) {
   if (line) line->InputMayWait(w.line_input < 0 || Found(w, w.line_input, polled, POLLIN | POLLHUP | POLLERR | POLLNVAL));
   if (Found(w, w.end_signals, polled, POLLIN)) TakeEndSignalWakes();
   if (g_wait_source) g_wait_source->Service(w.fds);
-  PollList() = std::move(w.fds);
 }
 
 }  // namespace
