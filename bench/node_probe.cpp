@@ -25,6 +25,7 @@
 //
 //   node_probe [--idle-seconds N] [--startups N] [--keys N] [--traces DIR]
 //              [--only startup|latency|calls|idle] [--game PATH]
+//              [--key-pause-us N]
 //
 // --game runs another build's quorrel-draw (with this build's data files),
 // to compare two builds figure by figure.
@@ -61,15 +62,16 @@ struct Options {
   std::string traces = ".";
   std::string only;  // one measurement alone; empty: all of them
   std::string game;  // another build's program
+  // Between one key's answer and the next key (and before each echo): a
+  // caller's pause. Shorter pauses leave the caches warm, which shows how
+  // much of a key is the cost of code that has slept.
+  Micros key_pause{3000};
 };
 
 // The game of the options: this build's, or the one of --game.
 void UseGame(const Options& o, CallerGame* game) {
   if (!o.game.empty()) game->SetProgram(o.game);
 }
-
-// Between one key's answer and the next key.
-constexpr Millis kPauseBeforeKey{3};
 
 // The key latency's rounds: a burst of someone else's work on the CPU that
 // spoils one round leaves the others, and key and echo take their least
@@ -215,9 +217,9 @@ void MeasureStartUp(const Options& o) {
 
 // One bet change on `node`: seconds from the key to the first byte of the
 // answer, once the whole answer has come.
-double BetChange(PtyProgram& node, BetScreen* screen, int* bet) {
+double BetChange(PtyProgram& node, BetScreen* screen, int* bet, Micros pause) {
   // Time for the game to be back in its wait before the next key.
-  std::this_thread::sleep_for(kPauseBeforeKey);
+  std::this_thread::sleep_for(pause);
   node.Drain();
   *bet = (*bet + 1) % 5;
   const TimePoint sent = SteadyClock::now();
@@ -280,13 +282,13 @@ void MeasureKeyLatency(const Options& o) {
   for (int key = 0; key < o.keys; ++key) {
     // Which node goes first changes every time, so that neither gains by
     // its place.
-    if (key % 2 == 0) plain_times.Add(BetChange(plain, &plain_screen, &plain_bet));
+    if (key % 2 == 0) plain_times.Add(BetChange(plain, &plain_screen, &plain_bet, o.key_pause));
     watcher.Drain();
-    watched_times.Add(BetChange(watched, &watched_screen, &watched_bet));
-    if (key % 2 == 1) plain_times.Add(BetChange(plain, &plain_screen, &plain_bet));
+    watched_times.Add(BetChange(watched, &watched_screen, &watched_bet, o.key_pause));
+    if (key % 2 == 1) plain_times.Add(BetChange(plain, &plain_screen, &plain_bet, o.key_pause));
     // The echo after the same pause as a key: a process that has slept as
     // long wakes as slowly.
-    std::this_thread::sleep_for(kPauseBeforeKey);
+    std::this_thread::sleep_for(o.key_pause);
     echo_times.Add(echo.RoundTrip());
   }
   const ProcessCounters plain_after = CountersOf(plain.pid()), echo_after = CountersOf(echo.pid());
@@ -320,7 +322,7 @@ void MeasureSystemCalls(const Options& o) {
   int bet = 0;
   BetScreen screen;
   SystemCallCounter node_calls(node.pid(), o.traces + "/key-calls.strace");
-  for (int key = 0; key < o.keys; ++key) BetChange(node, &screen, &bet);
+  for (int key = 0; key < o.keys; ++key) BetChange(node, &screen, &bet, o.key_pause);
   // The last answer is read whole: the node is back in its wait.
   std::this_thread::sleep_for(Millis(20));
   const std::map<std::string, long> key_calls = node_calls.Stop();
@@ -345,6 +347,7 @@ Options ReadOptions(int argc, char** argv) {
     else if (std::strcmp(argv[i], "--idle-seconds") == 0) o.idle_seconds = value;
     else if (std::strcmp(argv[i], "--startups") == 0) o.startups = value;
     else if (std::strcmp(argv[i], "--keys") == 0) o.keys = value;
+    else if (std::strcmp(argv[i], "--key-pause-us") == 0) o.key_pause = Micros(value);
     else Give(std::string("unknown option ") + argv[i]);
   }
   if (o.idle_seconds < 1 || o.startups < 1 || o.keys < 1) Give("counts must be at least 1");

@@ -19,6 +19,7 @@ namespace qd::bench {
 using SteadyClock = std::chrono::steady_clock;
 using TimePoint = SteadyClock::time_point;
 using Millis = std::chrono::milliseconds;
+using Micros = std::chrono::microseconds;
 
 // What the kernel counts for a running process.
 struct ProcessCounters {
