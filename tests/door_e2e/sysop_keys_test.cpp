@@ -92,6 +92,8 @@ TEST(SysopKeys, F2UnderFourMinutesWarnsAtOnceAndKeepsAKeyTypedBefore) {
   game.Kill(SIGSTOP);
   game.SendKey(Key::F2);
   caller.Send(" ");
+  ASSERT_TRUE(game.console().WaitForInputQueued(KeyBytes(Key::F2, game.console().term()).size()));
+  ASSERT_TRUE(caller.WaitForInputQueued(1));
   game.Kill(SIGCONT);
   ASSERT_TRUE(caller.WaitForText("Warning ! 2 Minutes Remaining"));
   ASSERT_TRUE(caller.WaitForText("Lower/Raise Bet"));

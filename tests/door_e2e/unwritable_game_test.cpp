@@ -44,11 +44,23 @@ TEST(UnwritableGame, APermissionIsReportedAtOnceNamingTheFileAndTheUser) {
   dir.WriteFile("QUORR-DR.ERR", "");
   ASSERT_EQ(chown(dir.PathOf("QUORR-DR.ERR").c_str(), kNobody, kNoGroup), 0);
 
-  // The real clock: libfaketime's shared memory would be root's, as
-  // setpriv starts as root.
+  // The clock stands at a fixed morning, as a multi-node visit late in the
+  // evening is first asked about a time cut before midnight. libfaketime is
+  // loaded only once setpriv has become nobody (through env): loaded into
+  // setpriv, its shared memory would be root's, out of the door's reach.
+  const std::string faketime = FakeTimeLibrary();
+  ASSERT_FALSE(faketime.empty()) << "libfaketime is not installed (package faketime)";
   Options options = StdioOptions(dir, "");
   options.program = "/usr/bin/setpriv";
-  options.args = {"--reuid=65534", "--regid=65534", "--clear-groups", GameProgram()};
+  options.args = {"--reuid=65534",
+                  "--regid=65534",
+                  "--clear-groups",
+                  "/usr/bin/env",
+                  "LD_PRELOAD=" + faketime,
+                  std::string("FAKETIME=") + kFakeTime,
+                  "FAKETIME_DONT_FAKE_MONOTONIC=1",
+                  "ASAN_OPTIONS=" + AsanOptionsAllowingPreload(),
+                  GameProgram()};
   Session game(options);
   game.Start();
   ASSERT_NO_FATAL_FAILURE(PlayUntilTheReport(game.console(), "Permission denied"));
@@ -57,7 +69,7 @@ TEST(UnwritableGame, APermissionIsReportedAtOnceNamingTheFileAndTheUser) {
 
   const std::string user = "the door runs as nobody:nogroup";
   const std::string errors = dir.ReadFile("QUORR-DR.ERR");
-  EXPECT_THAT(errors, ContainsRegex("Quorrel Draw ERROR 70 on [0-9-]+ at [0-9:]+: "
+  EXPECT_THAT(errors, ContainsRegex("Quorrel Draw ERROR 70 on 03-15-2024 at 10:20:[0-9][0-9]: "
                                     "QUORR-DR\\.CHP: open for writing: permission denied \\(" + user + "\\)"));
   EXPECT_THAT(errors, Not(HasSubstr("tries a second apart")));
   EXPECT_THAT(game.errors(), HasSubstr("QUORR-DR.CHP: open for writing: permission denied (" + user + ")"));

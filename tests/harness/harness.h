@@ -280,6 +280,12 @@ class Terminal {
   testing::AssertionResult WaitForQuiet(Duration quiet = Duration(300),
                                         Duration timeout = kWait);
 
+  // Until `count` bytes wait in the program's input on a pseudo-terminal.
+  // What Send() writes reaches the program's side through the kernel's work
+  // queue, later on a loaded machine: a program held with SIGSTOP has every
+  // key sent meanwhile waiting once this returns.
+  testing::AssertionResult WaitForInputQueued(size_t count, Duration timeout = kWait);
+
   // Drops the connection: closes the harness's end (carrier loss; on the
   // controlling terminal the kernel sends the program SIGHUP).
   void HangUp();

@@ -1,6 +1,8 @@
 // One connection the harness holds the far end of: reading, sending, waiting.
 #include <errno.h>
+#include <fcntl.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -138,6 +140,24 @@ testing::AssertionResult Terminal::WaitForBytes(std::string_view bytes, size_t f
         return from <= received_.size() && received_.find(bytes, from) != std::string::npos;
       },
       "bytes \"" + Printable(bytes) + "\"", timeout, *this);
+}
+
+testing::AssertionResult Terminal::WaitForInputQueued(size_t count, Duration timeout) {
+  if (device_.empty()) return testing::AssertionFailure() << "no pseudo-terminal to look at";
+  // The program's side, opened only to count what waits there.
+  const int side = open(device_.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (side < 0) return testing::AssertionFailure() << "open " << device_ << ": " << strerror(errno);
+  const auto deadline = SteadyClock::now() + timeout;
+  int queued = 0;
+  while (ioctl(side, TIOCINQ, &queued) == 0 && static_cast<size_t>(queued) < count &&
+         SteadyClock::now() < deadline) {
+    session_->Pump(std::min(deadline, SteadyClock::now() + Duration(1)));
+  }
+  close(side);
+  if (static_cast<size_t>(queued) >= count) return testing::AssertionSuccess();
+  return testing::AssertionFailure() << "waiting for " << count << " bytes in the program's input on " << device_
+                                     << ": " << queued << " there after " << timeout.count() << " ms\n"
+                                     << Describe();
 }
 
 testing::AssertionResult Terminal::WaitForQuiet(Duration quiet, Duration timeout) {
