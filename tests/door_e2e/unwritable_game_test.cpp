@@ -44,23 +44,12 @@ TEST(UnwritableGame, APermissionIsReportedAtOnceNamingTheFileAndTheUser) {
   dir.WriteFile("QUORR-DR.ERR", "");
   ASSERT_EQ(chown(dir.PathOf("QUORR-DR.ERR").c_str(), kNobody, kNoGroup), 0);
 
-  // The clock stands at a fixed morning, as a multi-node visit late in the
-  // evening is first asked about a time cut before midnight. libfaketime is
-  // loaded only once setpriv has become nobody (through env): loaded into
-  // setpriv, its shared memory would be root's, out of the door's reach.
-  const std::string faketime = FakeTimeLibrary();
-  ASSERT_FALSE(faketime.empty()) << "libfaketime is not installed (package faketime)";
-  Options options = StdioOptions(dir, "");
+  // The clock stands at a fixed morning: on the real clock, a multi-node
+  // visit late in the evening is first asked about a time cut before
+  // midnight.
+  Options options = StdioOptions(dir, kFakeTime);
   options.program = "/usr/bin/setpriv";
-  options.args = {"--reuid=65534",
-                  "--regid=65534",
-                  "--clear-groups",
-                  "/usr/bin/env",
-                  "LD_PRELOAD=" + faketime,
-                  std::string("FAKETIME=") + kFakeTime,
-                  "FAKETIME_DONT_FAKE_MONOTONIC=1",
-                  "ASAN_OPTIONS=" + AsanOptionsAllowingPreload(),
-                  GameProgram()};
+  options.args = {"--reuid=65534", "--regid=65534", "--clear-groups", GameProgram()};
   Session game(options);
   game.Start();
   ASSERT_NO_FATAL_FAILURE(PlayUntilTheReport(game.console(), "Permission denied"));
