@@ -1,5 +1,7 @@
 #include "records/player_lock.h"
 
+#include <cerrno>
+
 #include <algorithm>
 
 #include "common/coding.h"
@@ -42,6 +44,14 @@ std::string DecodeSlot(const std::string& table, std::int64_t slot) {
   return NameKey(GetText(table.data() + SlotOffset(slot), kPlayerNameWidth));
 }
 
+// The table (or a slot) is another visit's for the moment it takes a
+// slot: a sharing conflict, which the error handler waits for and tries
+// again, as for any file another node holds.
+[[noreturn]] void TableBusy(const OpenFile& file, const std::string& what) {
+  throw RunTimeError(kPermissionDenied, what + " " + file.name() + ": held by another node",
+                     FileFault{file.name(), "lock", EWOULDBLOCK});
+}
+
 }  // namespace
 
 std::unique_ptr<OpenFile> TakePlayerHold(std::string_view name) {
@@ -49,8 +59,7 @@ std::unique_ptr<OpenFile> TakePlayerHold(std::string_view name) {
   auto file = std::make_unique<OpenFile>(kPlayerLockFile, OpenFile::kReadWrite, Share::kNone);
   // 1. The table alone, for the moment of the look and the take; closing
   //    the file on the way out gives it up.
-  if (!file->TryLockRange(kTableLock, 1))
-    throw RunTimeError(kPermissionDenied, "lock the player table " + file->name());
+  if (!file->TryLockRange(kTableLock, 1)) TableBusy(*file, "lock the player table");
   // 2. A live slot with the same name refuses the player; the first free
   //    slot is taken, or a new one after the last.
   const std::string table = file->ReadAll();
@@ -66,8 +75,7 @@ std::unique_ptr<OpenFile> TakePlayerHold(std::string_view name) {
   const std::int64_t slot = free_slot != 0 ? free_slot : std::max<std::int64_t>(slots, 0) + 1;
   // 3. The slot's lock, then its name; every visit looks only while it
   //    holds the table, so none sees the slot half taken.
-  if (!file->TryLockRange(SlotOffset(slot), 1))
-    throw RunTimeError(kPermissionDenied, "lock a slot of the player table " + file->name());
+  if (!file->TryLockRange(SlotOffset(slot), 1)) TableBusy(*file, "lock a slot of the player table");
   file->WriteAt(SlotOffset(slot), EncodeSlot(key));
   file->UnlockRange(kTableLock, 1);
   return file;

@@ -96,6 +96,8 @@ TEST_F(PlayerLockTest, ATableInUseIsASharingConflictAndAPlayerHeldElsewhereCanno
     ADD_FAILURE() << "the player was held while another node held the table";
   } catch (const RunTimeError& e) {
     EXPECT_EQ(e.number(), kPermissionDenied);
+    // Waited for and tried again, as any file another node holds.
+    EXPECT_TRUE(e.HeldByAnother()) << e.what();
   }
   other_node->UnlockRange(0, 1);
   EXPECT_TRUE(HoldPlayer("Dee Dale"));
