@@ -44,12 +44,27 @@ TEST(UnwritableGame, APermissionIsReportedAtOnceNamingTheFileAndTheUser) {
   dir.WriteFile("QUORR-DR.ERR", "");
   ASSERT_EQ(chown(dir.PathOf("QUORR-DR.ERR").c_str(), kNobody, kNoGroup), 0);
 
-  // The clock stands at a fixed morning: on the real clock, a multi-node
-  // visit late in the evening is first asked about a time cut before
-  // midnight.
-  Options options = StdioOptions(dir, kFakeTime);
+  // The door runs as nobody, from a copy in the game directory (the
+  // build's directory may be closed to other users), its clock at a fixed
+  // morning: on the real clock, a multi-node visit late in the evening is
+  // first asked about a time cut before midnight. env hands libfaketime to
+  // the door once setpriv is nobody: loaded into setpriv, as root, it would
+  // make its shared memory root's, which the door could not open.
+  const std::string faketime = FakeTimeLibrary();
+  ASSERT_FALSE(faketime.empty()) << "libfaketime is not installed (package faketime)";
+  const std::string program = dir.PathOf("quorrel-draw");
+  std::filesystem::copy_file(GameProgram(), program);
+  Options options = StdioOptions(dir, "");
   options.program = "/usr/bin/setpriv";
-  options.args = {"--reuid=65534", "--regid=65534", "--clear-groups", GameProgram()};
+  options.args = {"--reuid=65534",
+                  "--regid=65534",
+                  "--clear-groups",
+                  "/usr/bin/env",
+                  "LD_PRELOAD=" + faketime,
+                  std::string("FAKETIME=") + kFakeTime,
+                  "FAKETIME_DONT_FAKE_MONOTONIC=1",
+                  "ASAN_OPTIONS=" + AsanOptionsAllowingPreload(),
+                  program};
   Session game(options);
   game.Start();
   ASSERT_NO_FATAL_FAILURE(PlayUntilTheReport(game.console(), "Permission denied"));

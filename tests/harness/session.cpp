@@ -5,10 +5,12 @@
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <semaphore.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <string.h>
 #include <sys/ioctl.h>
+#include <sys/mman.h>
 #include <sys/socket.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -21,6 +23,15 @@
 
 namespace qd::test {
 namespace {
+
+// libfaketime names its shared memory after the process and removes it at a
+// normal exit only: what a program killed at the end of a test leaves, and
+// what a later process of the same number would find and take for its own.
+void RemoveFakeTimeMemory(pid_t pid) {
+  const std::string id = std::to_string(pid);
+  shm_unlink(("/faketime_shm_" + id).c_str());
+  sem_unlink(("/faketime_sem_" + id).c_str());
+}
 
 using SteadyClock = std::chrono::steady_clock;
 using Env = std::vector<std::pair<std::string, std::string>>;
@@ -336,6 +347,7 @@ void Session::Reap(bool wait) {
   } while (got < 0 && errno == EINTR);
   if (got != pid_) return;
   status_ = status;
+  if (!options_.faketime.empty() || !options_.faketime_file.empty()) RemoveFakeTimeMemory(pid_);
   if (pidfd_ >= 0) close(pidfd_);
   pidfd_ = -1;
   // Nobody opens the extra devices any more; letting go of them lets their
