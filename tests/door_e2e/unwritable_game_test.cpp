@@ -50,21 +50,14 @@ TEST(UnwritableGame, APermissionIsReportedAtOnceNamingTheFileAndTheUser) {
   // first asked about a time cut before midnight. env hands libfaketime to
   // the door once setpriv is nobody: loaded into setpriv, as root, it would
   // make its shared memory root's, which the door could not open.
-  const std::string faketime = FakeTimeLibrary();
-  ASSERT_FALSE(faketime.empty()) << "libfaketime is not installed (package faketime)";
+  ASSERT_FALSE(FakeTimeLibrary().empty()) << "libfaketime is not installed (package faketime)";
   const std::string program = dir.PathOf("quorrel-draw");
   std::filesystem::copy_file(GameProgram(), program);
   Options options = StdioOptions(dir, "");
   options.program = "/usr/bin/setpriv";
-  options.args = {"--reuid=65534",
-                  "--regid=65534",
-                  "--clear-groups",
-                  "/usr/bin/env",
-                  "LD_PRELOAD=" + faketime,
-                  std::string("FAKETIME=") + kFakeTime,
-                  "FAKETIME_DONT_FAKE_MONOTONIC=1",
-                  "ASAN_OPTIONS=" + AsanOptionsAllowingPreload(),
-                  program};
+  options.args = {"--reuid=65534", "--regid=65534", "--clear-groups", "/usr/bin/env"};
+  for (const auto& [name, value] : FakeTimeEnvironment(kFakeTime)) options.args.push_back(name + "=" + value);
+  options.args.push_back(program);
   Session game(options);
   game.Start();
   ASSERT_NO_FATAL_FAILURE(PlayUntilTheReport(game.console(), "Permission denied"));

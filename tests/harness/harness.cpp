@@ -18,6 +18,20 @@ std::string AsanOptionsAllowingPreload() {
   return std::string(asan != nullptr ? asan : "") + (asan != nullptr ? ":" : "") + "verify_asan_link_order=0";
 }
 
+std::vector<std::pair<std::string, std::string>> FakeTimeEnvironment(const std::string& faketime) {
+  const std::string library = FakeTimeLibrary();
+  if (library.empty()) ADD_FAILURE() << "libfaketime is not installed (package faketime)";
+  std::vector<std::pair<std::string, std::string>> env = {{"LD_PRELOAD", library}, {"FAKETIME", faketime}};
+  // The game measures its durations (the time limit, the idle limit,
+  // pauses) on the monotonic clock. A sped-up clock ("x60") speeds that
+  // clock up too, as a machine whose time runs fast would; otherwise it
+  // keeps running in real time, so a clock that stands still does not
+  // stop the game's waits.
+  if (faketime.find(" x") == std::string::npos) env.emplace_back("FAKETIME_DONT_FAKE_MONOTONIC", "1");
+  env.emplace_back("ASAN_OPTIONS", AsanOptionsAllowingPreload());
+  return env;
+}
+
 std::string FakeTimeLibrary() {
   // Debian puts it under the multiarch directory; other layouts follow.
   const char* patterns[] = {

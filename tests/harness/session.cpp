@@ -91,17 +91,7 @@ Env BuildEnvironment(const Options& options) {
     if (const char* value = getenv(name)) SetVar(env, name, value);
   }
   if (!options.faketime.empty()) {
-    std::string library = FakeTimeLibrary();
-    if (library.empty()) ADD_FAILURE() << "libfaketime is not installed (package faketime)";
-    SetVar(env, "LD_PRELOAD", library);
-    SetVar(env, "FAKETIME", options.faketime);
-    // The game measures its durations (the time limit, the idle limit,
-    // pauses) on the monotonic clock. A sped-up clock ("x60") speeds that
-    // clock up too, as a machine whose time runs fast would; otherwise it
-    // keeps running in real time, so a clock that stands still does not
-    // stop the game's waits.
-    if (options.faketime.find(" x") == std::string::npos) SetVar(env, "FAKETIME_DONT_FAKE_MONOTONIC", "1");
-    SetVar(env, "ASAN_OPTIONS", AsanOptionsAllowingPreload());
+    for (const auto& [name, value] : FakeTimeEnvironment(options.faketime)) SetVar(env, name, value);
   }
   if (!options.faketime_file.empty()) {
     std::string library = FakeTimeLibrary();

@@ -31,12 +31,16 @@ constexpr int kCloseWaits = 240;
 
 bool ModemBits(int fd, int* bits) { return ioctl(fd, TIOCMGET, bits) == 0; }
 
+// Whether a descriptor found with `flags_found` blocks: the door makes it
+// non-blocking for the visit and puts the flags back at the close.
+bool FoundBlocking(int flags_found) { return flags_found >= 0 && !(flags_found & O_NONBLOCK); }
+
 void SetNonBlocking(int fd, int flags_found) {
-  if (flags_found >= 0 && !(flags_found & O_NONBLOCK)) fcntl(fd, F_SETFL, flags_found | O_NONBLOCK);
+  if (FoundBlocking(flags_found)) fcntl(fd, F_SETFL, flags_found | O_NONBLOCK);
 }
 
 void PutFlagsBack(int fd, int flags_found) {
-  if (flags_found >= 0 && !(flags_found & O_NONBLOCK)) fcntl(fd, F_SETFL, flags_found);
+  if (FoundBlocking(flags_found)) fcntl(fd, F_SETFL, flags_found);
 }
 
 }  // namespace
