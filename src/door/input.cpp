@@ -191,7 +191,10 @@ Key ReadInput(const InputField& field, std::string& text) {
     EndVisitWhenDue();
     Key key;
     if (TookSysopKey(&key)) continue;
-    if (key.empty() && CallerConnected()) key = ReadLineKey();
+    // A warning's pause may take a key: before one, every key the caller
+    // has typed by now is looked for, not only what the last wait found.
+    if (key.empty() && CallerConnected())
+      key = TheVisitClock().warning_requested ? ReadLineKeyNow() : ReadLineKey();
     ShowRequestedWarning(!key.empty());
     if (key.empty()) {
       // The deadline is taken now, after every key and request is acted on.

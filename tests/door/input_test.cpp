@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "door/activity_log.h"
 #include "door/keys.h"
 #include "door/terminal.h"
@@ -162,6 +164,22 @@ TEST(ReadField, F1AddsAMinuteWithoutEndingTheWait) {
   // The drain at the start acts on F1 and drops the ordinary key.
   EXPECT_EQ(WaitKey(kAnyKey), Key('q'));
   EXPECT_EQ(TheVisitClock().seconds_left, before + 60);
+}
+
+// A time warning's pause takes a key that ends it. A key the caller typed
+// before the warning is shown stays for the game, even one that came
+// after the last wait looked at the line (while the door acted on the
+// sysop's F2 that asked for the warning).
+TEST(ReadField, AKeyTypedBeforeATimeWarningIsLeftForTheGame) {
+  FakePlatform p(true);
+  SetTimeLimit(30);
+  std::vector<bool> warnings;  // key_waiting of each warning shown
+  TheDoorHooks().time_warning = [&](bool key_waiting) { warnings.push_back(key_waiting); };
+  p.line.InputMayWait(false);  // the last wait found nothing on the line
+  p.line.Type(" ");
+  TheVisitClock().warning_requested = true;
+  EXPECT_EQ(WaitKey(kAnyKey), Key(' '));
+  EXPECT_EQ(warnings, std::vector<bool>{true});
 }
 
 TEST(ReadField, IdleCallerIsTimedOutAfterFiveMinutes) {

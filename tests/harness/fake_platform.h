@@ -73,11 +73,19 @@ class ScratchDir {
 class FakeLine : public Line {
  public:
   bool CarrierLost() override { return carrier_lost; }
-  bool CharWaiting() override { return !input.empty(); }
+  // As a real line does, it reads only while the last wait found input,
+  // or a read asked for every key typed until now; bytes typed after the
+  // line was read dry wait for that.
+  void InputMayWait(bool may) override {
+    told_ = true;
+    may_read_ = may;
+  }
+  bool CharWaiting() override { return Readable(); }
   int ReadChar() override {
-    if (input.empty()) return -1;
+    if (!Readable()) return -1;
     unsigned char c = static_cast<unsigned char>(input.front());
     input.pop_front();
+    if (input.empty() && told_) may_read_ = false;
     return c;
   }
   void Send(const std::string& bytes) override {
@@ -96,6 +104,11 @@ class FakeLine : public Line {
   std::string drawn;
   bool carrier_lost = false;
   bool closed = false;
+
+ private:
+  bool Readable() const { return !input.empty() && (!told_ || may_read_); }
+  bool told_ = false;
+  bool may_read_ = false;
 };
 
 // Keeps the caller's changes encoded whole on the platform's fake line.
