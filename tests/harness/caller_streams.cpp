@@ -1,6 +1,6 @@
 // The proof that the caller sees the same screens from the bytes the door
 // sends as from every change encoded whole: the door writes both streams
-// side by side when QD_TEST_CALLER_STREAMS names a file
+// side by side when QD_TEST_CALLER_STREAMS (kCallerStreamsVariable) names a file
 // (src/door/line/caller_stream_log.h); at the end of a session both are
 // replayed on two libvterm terminals, and at every flush the screens must
 // agree: every cell's character and background, the foreground of every
@@ -16,16 +16,14 @@
 #include <map>
 #include <memory>
 
+#include "common/coding.h"
+#include "door/line/caller_stream_log.h"
 #include "harness/harness.h"
 
 namespace qd::test {
 namespace {
 
-std::uint32_t U32(const std::string& s, std::size_t at) {
-  std::uint32_t v = 0;
-  for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(s[at + static_cast<std::size_t>(i)]);
-  return v;
-}
+std::uint32_t U32(const std::string& s, std::size_t at) { return static_cast<std::uint32_t>(GetFixed32(s.data() + at)); }
 
 // One process's streams, replayed flush by flush.
 struct Replay {
@@ -99,12 +97,12 @@ void CompareCallerStreams(const std::string& path) {
       const std::size_t n = U32(records, r + 1);
       const std::string bytes = records.substr(r + 5, n);
       r += 5 + n;
-      if (kind == 'S') run = Replay{};
-      if (kind == 'W') {
+      if (kind == kStreamStart) run = Replay{};
+      if (kind == kStreamWhole) {
         run.whole->Feed(bytes);
         run.whole_bytes += bytes;
       }
-      if (kind == 'N') {
+      if (kind == kStreamSent) {
         run.sent->Feed(bytes);
         run.sent_bytes += bytes;
       }

@@ -18,10 +18,14 @@ std::string AsanOptionsAllowingPreload() {
   return std::string(asan != nullptr ? asan : "") + (asan != nullptr ? ":" : "") + "verify_asan_link_order=0";
 }
 
-std::vector<std::pair<std::string, std::string>> FakeTimeEnvironment(const std::string& faketime) {
+std::string FakeTimePreload() {
   const std::string library = FakeTimeLibrary();
   if (library.empty()) ADD_FAILURE() << "libfaketime is not installed (package faketime)";
-  std::vector<std::pair<std::string, std::string>> env = {{"LD_PRELOAD", library}, {"FAKETIME", faketime}};
+  return library;
+}
+
+std::vector<std::pair<std::string, std::string>> FakeTimeEnvironment(const std::string& faketime) {
+  std::vector<std::pair<std::string, std::string>> env = {{"LD_PRELOAD", FakeTimePreload()}, {"FAKETIME", faketime}};
   // The game measures its durations (the time limit, the idle limit,
   // pauses) on the monotonic clock. A sped-up clock ("x60") speeds that
   // clock up too, as a machine whose time runs fast would; otherwise it

@@ -87,6 +87,8 @@ std::string FakeTimeLibrary();                   // libfaketime.so.1, "" when mi
 // ASAN_OPTIONS as the tests run with, plus leave to preload a library (a
 // sanitized build refuses libfaketime otherwise).
 std::string AsanOptionsAllowingPreload();
+// LD_PRELOAD's value for libfaketime; a test failure when it is missing.
+std::string FakeTimePreload();
 // The variables that run a program on libfaketime's clock, FAKETIME set to
 // `faketime` ("@2024-03-01 10:00:00", "+1d x60"): for a session's own
 // environment, or for env to hand on to a program another one starts.

@@ -19,6 +19,7 @@
 
 #include <algorithm>
 
+#include "door/line/caller_stream_log.h"
 #include "harness/harness.h"
 
 namespace qd::test {
@@ -94,9 +95,7 @@ Env BuildEnvironment(const Options& options) {
     for (const auto& [name, value] : FakeTimeEnvironment(options.faketime)) SetVar(env, name, value);
   }
   if (!options.faketime_file.empty()) {
-    std::string library = FakeTimeLibrary();
-    if (library.empty()) ADD_FAILURE() << "libfaketime is not installed (package faketime)";
-    SetVar(env, "LD_PRELOAD", library);
+    SetVar(env, "LD_PRELOAD", FakeTimePreload());
     SetVar(env, "FAKETIME_TIMESTAMP_FILE", options.faketime_file);
     SetVar(env, "FAKETIME_NO_CACHE", "1");
     SetVar(env, "FAKETIME_DONT_FAKE_MONOTONIC", "1");
@@ -263,7 +262,7 @@ void Session::Start() {
   words.insert(words.end(), options_.args.begin(), options_.args.end());
   caller_streams_ = CallerStreamsFile();
   Env env = BuildEnvironment(options_);
-  if (!caller_streams_.empty()) SetVar(env, "QD_TEST_CALLER_STREAMS", caller_streams_);
+  if (!caller_streams_.empty()) SetVar(env, kCallerStreamsVariable, caller_streams_);
   std::vector<std::string> env_texts;
   for (const auto& [name, value] : env) {
     env_texts.push_back(name + "=" + value);

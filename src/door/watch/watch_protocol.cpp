@@ -28,6 +28,12 @@ void PutCursor(std::string* body, const WatchScreen& screen) {
   PutU8(body, screen.cursor_visible ? 1 : 0);
 }
 
+// One cell: its code page 437 byte, then its colour byte.
+void PutCell(std::string* body, const Cell& cell) {
+  body->push_back(static_cast<char>(cell.ch));
+  body->push_back(static_cast<char>(cell.attr));
+}
+
 std::string Message(WatchKind kind, const std::string& body) {
   std::string out;
   out.reserve(kWatchHeaderBytes + body.size());
@@ -77,6 +83,23 @@ class BodyReader {
   bool ok_ = true;
 };
 
+// The cursor as PutCursor writes it; false when a read failed or it is off
+// the screen.
+bool GetCursor(BodyReader& in, WatchScreen* screen) {
+  screen->cursor_row = static_cast<int>(in.U8());
+  screen->cursor_col = static_cast<int>(in.U8());
+  const unsigned shown = in.U8();
+  screen->cursor_visible = shown != 0;
+  return in.Ok() && screen->cursor_row >= 1 && screen->cursor_row <= kScreenRows && screen->cursor_col >= 1 &&
+         screen->cursor_col <= kScreenCols && shown <= 1;
+}
+
+// The cell PutCell writes.
+Cell GetCell(BodyReader& in) {
+  const auto ch = static_cast<std::uint8_t>(in.U8());
+  return Cell{ch, static_cast<std::uint8_t>(in.U8())};
+}
+
 }  // namespace
 
 bool WatchScreen::operator==(const WatchScreen& other) const {
@@ -111,12 +134,8 @@ std::string EncodeScreen(const WatchScreen& screen) {
   std::string body;
   body.reserve(kScreenBody);
   PutCursor(&body, screen);
-  for (const auto& row : screen.cells) {
-    for (const Cell& cell : row) {
-      body.push_back(static_cast<char>(cell.ch));
-      body.push_back(static_cast<char>(cell.attr));
-    }
-  }
+  for (const auto& row : screen.cells)
+    for (const Cell& cell : row) PutCell(&body, cell);
   return Message(WatchKind::kScreen, body);
 }
 
@@ -136,10 +155,7 @@ std::string EncodeCells(const WatchScreen& before, const WatchScreen& after) {
       PutU8(&body, static_cast<unsigned>(r + 1));
       PutU8(&body, static_cast<unsigned>(c + 1));
       PutU8(&body, static_cast<unsigned>(end - c));
-      for (int i = c; i < end; ++i) {
-        body.push_back(static_cast<char>(after.cells[r][i].ch));
-        body.push_back(static_cast<char>(after.cells[r][i].attr));
-      }
+      for (int i = c; i < end; ++i) PutCell(&body, after.cells[r][i]);
       c = end - 1;
     }
   }
@@ -183,38 +199,24 @@ bool DecodeStatus(std::string_view body, WatchStatus* status) {
 
 bool DecodeScreen(std::string_view body, WatchScreen* screen) {
   if (body.size() != kScreenBody) return false;
-  const auto byte = [&](std::size_t i) { return static_cast<std::uint8_t>(body[i]); };
-  screen->cursor_row = byte(0);
-  screen->cursor_col = byte(1);
-  screen->cursor_visible = byte(2) != 0;
-  if (screen->cursor_row < 1 || screen->cursor_row > kScreenRows || screen->cursor_col < 1 ||
-      screen->cursor_col > kScreenCols || byte(2) > 1)
-    return false;
-  for (std::size_t i = 0; i < kCells; ++i)
-    screen->cells[i / kScreenCols][i % kScreenCols] = Cell{byte(3 + 2 * i), byte(4 + 2 * i)};
-  return true;
+  BodyReader in(body);
+  if (!GetCursor(in, screen)) return false;
+  for (auto& row : screen->cells)
+    for (Cell& cell : row) cell = GetCell(in);
+  return in.Done();
 }
 
 bool ApplyCells(std::string_view body, WatchScreen* screen) {
   BodyReader in(body);
   WatchScreen next = *screen;
-  next.cursor_row = static_cast<int>(in.U8());
-  next.cursor_col = static_cast<int>(in.U8());
-  const unsigned shown = in.U8();
-  next.cursor_visible = shown != 0;
-  if (!in.Ok() || next.cursor_row < 1 || next.cursor_row > kScreenRows || next.cursor_col < 1 ||
-      next.cursor_col > kScreenCols || shown > 1)
-    return false;
+  if (!GetCursor(in, &next)) return false;
   while (!in.Done()) {
     const int row = static_cast<int>(in.U8());
     const int col = static_cast<int>(in.U8());
     const int count = static_cast<int>(in.U8());
     if (!in.Ok() || row < 1 || row > kScreenRows || col < 1 || count < 1 || col - 1 + count > kScreenCols)
       return false;
-    for (int i = 0; i < count; ++i) {
-      const auto ch = static_cast<std::uint8_t>(in.U8());
-      next.cells[row - 1][col - 1 + i] = Cell{ch, static_cast<std::uint8_t>(in.U8())};
-    }
+    for (int i = 0; i < count; ++i) next.cells[row - 1][col - 1 + i] = GetCell(in);
     if (!in.Ok()) return false;
   }
   *screen = next;

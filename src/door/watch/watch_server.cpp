@@ -146,7 +146,6 @@ bool WatchServer::Handle(Peer& peer, const WatchMessage& message, double now) {
     // gets whole, so that the next changes are the same for all.
     const WatchScreen screen = sources_.screen();
     SendScreen(screen, now);
-    last_screen_ = screen;
     peer.stage = Stage::kWatching;
     if (steering_ == nullptr) steering_ = peer.link.get();
     // Everyone's count of watchers changes; the newcomer needs the screen.
