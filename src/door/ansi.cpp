@@ -17,6 +17,13 @@ void AppendNumber(std::string* out, int n) {
   while (len > 0) out->push_back(digits[--len]);
 }
 
+// How many digits AppendNumber appends for `n`.
+std::size_t NumberSize(int n) {
+  std::size_t size = 1;
+  for (; n >= 10; n /= 10) ++size;
+  return size;
+}
+
 void AppendCsi(std::string* out) {
   out->push_back(kEsc);
   out->push_back('[');
@@ -61,11 +68,18 @@ void AppendShortPosition(std::string* out, int row, int col) {
   out->push_back('H');
 }
 
+std::size_t ShortPositionSize(int row, int col) {
+  if (col != 1) return 4 + NumberSize(row) + NumberSize(col);
+  return 3 + (row != 1 ? NumberSize(row) : 0);
+}
+
 void AppendCursorMove(std::string* out, int n, char final) {
   AppendCsi(out);
   if (n != 1) AppendNumber(out, n);
   out->push_back(final);
 }
+
+std::size_t CursorMoveSize(int n) { return 3 + (n != 1 ? NumberSize(n) : 0); }
 
 std::string Foreground(int colour) {
   return Built([&](std::string* s) { AppendForeground(s, colour); });
@@ -89,23 +103,6 @@ std::string EraseBack() { return "\b \b"; }
 std::string SaveCursor() { return "\x1b" "7"; }
 std::string RestoreCursor() { return "\x1b" "8"; }
 std::string RequestCursorPosition() { return "\x1b[6n"; }
-
-std::string ShortPosition(int row, int col) {
-  return Built([&](std::string* s) { AppendShortPosition(s, row, col); });
-}
-
-std::string CursorUp(int n) {
-  return Built([&](std::string* s) { AppendCursorMove(s, n, 'A'); });
-}
-std::string CursorDown(int n) {
-  return Built([&](std::string* s) { AppendCursorMove(s, n, 'B'); });
-}
-std::string CursorForward(int n) {
-  return Built([&](std::string* s) { AppendCursorMove(s, n, 'C'); });
-}
-std::string CursorBack(int n) {
-  return Built([&](std::string* s) { AppendCursorMove(s, n, 'D'); });
-}
 
 namespace {
 // Up to four parameters of an ESC [ ... m, kept without allocating.
@@ -145,10 +142,6 @@ void AppendColourChange(std::string* out, int from_fg, int from_bg, int to_fg, i
     AppendNumber(out, params->p[i]);
   }
   out->push_back('m');
-}
-
-std::string ColourChange(int from_fg, int from_bg, int to_fg, int to_bg) {
-  return Built([&](std::string* s) { AppendColourChange(s, from_fg, from_bg, to_fg, to_bg); });
 }
 
 }  // namespace qd::ansi

@@ -4,10 +4,14 @@
 
 namespace qd {
 
-DoorRun& TheDoorRun() {
-  static DoorRun run;
-  return run;
-}
+namespace {
+// Built before main rather than on first use: every key reaches it dozens
+// of times, and a first-use guard costs each of them the whole
+// constructor's register saves.
+DoorRun the_run;
+}  // namespace
+
+DoorRun& TheDoorRun() { return the_run; }
 
 void ResetDoorRun() { TheDoorRun() = DoorRun{}; }
 

@@ -25,43 +25,80 @@ int PenFg(const Pen& pen) { return pen.Known() ? pen.Fg() : -1; }
 
 Pen PenOf(int fg, int bg) { return Pen{fg % 8, fg >= 8 ? 1 : 0, bg, true}; }
 
-// Moves along one row, from column `from` (known, not waiting to wrap).
-std::string Horizontal(int from, int to) {
-  if (to == from) return "";
-  if (to > from) return ansi::CursorForward(to - from);
-  std::string best = ansi::CursorBack(from - to);
-  if (from - to <= kMaxBackspaces) best = std::string(static_cast<std::size_t>(from - to), '\b');
-  const std::string home = to == 1 ? "\r" : "\r" + ansi::CursorForward(to - 1);
-  return home.size() < best.size() ? home : best;
+// A way along one row from a known column (not waiting to wrap), and the
+// characters it takes.
+struct Along {
+  enum Way { kStay, kForward, kBack, kBackspaces, kHome };
+  Way way = kStay;
+  int n = 0;  // the columns moved; for kHome, forward from the first
+  std::size_t size = 0;
+};
+
+Along AlongRow(int from, int to) {
+  if (to == from) return {};
+  if (to > from) return {Along::kForward, to - from, ansi::CursorMoveSize(to - from)};
+  const int back = from - to;
+  const Along best = back <= kMaxBackspaces ? Along{Along::kBackspaces, back, static_cast<std::size_t>(back)}
+                                            : Along{Along::kBack, back, ansi::CursorMoveSize(back)};
+  const Along home{Along::kHome, to - 1, 1 + (to == 1 ? 0 : ansi::CursorMoveSize(to - 1))};
+  return home.size < best.size ? home : best;
 }
 
-void Consider(std::string* best, const std::string& candidate) {
-  if (candidate.size() < best->size()) *best = candidate;
+void AppendAlong(const Along& a, std::string* out) {
+  if (a.way == Along::kHome) out->push_back('\r');
+  if (a.way == Along::kBackspaces) out->append(static_cast<std::size_t>(a.n), '\b');
+  if (a.way == Along::kBack) ansi::AppendCursorMove(out, a.n, 'D');
+  if ((a.way == Along::kForward || a.way == Along::kHome) && a.n > 0) ansi::AppendCursorMove(out, a.n, 'C');
 }
 
-// The cheapest way from `shown`'s cursor to (row, col). Line feeds are
-// used only from the first column and above the last row every terminal
-// has, where every terminal does the same with them.
-std::string MoveTo(const TerminalModel& shown, int row, int col) {
-  std::string best = ansi::ShortPosition(row, col);
+// A way from the cursor to a cell: a position, or a way between the rows
+// (an optional carriage return first) and then along the row.
+struct Path {
+  enum Rows { kPosition, kSameRow, kUp, kDown, kFeeds };
+  Rows rows = kPosition;
+  int n = 0;  // rows moved
+  bool home = false;
+  Along along;
+  std::size_t size = 0;
+};
+
+// The cheapest way from `shown`'s cursor to (row, col); of equal sizes,
+// the first found. Line feeds are used only from the first column and
+// above the last row every terminal has, where every terminal does the
+// same with them.
+Path PathTo(const TerminalModel& shown, int row, int col) {
+  Path best{.size = ansi::ShortPositionSize(row, col)};
   if (!shown.CursorKnown() || shown.Col() == kPending) return best;
   const int r = shown.Row(), c = shown.Col();
-  if (row == r) Consider(&best, Horizontal(c, col));
+  const auto consider = [&](Path::Rows rows, int n, bool home, std::size_t rows_size) {
+    const Along along = AlongRow(home ? 1 : c, col);
+    const std::size_t size = (home ? 1 : 0) + rows_size + along.size;
+    if (size < best.size) best = Path{rows, n, home, along, size};
+  };
+  if (row == r) consider(Path::kSameRow, 0, false, 0);
   if (row > r) {
-    Consider(&best, ansi::CursorDown(row - r) + Horizontal(c, col));
-    const std::string feeds(static_cast<std::size_t>(row - r), '\n');
-    Consider(&best, (c == 1 ? "" : "\r") + feeds + Horizontal(1, col));
+    consider(Path::kDown, row - r, false, ansi::CursorMoveSize(row - r));
+    consider(Path::kFeeds, row - r, c != 1, static_cast<std::size_t>(row - r));
   }
   if (row < r) {
-    Consider(&best, ansi::CursorUp(r - row) + Horizontal(c, col));
-    if (c != 1) Consider(&best, "\r" + ansi::CursorUp(r - row) + Horizontal(1, col));
+    consider(Path::kUp, r - row, false, ansi::CursorMoveSize(r - row));
+    if (c != 1) consider(Path::kUp, r - row, true, ansi::CursorMoveSize(r - row));
   }
   return best;
 }
 
+void AppendPath(const Path& p, int row, int col, std::string* out) {
+  if (p.rows == Path::kPosition) return ansi::AppendShortPosition(out, row, col);
+  if (p.home) out->push_back('\r');
+  if (p.rows == Path::kUp) ansi::AppendCursorMove(out, p.n, 'A');
+  if (p.rows == Path::kDown) ansi::AppendCursorMove(out, p.n, 'B');
+  if (p.rows == Path::kFeeds) out->append(static_cast<std::size_t>(p.n), '\n');
+  AppendAlong(p.along, out);
+}
+
 void Move(TerminalModel& shown, int row, int col, std::string* out) {
   if (shown.CursorKnown() && shown.Row() == row && shown.Col() == col) return;
-  *out += MoveTo(shown, row, col);
+  AppendPath(PathTo(shown, row, col), row, col, out);
   shown.MoveTo(row, col);
 }
 
@@ -73,7 +110,7 @@ void SetColoursFor(TerminalModel& shown, const Cell& cell, int next_fg, std::str
   if (pen.Known() && pen.bg == cell.bg && (cell.ch == ' ' || pen.Fg() == cell.fg)) return;
   int fg = cell.fg;
   if (cell.ch == ' ') fg = next_fg >= 0 ? next_fg : (pen.Known() ? pen.Fg() : 7);
-  *out += ansi::ColourChange(PenFg(pen), pen.bg, fg, cell.bg);
+  ansi::AppendColourChange(out, PenFg(pen), pen.bg, fg, cell.bg);
   shown.SetPen(PenOf(fg, cell.bg));
 }
 
@@ -124,7 +161,7 @@ void SetBackground(TerminalModel& shown, int bg, std::string* out) {
   const Pen& pen = shown.pen();
   if (pen.Known() && pen.bg == bg) return;
   const int fg = pen.Known() ? pen.Fg() : 7;
-  *out += ansi::ColourChange(PenFg(pen), pen.bg, fg, bg);
+  ansi::AppendColourChange(out, PenFg(pen), pen.bg, fg, bg);
   shown.SetPen(PenOf(fg, bg));
 }
 
@@ -154,7 +191,7 @@ void EncodeRow(TerminalModel& shown, const TerminalModel& want, int row, int col
     }
     const bool near = shown.CursorKnown() && shown.Row() == row && shown.Col() < c;
     if (near && CanWriteOver(shown, want, row, shown.Col(), c) &&
-        static_cast<std::size_t>(c - shown.Col()) <= MoveTo(shown, row, c).size()) {
+        static_cast<std::size_t>(c - shown.Col()) <= PathTo(shown, row, c).size) {
       for (int g = shown.Col(); g < c; ++g) Write(shown, row, g, want.At(row, g), -1, out);
     } else {
       Move(shown, row, c, out);
@@ -212,7 +249,7 @@ void EncodeCursor(TerminalModel& shown, const TerminalModel& want, bool colours,
   if (colours && !(shown.pen() == want.pen())) {
     const Pen& from = shown.pen();
     const Pen& to = want.pen();
-    *out += ansi::ColourChange(PenFg(from), from.bg, to.Fg(), to.bg);
+    ansi::AppendColourChange(out, PenFg(from), from.bg, to.Fg(), to.bg);
     shown.SetPen(to);
   }
 }

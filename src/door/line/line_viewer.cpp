@@ -53,12 +53,35 @@ std::string EncodeForCaller(const ScreenChange& change) {
   return bytes;
 }
 
+namespace {
+
+enum class Direct { kNotDirect, kSendsNothing, kPut };
+
+// Puts a colour change or a print on a settled `model` straight, as its
+// bytes would put it; kNotDirect leaves the model unchanged.
+Direct PutDirectly(const ScreenChange& c, TerminalModel* model) {
+  if (!model->Settled()) return Direct::kNotDirect;
+  if (c.kind == ScreenChange::kColours) return model->SetColours(c.fg, c.bg) ? Direct::kPut : Direct::kSendsNothing;
+  if (c.kind != ScreenChange::kPrint || c.move_right || c.line_end) return Direct::kNotDirect;
+  if (c.row <= 0 && c.text.empty()) return Direct::kSendsNothing;
+  return model->PutGlyphs(c.row, c.col, c.text) ? Direct::kPut : Direct::kNotDirect;
+}
+
+}  // namespace
+
 void LineViewer::Show(const ScreenChange& change, const Console&) {
   if (connected_line_() == nullptr) return;
+  // Only the test harness's log needs the bytes of a change put straight.
   whole_.clear();
-  EncodeForCaller(change, &whole_);
+  if (log_) EncodeForCaller(change, &whole_);
+  if (log_ && !whole_.empty()) log_->Whole(whole_);
+  switch (PutDirectly(change, &want_)) {
+    case Direct::kSendsNothing: return;
+    case Direct::kPut: flush_due_ = true; return;
+    case Direct::kNotDirect: break;
+  }
+  if (!log_) EncodeForCaller(change, &whole_);
   if (whole_.empty()) return;
-  if (log_) log_->Whole(whole_);
   Track(whole_, change.kind == ScreenChange::kAnsiText);
 }
 

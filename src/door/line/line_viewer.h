@@ -2,9 +2,10 @@
 // code page 437 text and ANSI sequences an ANSI-BBS terminal understands,
 // sent on the caller's line while a caller is connected.
 //
-// Each change is encoded whole as it happens (EncodeForCaller) and played
-// on a model of the caller's terminal (terminal_model.h): what the caller
-// is to see. When the output must reach the caller (before every wait, and
+// Each change goes on a model of the caller's terminal (terminal_model.h)
+// as it happens: what the caller is to see. Prints and colour changes are
+// put on it straight; the rest is encoded whole (EncodeForCaller) and its
+// bytes are played on it. When the output must reach the caller (before every wait, and
 // before anything else goes to the line) the viewer sends, in one piece,
 // only the cells that differ from what the caller's terminal shows, with
 // the cheapest moves and colour changes (cell_encoder.h). What the model

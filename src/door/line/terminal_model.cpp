@@ -111,6 +111,36 @@ bool TerminalModel::SameView(const TerminalModel& o) const {
   return true;
 }
 
+bool TerminalModel::SetColours(int fg, int bg) {
+  const bool sets_fg = fg >= 0 && fg <= 15, sets_bg = bg >= 0 && bg <= 7;
+  if (sets_fg && fg < 8) pen_ = Pen{fg, 0, 0, true};
+  if (sets_fg && fg >= 8) {
+    pen_.base = fg - 8;
+    pen_.bold = 1;
+  }
+  if (sets_bg) pen_.bg = bg;
+  return sets_fg || sets_bg;
+}
+
+bool TerminalModel::PutGlyphs(int row, int col, std::string_view text) {
+  if (row > 0 && (row > kSureRows || col < 1 || col > kCols)) return false;
+  // The run is tried on the cursor first: a glyph that may scroll the
+  // screen leaves the model lost, and that takes the bytes.
+  int r = row > 0 ? row : row_, c = row > 0 ? col : col_;
+  for (const char ch : text) {
+    if (!IsSureGlyph(static_cast<unsigned char>(ch))) return false;
+    if (c == kWrapPending) {
+      ++r;
+      c = 1;
+    }
+    if (r > kSureRows || (c == kCols && r >= kSureRows)) return false;
+    c = c == kCols ? kWrapPending : c + 1;
+  }
+  if (row > 0) MoveTo(row, col);
+  for (const char ch : text) Glyph(static_cast<std::uint8_t>(ch));
+  return true;
+}
+
 bool TerminalModel::Follows(std::string_view bytes) const {
   thread_local TerminalModel trial = [] {
     TerminalModel m;

@@ -1,8 +1,8 @@
 // What the caller's ANSI terminal shows, as far as the bytes the door sent
 // tell: its cells, its cursor and the colours in force. The caller's viewer
-// keeps two: the screen the caller is to see (every change played as it is
-// encoded whole) and the screen the caller has been sent, and sends the
-// difference (cell_encoder.h).
+// keeps two: the screen the caller is to see (every change put on it as
+// its bytes, encoded whole, would put it) and the screen the caller has
+// been sent, and sends the difference (cell_encoder.h).
 //
 // Only what every caller's terminal does alike counts as known. Terminals
 // differ in how many rows they have (24 or 25), where ESC [2J leaves the
@@ -65,6 +65,20 @@ class TerminalModel {
 
   // Known cursor, known colours, nothing lost: a change can be followed.
   bool Trackable() const { return !lost_ && cursor_known_ && pen_.Known(); }
+  // Trackable, and no sequence half played: a change can go on straight.
+  bool Settled() const { return Trackable() && partial_.empty(); }
+
+  // The two changes a key's answer is mostly made of, put straight on a
+  // settled model, each with the effect Play has on its bytes; the model
+  // stays settled.
+  // The colours ESC [ 0;3x m (fg 0-7, from a reset) or ESC [ 1;3x m (fg
+  // 8-15, the background kept), then ESC [ 4x m for `bg` 0-7, set; a
+  // colour out of range is not sent. False when nothing is.
+  bool SetColours(int fg, int bg);
+  // ESC [ row;col H when `row` > 0, then `text`: only when each byte is a
+  // glyph put where every terminal puts it (no scrolling). Otherwise
+  // false, and the model unchanged.
+  bool PutGlyphs(int row, int col, std::string_view text);
   bool Lost() const { return lost_; }
   // Nothing known until the next clear (text that holds sequences of its
   // own, bytes sent to the terminal as they are).

@@ -1,11 +1,16 @@
 // The caller's viewer tries each change on the model's cursor and colours
 // before playing it: the trial must tell exactly what playing the bytes
-// would, from any state, and leave the model as it was.
+// would, from any state, and leave the model as it was. Prints and colour
+// changes it puts on the model straight: that must do what playing their
+// bytes does.
 #include "door/line/terminal_model.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+
+#include "door/console/viewer.h"
+#include "door/line/line_viewer.h"
 
 namespace qd {
 namespace {
@@ -71,6 +76,59 @@ TEST(TerminalModel, FollowsTellsWhatPlayingWouldAndChangesNothing) {
       // gives what playing alone gives.
       EXPECT_EQ(tried.Play(bytes), exact);
       EXPECT_TRUE(tried.SameView(played));
+    }
+  }
+}
+
+TEST(TerminalModel, PrintsAndColoursPutStraightDoWhatTheirBytesDo) {
+  struct Start {
+    const char* name;
+    TerminalModel model;
+  };
+  TerminalModel bold_on_blue = Known(5, 10);
+  bold_on_blue.Play("\x1b[1;33m\x1b[44m");
+  const Start starts[] = {
+      {"mid-screen", Known(5, 10)},
+      {"bold on blue", bold_on_blue},
+      {"last column of the last sure row", Known(24, 80)},
+      {"waiting to wrap on row 10", Known(10, TerminalModel::kWrapPending)},
+      {"waiting to wrap above the last sure row", Known(23, TerminalModel::kWrapPending)},
+  };
+  const auto colours = [](int fg, int bg) { return ScreenChange{.kind = ScreenChange::kColours, .fg = fg, .bg = bg}; };
+  const auto print = [](int row, int col, std::string text) {
+    return ScreenChange{.kind = ScreenChange::kPrint, .row = row, .col = col, .text = std::move(text)};
+  };
+  const ScreenChange changes[] = {
+      colours(3, -1),  colours(12, -1),  // a bright colour keeps the background
+      colours(-1, 4),  colours(12, 2),   colours(-1, -1),
+      print(9, 13, "5"),  print(0, 0, "at the cursor"),  print(10, 79, "wraps"),
+      print(23, 79, "abc"),                                // waits at the end of the last sure row
+      print(24, 79, "abc"),  print(25, 1, "x"),            // may scroll: refused
+      print(5, 5, "a\tb"),  print(5, 5, "\x1b[5m"),       // not glyphs: refused
+      print(0, 0, std::string(200, 'y')),
+  };
+  for (const Start& start : starts) {
+    ASSERT_TRUE(start.model.Settled()) << start.name;
+    for (const ScreenChange& change : changes) {
+      const std::string bytes = EncodeForCaller(change);
+      SCOPED_TRACE(std::string(start.name) + ", bytes " + testing::PrintToString(bytes));
+      TerminalModel put = start.model;
+      const bool taken = change.kind == ScreenChange::kColours ? put.SetColours(change.fg, change.bg)
+                                                               : put.PutGlyphs(change.row, change.col, change.text);
+      if (!taken) {
+        EXPECT_TRUE(put.SameView(start.model));
+        EXPECT_EQ(put.pen(), start.model.pen());
+        // A colour change is refused only when it sends nothing; a print
+        // only when its bytes cannot be followed.
+        if (change.kind == ScreenChange::kColours) EXPECT_EQ(bytes, "");
+        else EXPECT_FALSE(start.model.Follows(bytes) && !bytes.empty());
+        continue;
+      }
+      TerminalModel played = start.model;
+      EXPECT_TRUE(played.Play(bytes));
+      EXPECT_TRUE(put.Settled());
+      EXPECT_TRUE(put.SameView(played));
+      EXPECT_EQ(put.pen(), played.pen());
     }
   }
 }
