@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "door/console/viewer.h"
 #include "door/line/line_viewer.h"
@@ -28,21 +29,30 @@ TerminalModel Known(int row, int col) {
   return m;
 }
 
-TEST(TerminalModel, FollowsTellsWhatPlayingWouldAndChangesNothing) {
-  struct Start {
-    const char* name;
-    TerminalModel model;
-  };
+struct Start {
+  const char* name;
+  TerminalModel model;
+};
+
+// The states a change may find the model in; the first five are settled.
+std::vector<Start> Starts() {
+  TerminalModel bold_on_blue = Known(5, 10);
+  bold_on_blue.Play("\x1b[1;33m\x1b[44m");
   TerminalModel half_sequence = Known(5, 5);
   half_sequence.Play("\x1b[1;3");
-  const Start starts[] = {
+  return {
       {"mid-screen", Known(5, 10)},
+      {"bold on blue", bold_on_blue},
       {"last column of the last sure row", Known(24, 80)},
       {"waiting to wrap on row 10", Known(10, TerminalModel::kWrapPending)},
+      {"waiting to wrap above the last sure row", Known(23, TerminalModel::kWrapPending)},
       {"waiting to wrap on the last sure row", Known(24, TerminalModel::kWrapPending)},
       {"a sequence cut short", half_sequence},
       {"nothing known", TerminalModel{}},
   };
+}
+
+TEST(TerminalModel, FollowsTellsWhatPlayingWouldAndChangesNothing) {
   const std::string cases[] = {
       "ABC",
       "\x1b[1;31m\x1b[9;13H 5",
@@ -61,7 +71,7 @@ TEST(TerminalModel, FollowsTellsWhatPlayingWouldAndChangesNothing) {
       std::string(100, 'x'),  // past the end of the row and beyond
       "\x1b[",                // cut short
   };
-  for (const Start& start : starts) {
+  for (const Start& start : Starts()) {
     for (const std::string& bytes : cases) {
       SCOPED_TRACE(std::string(start.name) + ", bytes " + testing::PrintToString(bytes));
       TerminalModel tried = start.model;
@@ -81,19 +91,6 @@ TEST(TerminalModel, FollowsTellsWhatPlayingWouldAndChangesNothing) {
 }
 
 TEST(TerminalModel, PrintsAndColoursPutStraightDoWhatTheirBytesDo) {
-  struct Start {
-    const char* name;
-    TerminalModel model;
-  };
-  TerminalModel bold_on_blue = Known(5, 10);
-  bold_on_blue.Play("\x1b[1;33m\x1b[44m");
-  const Start starts[] = {
-      {"mid-screen", Known(5, 10)},
-      {"bold on blue", bold_on_blue},
-      {"last column of the last sure row", Known(24, 80)},
-      {"waiting to wrap on row 10", Known(10, TerminalModel::kWrapPending)},
-      {"waiting to wrap above the last sure row", Known(23, TerminalModel::kWrapPending)},
-  };
   const auto colours = [](int fg, int bg) { return ScreenChange{.kind = ScreenChange::kColours, .fg = fg, .bg = bg}; };
   const auto print = [](int row, int col, std::string text) {
     return ScreenChange{.kind = ScreenChange::kPrint, .row = row, .col = col, .text = std::move(text)};
@@ -107,8 +104,11 @@ TEST(TerminalModel, PrintsAndColoursPutStraightDoWhatTheirBytesDo) {
       print(5, 5, "a\tb"),  print(5, 5, "\x1b[5m"),       // not glyphs: refused
       print(0, 0, std::string(200, 'y')),
   };
-  for (const Start& start : starts) {
-    ASSERT_TRUE(start.model.Settled()) << start.name;
+  int settled = 0;
+  for (const Start& start : Starts()) {
+    // The viewer puts changes straight only on a settled model.
+    if (!start.model.Settled()) continue;
+    ++settled;
     for (const ScreenChange& change : changes) {
       const std::string bytes = EncodeForCaller(change);
       SCOPED_TRACE(std::string(start.name) + ", bytes " + testing::PrintToString(bytes));
@@ -131,6 +131,7 @@ TEST(TerminalModel, PrintsAndColoursPutStraightDoWhatTheirBytesDo) {
       EXPECT_EQ(put.pen(), played.pen());
     }
   }
+  EXPECT_EQ(settled, 5);
 }
 
 }  // namespace
