@@ -35,13 +35,15 @@ void AppendPosition(std::string* out, int row, int col);
 
 // The caller's viewer sends only what changed on the caller's screen, with
 // the shortest moves and colour changes that every ANSI-BBS terminal knows.
+//
 // The shortest ESC "[...m" that takes the colours in force from (from_fg,
 // from_bg) to (to_fg, to_bg), PC colours with 8-15 bright; from_fg < 0:
 // the colours in force are not known, so it starts with a reset. Nothing
 // when nothing changes. Only the parameters every ANSI-BBS terminal knows
 // are used: 0 (which also makes the background black), 1, 30-37 and 40-47.
 void AppendColourChange(std::string* out, int from_fg, int from_bg, int to_fg, int to_bg);
-// The moves are weighed by their size before the one taken is appended.
+// The moves come with their sizes, which the viewer weighs before it
+// appends the one it takes.
 // The cursor position in its shortest form: ESC "[H" at the top left,
 // ESC "[" row "H" in the first column.
 void AppendShortPosition(std::string* out, int row, int col);

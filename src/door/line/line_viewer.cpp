@@ -73,8 +73,10 @@ void LineViewer::Show(const ScreenChange& change, const Console&) {
   if (connected_line_() == nullptr) return;
   // Only the test harness's log needs the bytes of a change put straight.
   whole_.clear();
-  if (log_) EncodeForCaller(change, &whole_);
-  if (log_ && !whole_.empty()) log_->Whole(whole_);
+  if (log_) {
+    EncodeForCaller(change, &whole_);
+    if (!whole_.empty()) log_->Whole(whole_);
+  }
   switch (PutDirectly(change, &want_)) {
     case Direct::kSendsNothing: return;
     case Direct::kPut: flush_due_ = true; return;

@@ -5,15 +5,15 @@
 // Each change goes on a model of the caller's terminal (terminal_model.h)
 // as it happens: what the caller is to see. Prints and colour changes are
 // put on it straight; the rest is encoded whole (EncodeForCaller) and its
-// bytes are played on it. When the output must reach the caller (before every wait, and
-// before anything else goes to the line) the viewer sends, in one piece,
-// only the cells that differ from what the caller's terminal shows, with
-// the cheapest moves and colour changes (cell_encoder.h). What the model
-// cannot follow goes out as it was encoded, after what was pending: a clear
-// (the cells after it are then sent against a blank screen), a bell, text
-// that holds sequences of its own (the title file), bytes whose effect
-// differs between terminals. After text of its own sequences the viewer
-// trusts nothing of the screen until the next clear.
+// bytes are played on it. When the output must reach the caller (before
+// every wait, and before anything else goes to the line) the viewer sends,
+// in one piece, only the cells that differ from what the caller's terminal
+// shows, with the cheapest moves and colour changes (cell_encoder.h). What
+// the model cannot follow goes out as it was encoded, after what was
+// pending: a clear (the cells after it are then sent against a blank
+// screen), a bell, text that holds sequences of its own (the title file),
+// bytes whose effect differs between terminals. After text of its own
+// sequences the viewer trusts nothing of the screen until the next clear.
 #pragma once
 
 #include <functional>

@@ -79,6 +79,7 @@ class TerminalModel {
   // glyph put where every terminal puts it (no scrolling). Otherwise
   // false, and the model unchanged.
   bool PutGlyphs(int row, int col, std::string_view text);
+
   bool Lost() const { return lost_; }
   // Nothing known until the next clear (text that holds sequences of its
   // own, bytes sent to the terminal as they are).
