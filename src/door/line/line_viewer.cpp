@@ -71,20 +71,13 @@ Direct PutDirectly(const ScreenChange& c, TerminalModel* model) {
 
 void LineViewer::Show(const ScreenChange& change, const Console&) {
   if (connected_line_() == nullptr) return;
+  const Direct direct = PutDirectly(change, &want_);
+  if (direct == Direct::kPut) flush_due_ = true;
   // Only the test harness's log needs the bytes of a change put straight.
   whole_.clear();
-  if (log_) {
-    EncodeForCaller(change, &whole_);
-    if (!whole_.empty()) log_->Whole(whole_);
-  }
-  switch (PutDirectly(change, &want_)) {
-    case Direct::kSendsNothing: return;
-    case Direct::kPut: flush_due_ = true; return;
-    case Direct::kNotDirect: break;
-  }
-  if (!log_) EncodeForCaller(change, &whole_);
-  if (whole_.empty()) return;
-  Track(whole_, change.kind == ScreenChange::kAnsiText);
+  if (direct == Direct::kNotDirect || log_) EncodeForCaller(change, &whole_);
+  if (log_ && !whole_.empty()) log_->Whole(whole_);
+  if (direct == Direct::kNotDirect && !whole_.empty()) Track(whole_, change.kind == ScreenChange::kAnsiText);
 }
 
 void LineViewer::Track(const std::string& bytes, bool as_is) {

@@ -48,6 +48,23 @@ struct Numbers {
   int Arg(std::size_t i) const { return i < count && i < 2 && first[i] > 0 ? first[i] : 1; }
 };
 
+// Where a glyph written at the cursor (`*row`, `*col`) goes: to the next
+// row first when the cursor waits beyond the last column. `*after_col` is
+// the cursor's column past it (kWrapPending after the last column). False
+// when some terminal may scroll the screen for it: wrapping below the last
+// row every terminal has, or, on that row, writing its last column (some
+// terminals wrap at once).
+bool GlyphPlace(int* row, int* col, int* after_col) {
+  if (*col == TerminalModel::kWrapPending) {
+    if (*row >= TerminalModel::kSureRows) return false;
+    ++*row;
+    *col = 1;
+  }
+  if (*col == TerminalModel::kCols && *row >= TerminalModel::kSureRows) return false;
+  *after_col = *col < TerminalModel::kCols ? *col + 1 : TerminalModel::kWrapPending;
+  return true;
+}
+
 }  // namespace
 
 bool IsSureGlyph(unsigned char b) { return (b >= 32 && b != 127) || (b >= 3 && b <= 6); }
@@ -128,13 +145,9 @@ bool TerminalModel::PutGlyphs(int row, int col, std::string_view text) {
   // screen leaves the model lost, and that takes the bytes.
   int r = row > 0 ? row : row_, c = row > 0 ? col : col_;
   for (const char ch : text) {
-    if (!IsSureGlyph(static_cast<unsigned char>(ch))) return false;
-    if (c == kWrapPending) {
-      ++r;
-      c = 1;
-    }
-    if (r > kSureRows || (c == kCols && r >= kSureRows)) return false;
-    c = c == kCols ? kWrapPending : c + 1;
+    int after = 0;
+    if (!IsSureGlyph(static_cast<unsigned char>(ch)) || !GlyphPlace(&r, &c, &after)) return false;
+    c = after;
   }
   if (row > 0) MoveTo(row, col);
   for (const char ch : text) Glyph(static_cast<std::uint8_t>(ch));
@@ -244,27 +257,16 @@ bool TerminalModel::Glyph(std::uint8_t ch) {
     Lose();
     return false;
   }
-  if (col_ == kWrapPending) {
-    if (row_ >= kSureRows) {
-      Lose();  // the screen may scroll
-      return false;
-    }
-    ++row_;
-    col_ = 1;
-  }
-  const bool known = pen_.Known();
-  if (known) Put(row_, col_, ch, pen_);
-  else Unknown(row_, col_);
-  if (col_ < kCols) {
-    ++col_;
-    return known;
-  }
-  // Terminals that wrap at once scroll when this was their last row.
-  if (row_ >= kSureRows) {
-    Lose();
+  int row = row_, col = col_, after = 0;
+  if (!GlyphPlace(&row, &col, &after)) {
+    Lose();  // the screen may scroll
     return false;
   }
-  col_ = kWrapPending;
+  const bool known = pen_.Known();
+  if (known) Put(row, col, ch, pen_);
+  else Unknown(row, col);
+  row_ = row;
+  col_ = after;
   return known;
 }
 
