@@ -1,9 +1,11 @@
 #include "common/ranking.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstring>
 #include <functional>
+#include <memory>
 
 #include "common/coding.h"
 #include "common/errors.h"
@@ -58,19 +60,24 @@ void SortKeysDescending(std::uint64_t* first, std::uint64_t* last, int bits) {
 // of its byte (the highest byte's run first) in a spare copy and back. Each
 // pass reads the keys in order and writes them to 256 runs, each filled in
 // order: few cache misses, unlike exchanges in place across a large file.
+// Moving keys leaves the count of each byte value as it was, so one pass
+// counts them for every byte at once.
 void SortKeysStablyDescending(std::vector<std::uint64_t>* keys, int low, int high) {
+  const int bytes = (high - low + 7) / 8;
+  std::vector<std::array<std::size_t, 256>> count(static_cast<std::size_t>(bytes));
+  for (std::uint64_t key : *keys)
+    for (int b = 0; b < bytes; ++b) ++count[static_cast<std::size_t>(b)][(key >> (low + 8 * b)) & 0xff];
   std::vector<std::uint64_t> spare(keys->size());
-  for (int shift = low; shift < high; shift += 8) {
-    const auto digit = [shift](std::uint64_t key) { return static_cast<std::size_t>((key >> shift) & 0xff); };
-    std::size_t count[256] = {};
-    for (std::uint64_t key : *keys) ++count[digit(key)];
+  for (int b = 0; b < bytes; ++b) {
+    const int shift = low + 8 * b;
+    const std::array<std::size_t, 256>& sizes = count[static_cast<std::size_t>(b)];
     std::size_t next[256];
     std::size_t at = 0;
     for (std::size_t d = 256; d-- > 0;) {
       next[d] = at;
-      at += count[d];
+      at += sizes[d];
     }
-    for (std::uint64_t key : *keys) spare[next[digit(key)]++] = key;
+    for (std::uint64_t key : *keys) spare[next[(key >> shift) & 0xff]++] = key;
     keys->swap(spare);
   }
 }
@@ -175,12 +182,13 @@ void WriteRankedRecords(const RecordFile& file, RecordRanking ranking, OpenFile*
   // 2. Each window: one pass up the file from its lowest record to its
   //    highest, every record of the window copied to its place, then the
   //    whole window written out. A file cut short meanwhile is a read past
-  //    its end, as it would be for a record read alone.
-  std::string window;
+  //    its end, as it would be for a record read alone. Every place of a
+  //    window is copied to before it is written out, so its memory is
+  //    taken once and not cleared first.
+  const auto window = std::make_unique_for_overwrite<char[]>(static_cast<std::size_t>(std::min(per_window, ranked)) * length);
   for (std::int64_t w = 0; w < windows; ++w) {
     const std::int64_t first = w * per_window;
     const auto in_window = static_cast<std::uint64_t>(std::min(per_window, ranked - first));
-    window.resize(static_cast<std::size_t>(in_window) * length);
     const std::int64_t last = highest[static_cast<std::size_t>(w)];
     std::uint64_t gathered = 0;
     file.Scan(
@@ -189,7 +197,7 @@ void WriteRankedRecords(const RecordFile& file, RecordRanking ranking, OpenFile*
           // Places before the window wrap round to beyond it.
           const std::uint64_t at = place_of[static_cast<std::size_t>(number)] - static_cast<std::uint64_t>(first);
           if (at < in_window) {
-            std::memcpy(window.data() + at * length, record.data(), length);
+            std::memcpy(window.get() + at * length, record.data(), length);
             ++gathered;
           }
           return true;
@@ -199,8 +207,9 @@ void WriteRankedRecords(const RecordFile& file, RecordRanking ranking, OpenFile*
       throw RunTimeError(kInputPastEnd, "read past end of " + file.file().name(), FileFault{file.file().name(), "read", 0});
     // A block at a time: a write of tens of megabytes at once now and then
     // took ten times as long as the same bytes written in blocks.
-    for (std::size_t at = 0; at < window.size(); at += kRecordBlockBytes)
-      out->Append(std::string_view(window).substr(at, kRecordBlockBytes));
+    const std::string_view gathered_window(window.get(), static_cast<std::size_t>(in_window) * length);
+    for (std::size_t at = 0; at < gathered_window.size(); at += kRecordBlockBytes)
+      out->Append(gathered_window.substr(at, kRecordBlockBytes));
     out->StartWriteBack();
   }
 }
