@@ -1,5 +1,6 @@
 #include "records/rollover.h"
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -35,16 +36,30 @@ void RankPlayerFile() {
   });
 }
 
-// The year a month's player archive was played in: the latest year of its
-// players' last-played dates; empty when none can be read.
+// The year a month's player archive was played in: the latest year of the
+// last-played dates of its first and last blocks of records; empty when
+// none can be read. Every player of a month's file played in that month,
+// so a block at each end tells the year: reading a million players' archive
+// whole for it took a tenth of a rollover.
 std::string PlayedYear(const std::string& archive) {
   int year = 0;
   RecordFile players(archive, kPlayerRecordLength, ExclusiveMode());
-  players.Scan([&](std::int64_t, std::string_view record) {
+  const std::int64_t count = players.Count();
+  const auto per_block = static_cast<std::int64_t>(kRecordBlockBytes / kPlayerRecordLength);
+  const auto note_year = [&](std::string_view record) {
     const auto y = static_cast<int>(ReadNumber(record.substr(kPlayerLastPlayedOffset + 6, 4)));
     if (y >= 1 && y <= 9999 && y > year) year = y;
-    return true;
+  };
+  players.Scan([&](std::int64_t number, std::string_view record) {
+    note_year(record);
+    return number < per_block;
   });
+  players.Scan(
+      [&](std::int64_t, std::string_view record) {
+        note_year(record);
+        return true;
+      },
+      std::max(per_block + 1, count - per_block + 1));
   return year == 0 ? "" : std::to_string(year);
 }
 

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <limits>
 #include <random>
 #include <string>
@@ -67,6 +69,50 @@ TEST(Ranking, RankingAndTopTenMatchTheExchangePasses) {
           top_expected.push_back(EncodePlayerRecord(month[static_cast<std::size_t>(expected[i].number - 1)]));
         EXPECT_EQ(TopRecords(file, kPlayerScoreOffset, count), top_expected) << "top " << count;
       }
+    }
+  }
+}
+
+// A large file's ranking against a plain stable sort, in shapes where the
+// sort's bytes split the keys in different ways.
+TEST(Ranking, RankingOfALargeFileMatchesAStableSortOfTheScores) {
+  test::ScratchDir dir(false);
+  std::mt19937 random(31);
+  struct Shape {
+    const char* name;
+    std::function<Money()> score;
+  };
+  // Raw amounts, not whole units: the lowest bits of a score decide too.
+  const auto amount = [&](std::uint32_t range) { return static_cast<Money>(random() % range); };
+  const Shape shapes[] = {
+      {"spread, positive", [&] { return amount(1000000000); }},
+      {"spread, negative too", [&] { return amount(1000000000) - 1000000; }},
+      {"mostly one value", [&] { return random() % 10 == 0 ? amount(50000000) : 0; }},
+      {"ties in every run", [&] { return amount(40000) * 77; }},
+  };
+  constexpr int kPlayers = 150000;
+  PlayerRecord r = NewPlayerRecord("PLAYER", 10, Date{2026, 3, 1});
+  for (const Shape& shape : shapes) {
+    SCOPED_TRACE(shape.name);
+    std::vector<RankEntry> entries;
+    std::string bytes;
+    for (int i = 1; i <= kPlayers; ++i) {
+      r.score = shape.score();
+      entries.push_back({i, r.score});
+      bytes += EncodePlayerRecord(r);
+    }
+    std::filesystem::remove("QUORR-DR.DAT");
+    RecordFile file("QUORR-DR.DAT", kPlayerRecordLength, Share::kNone);
+    file.file().WriteAt(0, bytes);
+    const std::vector<RankEntry> expected = RankPlayers(entries);
+    for (RankingSort sort : {RankingSort::kInPlace, RankingSort::kStable}) {
+      const RecordRanking ranking(file, kPlayerScoreOffset, sort);
+      std::vector<RankEntry> ranked;
+      for (std::int64_t place = 0; place < ranking.size(); ++place) ranked.push_back(ranking.at(place));
+      const auto differ = std::mismatch(ranked.begin(), ranked.end(), expected.begin(), expected.end());
+      EXPECT_TRUE(differ.first == ranked.end() && differ.second == expected.end())
+          << "sorted " << (sort == RankingSort::kInPlace ? "in place" : "stably") << ", first wrong at place "
+          << differ.first - ranked.begin();
     }
   }
 }

@@ -243,6 +243,21 @@ TEST_F(DayCheckTest, RolloverArchiveHasTheRankedMonthAndANewFilesModeHoweverItIs
   }
 }
 
+TEST_F(DayCheckTest, RolloverTakesTheSetAsideYearFromTheEndsOfALargeArchive) {
+  SetUpMarch();
+  // Three blocks' worth of last year's players, the year readable only in
+  // the last record: the block at the end is read as well as the first.
+  std::vector<PlayerRecord> last_year(3000, Player("YVES", 5));
+  for (PlayerRecord& p : last_year) p.last_played = std::string(10, ' ');
+  last_year.back().last_played = "03-30-2024";
+  test::WritePlayers("QUORR-DR.3", last_year);
+  const std::string last_years_march = FileBytes("QUORR-DR.3");
+
+  EXPECT_EQ(RunDayMaintenance(Date{2026, 4, 2}), Maintenance::kNewMonth);
+
+  EXPECT_EQ(FileBytes("QUORR-DR.3.2024"), last_years_march);
+}
+
 TEST_F(DayCheckTest, RolloverRecordsLastMonthsChampionAndKeepsTheAllTimeOne) {
   SetUpMarch();
   EXPECT_EQ(RunDayMaintenance(Date{2026, 4, 2}), Maintenance::kNewMonth);
