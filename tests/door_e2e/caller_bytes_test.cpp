@@ -136,8 +136,12 @@ TEST_P(CallerFelt, TableColoursKeepTheBackgroundAsTheRulesSay) {
       const Cell cell = screen.At(run.row, col);
       const std::string where = "row " + std::to_string(run.row) + " column " + std::to_string(col);
       EXPECT_EQ(cell.ch, run.text[i]) << where << "\n" << screen.Dump();
-      if (run.fg >= 0 && cell.ch != U' ') EXPECT_EQ(cell.fg, run.fg) << where;
-      if (run.bg >= 0) EXPECT_EQ(cell.bg, run.bg) << where;
+      if (run.fg >= 0 && cell.ch != U' ') {
+        EXPECT_EQ(cell.fg, run.fg) << where;
+      }
+      if (run.bg >= 0) {
+        EXPECT_EQ(cell.bg, run.bg) << where;
+      }
     }
   }
   if (std::string(c.name) == "Mono") {

@@ -44,7 +44,9 @@ TEST(VisitLimits, IdleCallerIsToldAndSentBackAfterFiveMinutes) {
   EXPECT_EQ(notice.Row(1), "No input in 5 minutes!") << notice.Dump();
   for (int col = 1; col <= 22; ++col) {
     EXPECT_EQ(notice.At(1, col).bg, 0) << col;
-    if (notice.At(1, col).ch != U' ') EXPECT_EQ(notice.At(1, col).fg, col == 13 ? 4 : 15) << col;
+    if (notice.At(1, col).ch != U' ') {
+      EXPECT_EQ(notice.At(1, col).fg, col == 13 ? 4 : 15) << col;
+    }
   }
   EXPECT_EQ(game.exit_code(), 0);
 

@@ -58,7 +58,7 @@ struct Path {
   Rows rows = kPosition;
   int n = 0;  // rows moved
   bool home = false;
-  Along along;
+  Along along{};
   std::size_t size = 0;
 };
 
