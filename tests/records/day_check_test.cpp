@@ -245,8 +245,8 @@ TEST_F(DayCheckTest, RolloverArchiveHasTheRankedMonthAndANewFilesModeHoweverItIs
 
 TEST_F(DayCheckTest, RolloverTakesTheSetAsideYearFromTheEndsOfALargeArchive) {
   SetUpMarch();
-  // Three blocks' worth of last year's players, the year readable only in
-  // the last record: the block at the end is read as well as the first.
+  // Over two blocks' worth of last year's players, the year readable only
+  // in the last record: the block at the end is read as well as the first.
   std::vector<PlayerRecord> last_year(3000, Player("YVES", 5));
   for (PlayerRecord& p : last_year) p.last_played = std::string(10, ' ');
   last_year.back().last_played = "03-30-2024";
