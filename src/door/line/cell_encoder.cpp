@@ -62,6 +62,12 @@ struct Path {
   std::size_t size = 0;
 };
 
+// The characters a way between the rows takes (AppendPath sends them).
+std::size_t RowsSize(Path::Rows rows, int n) {
+  if (rows == Path::kUp || rows == Path::kDown) return ansi::CursorMoveSize(n);
+  return rows == Path::kFeeds ? static_cast<std::size_t>(n) : 0;
+}
+
 // The cheapest way from `shown`'s cursor to (row, col); of equal sizes,
 // the first found. Line feeds are used only from the first column and
 // above the last row every terminal has, where every terminal does the
@@ -70,19 +76,19 @@ Path PathTo(const TerminalModel& shown, int row, int col) {
   Path best{.size = ansi::ShortPositionSize(row, col)};
   if (!shown.CursorKnown() || shown.Col() == kPending) return best;
   const int r = shown.Row(), c = shown.Col();
-  const auto consider = [&](Path::Rows rows, int n, bool home, std::size_t rows_size) {
+  const auto consider = [&](Path::Rows rows, int n, bool home) {
     const Along along = AlongRow(home ? 1 : c, col);
-    const std::size_t size = (home ? 1 : 0) + rows_size + along.size;
+    const std::size_t size = (home ? 1 : 0) + RowsSize(rows, n) + along.size;
     if (size < best.size) best = Path{rows, n, home, along, size};
   };
-  if (row == r) consider(Path::kSameRow, 0, false, 0);
+  if (row == r) consider(Path::kSameRow, 0, false);
   if (row > r) {
-    consider(Path::kDown, row - r, false, ansi::CursorMoveSize(row - r));
-    consider(Path::kFeeds, row - r, c != 1, static_cast<std::size_t>(row - r));
+    consider(Path::kDown, row - r, false);
+    consider(Path::kFeeds, row - r, c != 1);
   }
   if (row < r) {
-    consider(Path::kUp, r - row, false, ansi::CursorMoveSize(r - row));
-    if (c != 1) consider(Path::kUp, r - row, true, ansi::CursorMoveSize(r - row));
+    consider(Path::kUp, r - row, false);
+    if (c != 1) consider(Path::kUp, r - row, true);
   }
   return best;
 }
